@@ -1,0 +1,133 @@
+// The text console procedures: colours, cursor, text writing and keys on the run's screen model.
+#include "console/Console.h"
+
+#include <stdexcept>
+
+namespace sd {
+
+ScreenBuffer BlankScreenBuffer() {
+  ScreenBuffer buffer;
+  for (int i = 0; i < ScreenBytes; i += 2) {
+    buffer[i] = ' ';
+    buffer[i + 1] = 7;
+  }
+  return buffer;
+}
+
+Console& TheConsole() {
+  static Console console;
+  return console;
+}
+
+Screen& TheScreen() { return TheConsole().screen; }
+
+void AttachConsole(Terminal* terminal, Clock* clock) {
+  TheConsole().terminal = terminal;
+  TheConsole().clock = clock;
+}
+
+void SetColours(int foreground, int background) {
+  TheScreen().foreground = foreground;
+  TheScreen().background = background;
+}
+
+void SetForeground(int foreground) { TheScreen().foreground = foreground; }
+
+void Locate(int row, int column) {
+  TheScreen().cursor.row = row;
+  TheScreen().cursor.column = column;
+}
+
+void LocateColumn(int column) { TheScreen().cursor.column = column; }
+
+void ShowCursor(bool visible) { TheScreen().cursor.visible = visible; }
+
+void SetCursorShape(int firstScanLine, int lastScanLine) {
+  TheScreen().cursor.firstScanLine = firstScanLine;
+  TheScreen().cursor.lastScanLine = lastScanLine;
+}
+
+int CursorRow() { return TheScreen().cursor.row; }
+int CursorColumn() { return TheScreen().cursor.column; }
+
+void WriteText(std::string_view text) {
+  Screen& screen = TheScreen();
+  const std::uint8_t attr = MakeAttribute(screen.foreground, screen.background);
+  Cursor& cursor = screen.cursor;
+  for (char c : text) {
+    if (cursor.row > ScreenRows) break;
+    screen.put(cursor.row, cursor.column, static_cast<std::uint8_t>(c), attr);
+    if (++cursor.column > ScreenColumns) {
+      cursor.column = 1;
+      if (cursor.row < ScreenRows) ++cursor.row;
+    }
+  }
+}
+
+void WriteLine(std::string_view text) {
+  WriteText(text);
+  Cursor& cursor = TheScreen().cursor;
+  cursor.column = 1;
+  if (cursor.row < ScreenRows) ++cursor.row;
+}
+
+void WriteAt(int row, int column, std::string_view text, int foreground, int background) {
+  Locate(row, column);
+  SetColours(foreground, background);
+  WriteText(text);
+}
+
+std::string NumberText(long number) {
+  return (number < 0 ? "-" + std::to_string(-number) : " " + std::to_string(number)) + " ";
+}
+
+void WriteNumber(long number) { WriteText(NumberText(number)); }
+
+void ClearScreen() {
+  Screen& screen = TheScreen();
+  const std::uint8_t attr = MakeAttribute(screen.foreground, screen.background);
+  for (int row = 1; row <= ScreenRows; ++row)
+    for (int column = 1; column <= ScreenColumns; ++column) screen.put(row, column, ' ', attr);
+  Locate(1, 1);
+}
+
+static Terminal& AttachedTerminal() {
+  if (!TheConsole().terminal) throw std::logic_error("no terminal attached to the console");
+  return *TheConsole().terminal;
+}
+
+void PresentScreen() { AttachedTerminal().present(TheScreen()); }
+
+Key ReadKeyWithin(int milliseconds) {
+  Terminal& terminal = AttachedTerminal();
+  terminal.present(TheScreen());
+  return terminal.readKey(milliseconds);
+}
+
+Key ReadKey() { return ReadKeyWithin(0); }
+
+Key WaitKey() {
+  Terminal& terminal = AttachedTerminal();
+  terminal.present(TheScreen());
+  for (;;) {
+    Key key = terminal.readKey(-1);
+    if (!key.empty()) return key;
+  }
+}
+
+void WaitKey(Key& key) { key = WaitKey(); }
+
+void PlayTones(const std::vector<Tone>& tones) { AttachedTerminal().sound(tones); }
+
+void Beep() { PlayTones({{890, 0.5}, {695, 0.5}}); }
+
+void WaitSeconds(int n) {
+  if (n <= 0) return;
+  PresentScreen();
+  Clock& clock = *TheConsole().clock;
+  // Sleep until the monotonic tick count has moved on by n x 18, whatever wakes the sleep early.
+  const double end = clock.ticks() + n * 18.0;
+  for (double now = clock.ticks(); now < end; now = clock.ticks()) clock.sleepTicks(end - now);
+}
+
+}  // namespace sd

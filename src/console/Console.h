@@ -1,0 +1,73 @@
+// The text console and screen services every screen uses: colours, cursor, text and number writing, keys,
+// tones, pauses, framed windows, snapshots and scrolling. All of them work on the one screen model of the
+// run; the console's terminal presents it before every wait.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/Screen.h"
+#include "console/Terminal.h"
+#include "services/Clock.h"
+
+namespace sd {
+
+struct Console {
+  Screen screen;
+  Terminal* terminal = nullptr;
+  Clock* clock = nullptr;
+};
+
+// The console of the run. Its terminal and clock are attached by the program entry (or a test harness).
+Console& TheConsole();
+Screen& TheScreen();
+void AttachConsole(Terminal* terminal, Clock* clock);
+
+// Colours and cursor.
+void SetColours(int foreground, int background);
+void SetForeground(int foreground);
+void Locate(int row, int column);
+void LocateColumn(int column);
+void ShowCursor(bool visible);
+void SetCursorShape(int firstScanLine, int lastScanLine);
+int CursorRow();
+int CursorColumn();
+
+// Writes text at the cursor in the current colours; the cursor ends behind it. Past column 80 the text goes
+// on at column 1 of the next row; nothing is written below row 25.
+void WriteText(std::string_view text);
+// Writes text and ends the line: the cursor moves to column 1 of the next row.
+void WriteLine(std::string_view text = {});
+// Writes text at (row, column) in the given colours (a frequent pattern: locate, set colours, write).
+void WriteAt(int row, int column, std::string_view text, int foreground, int background);
+// Writes a number as text: a space (or "-"), the digits, and one space behind.
+void WriteNumber(long number);
+std::string NumberText(long number);
+// Clears every cell to a space in the current colours; the cursor goes to (1, 1).
+void ClearScreen();
+
+// Keys. ReadKey does not wait: it returns "" when no key is waiting. ReadKeyWithin waits up to the given
+// milliseconds (for polling loops that must not spin). WaitKey waits without limit.
+Key ReadKey();
+Key ReadKeyWithin(int milliseconds);
+Key WaitKey();
+void WaitKey(Key& key);
+
+// Sound. Beep is the two-tone warning and confirmation; PlayTones sounds any tone sequence as one sound.
+void Beep();
+void PlayTones(const std::vector<Tone>& tones);
+// Pauses for n x 18 clock ticks (n = 3 is about 2.97 s); 0 returns at once.
+void WaitSeconds(int n);
+// Shows the screen model on the terminal now (ReadKey, WaitKey and WaitSeconds do this themselves).
+void PresentScreen();
+
+// Windows and snapshots.
+void DrawWindow(int left, int top, int right, int bottom, std::string_view title, int frameStyle, int windowOptions,
+                int foreground, int background, int page = 0);
+void SaveScreen(ScreenBuffer& buffer);
+void RestoreScreen(const ScreenBuffer& buffer);
+void ScrollUp(int left, int top, int right, int bottom, int lines);
+void ScrollDown(int left, int top, int right, int bottom, int lines);
+
+}  // namespace sd

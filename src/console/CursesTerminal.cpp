@@ -1,0 +1,548 @@
+// The ncursesw back end: presenting changed cells, reading and decoding keys, tones, hand-over to other
+// programs, and the handlers that restore the terminal when the program is killed or fails.
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include "console/CursesTerminal.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <linux/kd.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <thread>
+
+#include "console/Cp437.h"
+#include "services/Clock.h"
+
+namespace sd {
+namespace {
+
+// Key reporting modes of xterm (and terminals that follow it), on while the program runs: Alt sends ESC
+// before the key, and modified keys that would otherwise be lost (Ctrl-Enter) are reported as
+// ESC[27;mods;code~. Terminals that do not know them ignore them.
+constexpr char KeyModesOn[] = "\x1b[?1036h\x1b[>4;1m";
+constexpr char KeyModesOff[] = "\x1b[>4m\x1b[?1036l";
+
+// What the signal handlers need to put the terminal back, prepared beforehand so that restoring uses only
+// tcsetattr and write.
+struct RestoreState {
+  termios shellModes{};
+  char bytes[512]{};
+  std::size_t length = 0;
+  volatile std::sig_atomic_t armed = 0;
+};
+RestoreState restore;
+
+void WriteAll(const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(STDOUT_FILENO, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+// Async-signal-safe.
+void RestoreTerminalNow() {
+  if (!restore.armed) return;
+  restore.armed = 0;
+  const int savedErrno = errno;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &restore.shellModes);
+  WriteAll(restore.bytes, restore.length);
+  errno = savedErrno;
+}
+
+extern "C" void OnFatalSignal(int signalNumber) {
+  RestoreTerminalNow();
+  // The handler was installed with SA_RESETHAND: the signal, raised again, ends the program by its default
+  // action once this handler returns.
+  ::raise(signalNumber);
+}
+
+// ncurses' own SIGTSTP handler (restore the terminal, stop, and redraw on continue), which OnStop wraps.
+void (*cursesStopHandler)(int) = nullptr;
+
+// A stop sent from outside (Ctrl-Z itself is a key in raw mode): the key modes go off while stopped.
+extern "C" void OnStop(int signalNumber) {
+  const bool ours = restore.armed;
+  const int savedErrno = errno;
+  if (ours) WriteAll(KeyModesOff, sizeof KeyModesOff - 1);
+  cursesStopHandler(signalNumber);
+  if (ours) WriteAll(KeyModesOn, sizeof KeyModesOn - 1);
+  errno = savedErrno;
+}
+
+[[noreturn]] void OnTerminate() {
+  RestoreTerminalNow();
+  if (const std::exception_ptr current = std::current_exception()) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "Scroll-Desk stopped on an unexpected error: %s\n", error.what());
+    } catch (...) {
+      std::fprintf(stderr, "Scroll-Desk stopped on an unexpected error.\n");
+    }
+  }
+  std::abort();
+}
+
+// The terminal's own strings for leaving the program's modes, for writing raw: padding marks ("$<5>") are
+// delays for old hardware and are left out.
+std::string RestoreBytes() {
+  std::string bytes;
+  for (const char* capability : {"rmkx", "sgr0", "cnorm", "rmcup"}) {
+    const char* text = tigetstr(capability);
+    if (text == nullptr || text == reinterpret_cast<char*>(-1)) continue;
+    for (const char* p = text; *p != '\0'; ++p) {
+      if (p[0] == '$' && p[1] == '<') {
+        const char* end = std::strchr(p, '>');
+        if (end != nullptr) {
+          p = end;
+          continue;
+        }
+      }
+      bytes.push_back(*p);
+    }
+  }
+  // CAN first: a signal may cut ncurses off in the middle of an escape sequence, and CAN ends it.
+  return "\x18" + bytes + KeyModesOff;
+}
+
+// DOS colour index to curses colour: the bit order of red and blue differs; 8-15 are the bright ones.
+int CursesColour(int dosColour) {
+  static constexpr int Base[] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  return Base[dosColour & 7] + ((dosColour & 8) ? 8 : 0);
+}
+
+// Where ncurses gives a terminfo key capability a key code (extended names such as kLFT5 get codes of
+// their own per terminal).
+int CapabilityKeyCode(const char* name) {
+  const char* sequence = tigetstr(name);
+  if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) return 0;
+  const int code = key_defined(sequence);
+  return code > 0 ? code : 0;
+}
+
+// Key codes handed to define_key for sequences this TERM's entry lacks; far above ncurses' own codes.
+constexpr int FirstPrivateKeyCode = 0x3000;
+
+void AppendUtf8(std::string& bytes, char32_t c) {
+  if (c < 0x80) {
+    bytes.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    bytes.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    bytes.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c <= 0x10FFFF) {
+    bytes.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    bytes.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+bool EnvironmentSays(const char* name, const char* value) {
+  const char* setting = std::getenv(name);
+  return setting != nullptr && std::strcmp(setting, value) == 0;
+}
+
+}  // namespace
+
+bool StdioIsTerminal() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
+
+void InstallTerminalRestoreHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnFatalSignal;
+  sigemptyset(&action.sa_mask);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&action.sa_mask, s);
+  action.sa_flags = SA_RESETHAND;
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(s, &action, nullptr);
+  std::set_terminate(OnTerminate);
+
+  struct sigaction stop {};
+  if (::sigaction(SIGTSTP, nullptr, &stop) == 0 && !(stop.sa_flags & SA_SIGINFO) && stop.sa_handler != SIG_DFL &&
+      stop.sa_handler != SIG_IGN && stop.sa_handler != OnStop) {
+    cursesStopHandler = stop.sa_handler;
+    stop.sa_handler = OnStop;
+    ::sigaction(SIGTSTP, &stop, nullptr);
+  }
+}
+
+CursesTerminal::CursesTerminal() {
+  std::setlocale(LC_ALL, "");
+  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  ::tcgetattr(STDIN_FILENO, &restore.shellModes);
+
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("Scroll-Desk cannot drive this terminal (TERM=") + (term ? term : "") +
+                             ")");
+  }
+  set_term(screen_);
+  raw();
+  noecho();
+  nonl();  // Enter arrives as 13, Ctrl-J as 10
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  typeahead(-1);  // no peeking at the keyboard while drawing: it costs a poll every few lines
+  scrollok(stdscr, FALSE);
+  // ncurses takes ESCDELAY from the environment itself; without it a short delay keeps Esc quick.
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
+  escapeDelayMs_ = get_escdelay();
+
+  if (has_colors() && start_color() == OK) {
+    if (COLORS >= 16 && COLOR_PAIRS >= 16 * 8) {
+      colourMode_ = ColourMode::Sixteen;
+    } else if (COLORS >= 8 && COLOR_PAIRS >= 8 * 8) {
+      colourMode_ = ColourMode::Eight;
+    }
+  }
+  if (colourMode_ != ColourMode::Mono) {
+    // Pair 0 serves black on black, painted in those colours rather than the terminal's own: cells are
+    // pairs foreground + colours x background, and a window larger than 80x25 is black around the screen.
+    assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+    pairReady_.set(0);
+  }
+
+  learnKeys();
+  quiet_ = EnvironmentSays("SCROLLDESK_QUIET", "1");
+  const char* term = std::getenv("TERM");
+  consoleTones_ = term != nullptr && std::strncmp(term, "linux", 5) == 0 && ::ioctl(STDOUT_FILENO, KDMKTONE, 0) == 0;
+
+  const std::string bytes = RestoreBytes();
+  restore.length = std::min(bytes.size(), sizeof restore.bytes);
+  std::memcpy(restore.bytes, bytes.data(), restore.length);
+  restore.armed = 1;
+
+  erase();
+  wnoutrefresh(stdscr);
+  doupdate();
+  WriteAll(KeyModesOn, sizeof KeyModesOn - 1);
+  tooSmall_ = LINES < ScreenRows || COLS < ScreenColumns;
+  if (tooSmall_) showSizeNotice();
+}
+
+CursesTerminal::~CursesTerminal() {
+  shutdown();
+  if (screen_ != nullptr) delscreen(screen_);
+}
+
+void CursesTerminal::learnKeys() {
+  keys_ = CursesKeyTable(CapabilityKeyCode);
+  int code = FirstPrivateKeyCode;
+  for (const std::string& sequence : SequencesToTeachCurses()) {
+    if (key_defined(sequence.c_str()) != 0) continue;  // known already, or in conflict with a longer key
+    const DecodedKey decoded = DecodeKeyBytes(sequence, false);
+    if (decoded.status != DecodeStatus::Key) continue;
+    if (define_key(sequence.c_str(), code) == OK) keys_.bind(code++, decoded.key);
+  }
+}
+
+// The DOS key of an ncurses key code. Codes the table does not know (extended capabilities of this TERM
+// with names of their own, such as kcbt2 of the Linux console) are decoded from the sequence bound to them.
+Key CursesTerminal::translateCode(int code) {
+  Key key = keys_.translate(code);
+  if (!key.empty()) return key;
+  if (char* sequence = keybound(code, 0)) {
+    key = DecodeKeyBytes(sequence, false).key;
+    std::free(sequence);
+    if (!key.empty()) keys_.bind(code, key);
+  }
+  return key;
+}
+
+// ---- Presenting ----
+
+void CursesTerminal::present(const Screen& screen) {
+  last_ = screen;
+  if (ended_ || suspended_ || tooSmall_) return;
+  bool changed = fullRedraw_;
+  for (int row = 1; row <= ScreenRows; ++row) {
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      const int at = Screen::Offset(row, column);
+      const std::uint8_t character = screen.image[at], attribute = screen.image[at + 1];
+      if (!fullRedraw_ && shown_[at] == character && shown_[at + 1] == attribute) continue;
+      drawCell(row - 1, column - 1, character, attribute);
+      changed = true;
+    }
+  }
+  shown_ = screen.image;
+  if (fullRedraw_) clearok(curscr, TRUE);
+  fullRedraw_ = false;
+
+  const Cursor& cursor = screen.cursor;
+  // A first scan line of 32 or more is the BIOS way of switching the cursor off.
+  int visibility = 0;
+  if (cursor.visible && cursor.firstScanLine < 32 && Screen::Inside(cursor.row, cursor.column)) {
+    // A cursor reaching up into the upper half of the cell is a block: ncurses' "very visible" cursor.
+    visibility = cursor.firstScanLine < 5 ? 2 : 1;
+    if (cursor.row - 1 != getcury(stdscr) || cursor.column - 1 != getcurx(stdscr)) changed = true;
+    wmove(stdscr, cursor.row - 1, cursor.column - 1);
+  }
+  if (visibility != cursorVisibility_) changed = true;
+  if (!changed) return;  // an idle poll loop presents the same screen over and over
+  setCursorVisibility(visibility);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void CursesTerminal::drawCell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
+  const int foreground = AttributeForeground(attribute), background = AttributeBackground(attribute);
+  attr_t attributes = AttributeBlinks(attribute) ? A_BLINK : A_NORMAL;
+  int pair = 0;
+  switch (colourMode_) {
+    case ColourMode::Sixteen:
+      pair = pairFor(foreground, background);
+      break;
+    case ColourMode::Eight:
+      if (foreground & 8) attributes |= A_BOLD;
+      pair = pairFor(foreground & 7, background);
+      break;
+    case ColourMode::Mono:
+      if (background != 0) attributes |= A_REVERSE;
+      if (foreground & 8) attributes |= A_BOLD;
+      break;
+  }
+  // Text in its own background colour cannot be seen, whatever the terminal makes of bold or reverse.
+  if (foreground == background) character = ' ';
+  const wchar_t text[2] = {
+      static_cast<wchar_t>(utf8_ ? Cp437Glyph(character) : static_cast<char32_t>(Cp437AsciiFallback(character))),
+      L'\0'};
+  cchar_t cell;
+  setcchar(&cell, text, attributes, 0, &pair);
+  mvwadd_wch(stdscr, row, column, &cell);  // the bottom-right cell reports ERR (no room to advance) but is set
+}
+
+int CursesTerminal::pairFor(int foreground, int background) {
+  const int colours = colourMode_ == ColourMode::Sixteen ? 16 : 8;
+  const int pair = foreground + colours * background;
+  if (!pairReady_.test(pair)) {
+    init_extended_pair(pair, CursesColour(foreground), CursesColour(background));
+    pairReady_.set(pair);
+  }
+  return pair;
+}
+
+void CursesTerminal::setCursorVisibility(int visibility) {
+  if (visibility == cursorVisibility_) return;
+  // Terminals without a "very visible" cursor keep the normal one.
+  if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+  cursorVisibility_ = visibility;
+}
+
+void CursesTerminal::showSizeNotice() {
+  erase();
+  setCursorVisibility(0);
+  int pair = colourMode_ == ColourMode::Mono ? 0 : pairFor(7, 0);
+  wattr_set(stdscr, A_NORMAL, 0, &pair);
+  char notice[128];
+  std::snprintf(notice, sizeof notice, "Scroll-Desk needs a terminal of at least %d x %d; this one is %d x %d.",
+                ScreenColumns, ScreenRows, COLS, LINES);
+  // One line where it fits; a narrow window gets it wrapped at spaces.
+  int row = 0, column = 0;
+  for (const char* word = notice; *word != '\0' && row < LINES;) {
+    const int length = static_cast<int>(std::strcspn(word, " "));
+    if (column > 0 && column + 1 + length > COLS) ++row, column = 0;
+    if (column > 0) mvwaddch(stdscr, row, column++, ' ');
+    mvwaddnstr(stdscr, row, column, word, std::min(length, COLS));
+    column += length;
+    word += length;
+    while (*word == ' ') ++word;
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void CursesTerminal::handleResize() {
+  tooSmall_ = LINES < ScreenRows || COLS < ScreenColumns;
+  if (tooSmall_) {
+    pendingBytes_.clear();
+    pendingCode_.reset();
+    showSizeNotice();
+    return;
+  }
+  erase();
+  fullRedraw_ = true;
+  cursorVisibility_ = -1;
+  present(last_);
+}
+
+// ---- Keys ----
+
+CursesTerminal::Input CursesTerminal::readInput(int timeoutMs) {
+  wtimeout(stdscr, timeoutMs);
+  wint_t c = 0;
+  const int result = wget_wch(stdscr, &c);
+  if (result == ERR) return {Input::Timeout, 0};
+  if (result == KEY_CODE_YES) {
+    if (c == KEY_RESIZE) return {Input::Resize, 0};
+    return {Input::CursesKey, static_cast<int>(c)};
+  }
+  return {Input::Character, static_cast<int>(c)};
+}
+
+void CursesTerminal::appendCharacter(int codePoint) {
+  // ncurses has decoded the locale's multibyte text; the decoder takes it as UTF-8 again.
+  AppendUtf8(pendingBytes_, static_cast<char32_t>(codePoint));
+}
+
+// Decodes the pending bytes into one key, reading more within the escape delay while a sequence is open.
+// Returns an empty key when the bytes were no key of the program.
+Key CursesTerminal::takePendingKey() {
+  for (;;) {
+    DecodedKey decoded = DecodeKeyBytes(pendingBytes_, true);
+    if (decoded.status == DecodeStatus::NeedMore) {
+      const Input input = readInput(escapeDelayMs_);
+      if (input.kind == Input::Character) {
+        appendCharacter(input.value);
+        continue;
+      }
+      if (input.kind == Input::CursesKey) {
+        if (pendingBytes_.size() == 1 && pendingBytes_[0] == '\x1b') {
+          // ESC, then a key that ncurses decoded: that key with Alt (Alt-F1 in rxvt).
+          Key alt = WithAlt(translateCode(input.value));
+          if (!alt.empty()) {
+            pendingBytes_.clear();
+            return alt;
+          }
+        }
+        pendingCode_ = input.value;
+      } else if (input.kind == Input::Resize) {
+        handleResize();
+        if (tooSmall_) return {};
+      }
+      decoded = DecodeKeyBytes(pendingBytes_, false);
+    }
+    pendingBytes_.erase(0, decoded.consumed);
+    return decoded.key;
+  }
+}
+
+Key CursesTerminal::readKey(int timeoutMs) {
+  if (ended_ || suspended_) {
+    // No keyboard now; a caller that polls anyway must not spin.
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs < 0 ? 100 : timeoutMs));
+    return {};
+  }
+  using SteadyClock = std::chrono::steady_clock;
+  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  for (;;) {
+    if (!pendingBytes_.empty()) {
+      Key key = takePendingKey();
+      if (!key.empty()) return key;
+      continue;
+    }
+    if (pendingCode_) {
+      Key key = translateCode(*pendingCode_);
+      pendingCode_.reset();
+      if (!key.empty()) return key;
+      continue;
+    }
+    int wait = -1;
+    if (timeoutMs >= 0) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
+      wait = left.count() > 0 ? static_cast<int>(left.count()) : 0;
+    }
+    const Input input = readInput(wait);
+    switch (input.kind) {
+      case Input::Timeout:
+        // A timed read that ran out (it waited all the time left); an untimed one woken by a signal waits on.
+        if (timeoutMs >= 0) return {};
+        break;
+      case Input::Resize:
+        handleResize();
+        break;
+      case Input::CursesKey:
+        if (!tooSmall_) {
+          Key key = translateCode(input.value);
+          if (!key.empty()) return key;
+        }
+        break;
+      case Input::Character:
+        if (!tooSmall_) appendCharacter(input.value);  // while the window is too small, keys are ignored
+        break;
+    }
+  }
+}
+
+// ---- Sound ----
+
+void CursesTerminal::sound(const std::vector<Tone>& tones) {
+  if (quiet_ || tones.empty() || ended_ || suspended_) return;
+  if (!consoleTones_) {
+    beep();
+    return;
+  }
+  // The Linux console plays the real frequencies; each tone lasts its length before the next starts.
+  for (const Tone& tone : tones) {
+    const double ms = tone.ticks * 1000.0 / TicksPerSecond;
+    const int length = std::clamp(static_cast<int>(ms + 0.5), 1, 0xFFFF);
+    if (tone.hertz >= 20 && tone.hertz <= 20000) {
+      ::ioctl(STDOUT_FILENO, KDMKTONE, (length << 16) | (1193180 / tone.hertz));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(length));
+  }
+}
+
+// ---- Hand-over and restoring ----
+
+void CursesTerminal::suspend() {
+  if (ended_ || suspended_) return;
+  restore.armed = 0;  // the terminal is the other program's now
+  def_prog_mode();
+  curs_set(1);
+  endwin();
+  WriteAll(KeyModesOff, sizeof KeyModesOff - 1);
+  suspended_ = true;
+}
+
+void CursesTerminal::resume() {
+  if (ended_ || !suspended_) return;
+  suspended_ = false;
+  WriteAll(KeyModesOn, sizeof KeyModesOn - 1);
+  reset_prog_mode();
+  restore.armed = 1;
+  pendingBytes_.clear();
+  pendingCode_.reset();
+  cursorVisibility_ = -1;
+  fullRedraw_ = true;
+  tooSmall_ = LINES < ScreenRows || COLS < ScreenColumns;
+  if (tooSmall_) {
+    showSizeNotice();
+  } else {
+    present(last_);
+  }
+}
+
+void CursesTerminal::shutdown() {
+  if (ended_) return;
+  ended_ = true;
+  restore.armed = 0;
+  if (!suspended_) {
+    curs_set(1);
+    endwin();
+    WriteAll(KeyModesOff, sizeof KeyModesOff - 1);
+  }
+  suspended_ = false;
+}
+
+}  // namespace sd

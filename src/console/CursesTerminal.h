@@ -1,0 +1,80 @@
+// The terminal back end for real terminals, on ncursesw: presents the 80x25 screen model (code page 437
+// glyphs, the sixteen colours, blink, cursor), reads keys as DOS keys, sounds the bell (or real tones on the
+// Linux console), hands the terminal to other programs, and restores it on every way out.
+#pragma once
+
+#include <bitset>
+#include <optional>
+#include <string>
+
+#include "console/KeyDecoder.h"
+#include "console/Screen.h"
+#include "console/Terminal.h"
+
+struct screen;  // ncurses' SCREEN
+
+namespace sd {
+
+// True when standard input and output are both terminals (the program cannot run otherwise).
+bool StdioIsTerminal();
+
+// Makes SIGINT, SIGTERM, SIGHUP, SIGQUIT and an uncaught exception restore the terminal (terminal modes,
+// normal screen, visible cursor, colours, keypad and Alt mode) before the program ends. Call it once the
+// CursesTerminal exists. Ctrl-Z and Ctrl-C arrive as keys in raw mode; a SIGTSTP sent from outside goes to
+// ncurses' handler, which restores the terminal before stopping and redraws when the program continues.
+void InstallTerminalRestoreHandlers();
+
+class CursesTerminal : public Terminal {
+ public:
+  // Takes over the terminal on standard input and output; throws std::runtime_error when ncurses cannot
+  // drive it (an unknown TERM, for example).
+  CursesTerminal();
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  void present(const Screen& screen) override;
+  Key readKey(int timeoutMs) override;
+  void sound(const std::vector<Tone>& tones) override;
+  void suspend() override;
+  void resume() override;
+  void shutdown() override;
+
+ private:
+  enum class ColourMode { Sixteen, Eight, Mono };
+  struct Input {
+    enum Kind { Timeout, Character, CursesKey, Resize } kind;
+    int value;
+  };
+
+  Input readInput(int timeoutMs);
+  Key takePendingKey();
+  void appendCharacter(int codePoint);
+  void learnKeys();
+  Key translateCode(int code);
+  void handleResize();
+  void showSizeNotice();
+  void drawCell(int row, int column, std::uint8_t character, std::uint8_t attribute);
+  int pairFor(int foreground, int background);
+  void setCursorVisibility(int visibility);
+
+  ::screen* screen_ = nullptr;
+  CursesKeyTable keys_;
+  std::string pendingBytes_;            // bytes of a key still being decoded
+  std::optional<int> pendingCode_;      // an ncurses key that arrived while an escape sequence was open
+  Screen last_;                         // the screen last presented, for redraws after a resize or hand-over
+  ScreenBuffer shown_{};                // the cells as they are on the terminal
+  bool fullRedraw_ = true;
+  bool tooSmall_ = false;
+  bool suspended_ = false;
+  bool ended_ = false;
+  bool utf8_ = true;
+  bool quiet_ = false;
+  bool consoleTones_ = false;
+  ColourMode colourMode_ = ColourMode::Mono;
+  int escapeDelayMs_ = 25;
+  int cursorVisibility_ = -1;
+  std::bitset<128> pairReady_;
+};
+
+}  // namespace sd

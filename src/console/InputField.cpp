@@ -1,0 +1,166 @@
+// The dialogs' input field.
+#include "console/InputField.h"
+
+#include <algorithm>
+
+#include "console/Console.h"
+
+namespace sd {
+
+namespace {
+
+constexpr int KeyUp = 72, KeyPgUp = 73, KeyLeft = 75, KeyRight = 77, KeyEnd = 79, KeyDown = 80, KeyPgDn = 81,
+              KeyIns = 82, KeyDel = 83, KeyCtrlLeft = 115, KeyCtrlRight = 116, KeyCtrlEnd = 117;
+
+const std::vector<Tone> Warning{{800, 1}, {600, 1}, {800, 1}};
+
+struct Field {
+  int row, column, width, foreground, background;
+  std::string text;
+  int index = 1;  // cursor position in the text, 1-based
+  bool insert = false;
+
+  int length() const { return static_cast<int>(text.size()); }
+  void placeCursor() const { Locate(row, column + index - 1); }
+  // Rewrites the text from position `from` on, with one blank behind it, cursor hidden meanwhile.
+  void rewriteFrom(int from) const {
+    ShowCursor(false);
+    Locate(row, column + from - 1);
+    SetColours(foreground, background);
+    std::string tail = text.substr(from - 1);
+    if (from - 1 + static_cast<int>(tail.size()) < width) tail += ' ';
+    WriteText(tail);
+    placeCursor();
+    ShowCursor(true);
+  }
+};
+
+}  // namespace
+
+int PreviousWordStart(const std::string& text, int index) {
+  int i = std::min(index, static_cast<int>(text.size()) + 1) - 1;  // the character left of the cursor
+  while (i >= 1 && text[i - 1] == ' ') --i;
+  while (i >= 2 && text[i - 2] != ' ') --i;
+  return std::max(i, 1);
+}
+
+int NextWordStart(const std::string& text, int index) {
+  const int length = static_cast<int>(text.size());
+  int i = index;
+  while (i <= length && text[i - 1] != ' ') ++i;
+  while (i <= length && text[i - 1] == ' ') ++i;
+  return i;
+}
+
+void InputField(int row, int column, int width, int foreground, int background, int& exitCode, std::string& text) {
+  Field field{row, column, width, foreground, background, text.substr(0, static_cast<std::size_t>(width))};
+  SetColours(foreground, background);
+  ShowCursor(false);
+  Locate(row, column);
+  WriteText(field.text + std::string(width - field.length(), ' '));
+  SetCursorShape(7, 9);
+  field.placeCursor();
+  ShowCursor(true);
+  exitCode = ExitEnter;
+
+  bool warn = false;
+  for (bool done = false; !done;) {
+    if (warn) {
+      PlayTones(Warning);
+      warn = false;
+    }
+    const Key key = WaitKey();
+    const int length = field.length();
+    int& i = field.index;
+    if (!IsExtended(key)) {
+      const unsigned char c = static_cast<unsigned char>(key[0]);
+      if (c == 13) {
+        done = true;
+      } else if (c == 9 || c == 27) {
+        exitCode = c;
+        done = true;
+      } else if (c == 8) {
+        if (i == 1) {
+          warn = true;
+        } else {
+          field.text.erase(i - 2, 1);
+          --i;
+          field.rewriteFrom(i);
+        }
+      } else if (c >= 32 && c <= 125) {
+        if (i > width) {
+          warn = true;
+        } else if (i == length + 1) {
+          field.text += static_cast<char>(c);
+          field.rewriteFrom(i);
+          ++i;
+          field.placeCursor();
+        } else if (!field.insert) {
+          field.text[i - 1] = static_cast<char>(c);
+          field.rewriteFrom(i);
+          ++i;
+          field.placeCursor();
+        } else if (length < width) {
+          field.text.insert(field.text.begin() + (i - 1), static_cast<char>(c));
+          field.rewriteFrom(i);
+          ++i;
+          field.placeCursor();
+        } else {
+          warn = true;
+        }
+      } else {
+        warn = true;
+      }
+      continue;
+    }
+    switch (ExtendedCode(key)) {
+      case KeyRight:
+        if (i + 1 <= length + 1) ++i; else warn = true;
+        break;
+      case KeyLeft:
+        if (i - 1 >= 1) --i; else warn = true;
+        break;
+      case KeyDel:
+        if (i <= length) {
+          field.text.erase(i - 1, 1);
+          field.rewriteFrom(i);
+        } else {
+          warn = true;
+        }
+        break;
+      case KeyIns:
+        field.insert = !field.insert;
+        if (field.insert) SetCursorShape(0, 7); else SetCursorShape(7, 9);
+        break;
+      case KeyEnd:
+        if (i < length + 1) i = length + 1;
+        break;
+      case KeyUp:
+      case KeyDown:
+      case KeyPgUp:
+      case KeyPgDn:
+      case KeyCtrlEnd:
+        exitCode = ExtendedCode(key);
+        done = true;
+        break;
+      case KeyCtrlLeft: {
+        const int target = PreviousWordStart(field.text, i);
+        if (target == i) warn = true; else i = target;
+        break;
+      }
+      case KeyCtrlRight: {
+        const int target = NextWordStart(field.text, i);
+        if (target == i) warn = true; else i = target;
+        break;
+      }
+      default:
+        warn = true;
+    }
+    field.placeCursor();
+  }
+  ShowCursor(false);
+  SetCursorShape(7, 9);
+  text = field.text;
+}
+
+}  // namespace sd

@@ -1,0 +1,72 @@
+// Turning what a terminal sends into DOS keys: ncurses key codes through a table built for the TERM in use,
+// and raw bytes (escape sequences of xterm, tmux/screen, the Linux console and rxvt, Alt as an ESC prefix,
+// UTF-8 text) through a decoder that knows when a sequence is still incomplete. Pure functions: keys are just
+// data here, nothing reaches the screen.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "console/Terminal.h"
+
+namespace sd {
+
+// Extended codes of the DOS keys the decoder produces (the rest follow the same BIOS table).
+namespace dos {
+constexpr int ShiftTab = 15, F1 = 59, F10 = 68, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
+              Down = 80, PgDn = 81, Ins = 82, Del = 83, ShiftF1 = 84, CtrlF1 = 94, AltF1 = 104, CtrlLeft = 115,
+              CtrlRight = 116, CtrlEnd = 117, CtrlPgDn = 118, CtrlHome = 119, CtrlPgUp = 132, F11 = 133, F12 = 134,
+              AltZ = 44;
+}
+
+enum class DecodeStatus {
+  Key,       // a key was decoded from the first `consumed` bytes
+  Ignored,   // the first `consumed` bytes are no key of the program (unknown sequence, stray byte): drop them
+  NeedMore,  // the bytes are the start of a sequence that may still be arriving; nothing consumed
+};
+
+struct DecodedKey {
+  DecodeStatus status = DecodeStatus::Ignored;
+  Key key;                   // set for DecodeStatus::Key only
+  std::size_t consumed = 0;  // at least 1 unless NeedMore (or the input was empty)
+};
+
+// Decodes the key at the start of `bytes`. `moreMayCome` says the bytes came within the escape delay and a
+// sequence may still be completed by bytes not read yet; without it every incomplete sequence is settled at
+// once (a lone ESC is the Esc key, a cut-off sequence is dropped) and NeedMore is never returned.
+// Unknown escape sequences are swallowed whole, up to their final byte, so they never type letters.
+// UTF-8 text gives the code page 437 byte of the character where one exists in 0x80-0xFF; other characters
+// are dropped.
+DecodedKey DecodeKeyBytes(std::string_view bytes, bool moreMayCome);
+
+// The key as pressed together with Alt (what a key arriving right after a lone ESC means): Alt-letter,
+// Alt-digit, Alt-F1..., Alt-Home... Empty when the key has no Alt form.
+Key WithAlt(const Key& key);
+
+// Escape sequences worth binding in ncurses (define_key) where the terminfo entry of the TERM lacks them, so
+// that ncurses decodes them whole. DecodeKeyBytes gives the key of each.
+std::vector<std::string> SequencesToTeachCurses();
+
+// The ncurses key codes (KEY_F(n), KEY_HOME, ... and the extended key names such as kLFT5, whose codes are
+// assigned per terminal at run time) to DOS keys.
+class CursesKeyTable {
+ public:
+  // Gives the ncurses key code of a terminfo key capability name ("kLFT5"), 0 when the terminal has none.
+  using CapabilityCode = std::function<int(const char* capabilityName)>;
+
+  // The standard codes always; the extended names where `codeOf` finds them.
+  explicit CursesKeyTable(const CapabilityCode& codeOf = nullptr);
+
+  void bind(int cursesCode, const Key& key) { keys_[cursesCode] = key; }
+  // The DOS key of an ncurses key code; empty when it is no key of the program.
+  Key translate(int cursesCode) const;
+
+ private:
+  std::unordered_map<int, Key> keys_;
+};
+
+}  // namespace sd

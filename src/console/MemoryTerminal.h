@@ -1,0 +1,65 @@
+// The in-memory terminal back end for tests: keys come from a script, presented screens, sounds and
+// hand-overs are recorded. A script that runs dry ends the test with ScriptDry instead of waiting forever.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "console/Terminal.h"
+#include "services/Clock.h"
+
+namespace sd {
+
+class ScriptDry : public std::runtime_error {
+ public:
+  ScriptDry() : std::runtime_error("the key script ran dry while the program waited for a key") {}
+};
+
+class MemoryTerminal : public Terminal {
+ public:
+  explicit MemoryTerminal(FakeClock& clock) : clock_(clock) {}
+
+  // Script steps, taken in order.
+  void press(const Key& key) { script_.push_back({key, 0}); }
+  void press(int extendedCode) { press(ExtendedKey(extendedCode)); }
+  // Each character of the text as one key.
+  void type(std::string_view text);
+  // Time passes with no key: polling reads see nothing for this many milliseconds.
+  void idle(double milliseconds) { script_.push_back({Key{}, milliseconds}); }
+  bool scriptEmpty() const { return script_.empty(); }
+  std::size_t keysLeft() const { return script_.size(); }
+
+  void present(const Screen& screen) override;
+  Key readKey(int timeoutMs) override;
+  void sound(const std::vector<Tone>& tones) override { sounds.push_back(tones); }
+  void suspend() override { ++suspends; suspended = true; }
+  void resume() override { ++resumes; suspended = false; }
+  void shutdown() override { shutDown = true; }
+
+  // What the tests read back.
+  Screen presented;  // the last screen presented
+  int presents = 0;
+  // The screen as it was shown when each key was read (switch off for scripts of very many keys).
+  bool recordScreensAtKeys = true;
+  std::vector<Screen> screensAtKeys;
+  // Every screen presented, when switched on (for windows that are up only during a pause).
+  bool recordPresents = false;
+  std::vector<Screen> presentedScreens;
+  std::vector<std::vector<Tone>> sounds;
+  int suspends = 0;
+  int resumes = 0;
+  bool suspended = false;
+  bool shutDown = false;
+
+ private:
+  struct Step {
+    Key key;
+    double idleMs;
+  };
+  FakeClock& clock_;
+  std::deque<Step> script_;
+};
+
+}  // namespace sd

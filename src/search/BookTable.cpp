@@ -1,0 +1,44 @@
+// The book table and book file names.
+#include "search/BookTable.h"
+
+namespace sd {
+
+const std::array<std::string_view, BookCount> BookDisplayNames{
+    "01-Genesis",         "02-Exodus",          "03-Leviticus",       "04-Numbers",      "05-Deuteronomy",
+    "06-Joshua",          "07-Judges",          "08-Ruth",            "09-1 Samuel",     "10-2 Samuel",
+    "11-1 Kings",         "12-2 Kings",         "13-1 Chronicles",    "14-2 Chronicles", "15-Ezra",
+    "16-Nehemiah",        "17-Esther",          "18-Job",             "19-Psalms",       "20-Proverbs",
+    "21-Ecclesiastes",    "22-Song of Solomon", "23-Isaiah",          "24-Jeremiah",     "25-Lamentations",
+    "26-Ezekiel",         "27-Daniel",          "28-Hosea",           "29-Joel",         "30-Amos",
+    "31-Obadiah",         "32-Jonah",           "33-Micah",           "34-Nahum",        "35-Habakkuk",
+    "36-Zephaniah",       "37-Haggai",          "38-Zechariah",       "39-Malachi",      "40-Matthew",
+    "41-Mark",            "42-Luke",            "43-John",            "44-Acts",         "45-Romans",
+    "46-1 Corinthians",   "47-2 Corinthians",   "48-Galatians",       "49-Ephesians",    "50-Philippians",
+    "51-Colossians",      "52-1 Thessalonians", "53-2 Thessalonians", "54-1 Timothy",    "55-2 Timothy",
+    "56-Titus",           "57-Philemon",        "58-Hebrews",         "59-James",        "60-1 Peter",
+    "61-2 Peter",         "62-1 John",          "63-2 John",          "64-3 John",       "65-Jude",
+    "66-Revelation",
+};
+
+void LoadBookTable(FarStringStore& store, BookTable& table) {
+  store.ResetStringStore();
+  table.handles[0] = store.StoreString("   No File Ready");
+  for (int book = 1; book <= BookCount; ++book) table.handles[book] = store.StoreString(BookDisplayNames[book - 1]);
+}
+
+std::string BookName(const FarStringStore& store, const BookTable& table, int book) {
+  if (book < 0 || book > BookCount) return {};
+  return store.FetchString(table.handles[book]);
+}
+
+std::string BookNumberText(int book) { return (book < 10 ? "0" : "") + std::to_string(book); }
+
+std::string ShortName(std::string_view displayName) {
+  return displayName.size() > 3 ? std::string(displayName.substr(3)) : std::string();
+}
+
+std::string BookFileName(std::string_view dataDrive, int book) {
+  return std::string(dataDrive) + "BOOK" + BookNumberText(book);
+}
+
+}  // namespace sd

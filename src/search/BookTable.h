@@ -1,0 +1,34 @@
+// The 66 books of the King James Bible: their display names ("01-Genesis"), kept in the string store behind
+// the book table, and the names of their text files on the data drive.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "services/StringStore.h"
+
+namespace sd {
+
+constexpr int BookCount = 66;
+
+// Display names of books 1-66 in canonical order.
+extern const std::array<std::string_view, BookCount> BookDisplayNames;
+
+// Entry 0 ("   No File Ready") and books 1-66, as string-store handles.
+struct BookTable {
+  std::array<Handle, BookCount + 1> handles{};
+};
+
+// Resets the store, then stores entry 0 and the 66 display names (handles 1 to 67 after the reset).
+void LoadBookTable(FarStringStore& store, BookTable& table);
+
+std::string BookName(const FarStringStore& store, const BookTable& table, int book);
+// "01".."66".
+std::string BookNumberText(int book);
+// Everything after the first three characters of a display name: "Song of Solomon".
+std::string ShortName(std::string_view displayName);
+// The data drive, "BOOK" and the two-digit number: "C:BOOK09".
+std::string BookFileName(std::string_view dataDrive, int book);
+
+}  // namespace sd

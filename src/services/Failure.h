@@ -1,0 +1,44 @@
+// Failures are exceptions carrying the system's failure number; the active error trap shows and handles them.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace sd {
+
+// Failure numbers the program raises or tests.
+enum FailureNumber : int {
+  ArgumentOutOfRange = 5,
+  OutOfMemory = 7,
+  DeviceTimeout = 24,
+  DeviceFault = 25,
+  BadFileNameOrNumber = 52,
+  FileNotFound = 53,
+  DeviceIoError = 57,
+  DiskFull = 61,
+  InputPastEnd = 62,
+  BadFileName = 64,
+  TooManyFiles = 67,
+  DeviceUnavailable = 68,
+  PermissionDenied = 70,
+  PathFileAccessError = 75,
+  PathNotFound = 76,
+};
+
+class Failure : public std::runtime_error {
+ public:
+  explicit Failure(int number) : std::runtime_error("failure " + std::to_string(number)), number_(number) {}
+  int number() const { return number_; }
+
+ private:
+  int number_;
+};
+
+[[noreturn]] inline void Raise(int number) { throw Failure(number); }
+
+// The failure number for an errno value of a file or device operation.
+int FailureForErrno(int error);
+// Raises the failure for errno.
+[[noreturn]] void RaiseErrno(int error);
+
+}  // namespace sd

@@ -1,0 +1,274 @@
+// File and drive services on Unix. Drive letters stand for directories (SCROLLDESK_DRIVE_<L>, C defaulting to
+// the working directory); DOS-style names become Unix paths, and existing files and directories are found
+// whatever the case of each typed path component, as a DOS user expects.
+#include "services/FileServices.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace sd {
+namespace {
+
+// The current drive lives for the whole run, like the DOS current drive; SelectDrive changes it.
+char currentDriveLetter = 'C';
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+}
+
+std::string_view CutAtNul(std::string_view name) {
+  const auto nul = name.find('\0');
+  return nul == std::string_view::npos ? name : name.substr(0, nul);
+}
+
+std::string JoinPath(const std::string& directory, std::string_view rest) {
+  if (directory.empty()) return std::string(rest);
+  if (rest.empty()) return directory;
+  return directory + (directory.back() == '/' ? "" : "/") + std::string(rest);
+}
+
+// The typed name as a Unix path before any case matching: "\" becomes "/", "L:rest" lies inside L's directory,
+// "L:/rest" is the absolute path /rest (the Unix root is every drive's root, so "C:\" plus the current
+// directory names the current directory), an absolute path stays, and any other name lies in the current
+// drive's directory. nullopt when the drive does not exist.
+std::optional<std::string> LexicalPath(std::string_view typed) {
+  std::string name(CutAtNul(typed));
+  std::replace(name.begin(), name.end(), '\\', '/');
+  std::optional<std::string> directory;
+  std::string_view rest = name;
+  if (name.size() >= 2 && IsAsciiLetter(name[0]) && name[1] == ':') {
+    directory = DriveDirectory(name[0]);
+    rest.remove_prefix(2);
+  } else if (!name.empty() && name[0] == '/') {
+    return name;
+  } else {
+    directory = DriveDirectory(currentDriveLetter);
+  }
+  if (!directory) return std::nullopt;
+  if (!rest.empty() && rest[0] == '/') return std::string(rest);
+  std::string path = JoinPath(*directory, rest);
+  return path.empty() ? std::string(".") : path;
+}
+
+// The entry of the directory whose name equals the component but for the case of its letters; the first in
+// name order when there are several, so the choice is stable.
+std::optional<std::string> CaseInsensitiveEntry(const std::string& directory, std::string_view component) {
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (!dir) return std::nullopt;
+  std::optional<std::string> found;
+  while (const dirent* entry = readdir(dir)) {
+    std::string_view entryName = entry->d_name;
+    if (SameLetters(entryName, component) && (!found || entryName < *found)) found = std::string(entryName);
+  }
+  closedir(dir);
+  return found;
+}
+
+// Each component that does not exist as typed is replaced by an existing entry that differs only in case;
+// components with no such entry stay as typed (a file about to be created, or a path that will fail to open).
+std::string MatchExistingCase(const std::string& path) {
+  std::string result = path[0] == '/' ? "/" : "";
+  std::size_t start = 0;
+  bool searching = true;  // once a component is missing, nothing below it can exist
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string_view component(path.data() + start, end - start);
+    start = end + 1;
+    if (component.empty()) continue;
+    std::string chosen(component);
+    if (searching && component != "." && component != "..") {
+      struct stat info;
+      if (lstat((result + chosen).c_str(), &info) != 0) {
+        if (auto entry = CaseInsensitiveEntry(result, component))
+          chosen = *entry;
+        else
+          searching = false;
+      }
+    }
+    result += chosen;
+    result += '/';
+  }
+  if (result.size() > 1) result.pop_back();
+  return result.empty() ? std::string(".") : result;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string ParentDirectory(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// DOS error numbers for a source that cannot be opened.
+constexpr int DosFileNotFound = 2;
+constexpr int DosPathNotFound = 3;
+constexpr int DosTooManyOpenFiles = 4;
+constexpr int DosAccessDenied = 5;
+
+struct ErrnoDosError {
+  int error;
+  int dosError;
+};
+constexpr ErrnoDosError OpenErrors[] = {
+    {ENOTDIR, DosPathNotFound},      {ENAMETOOLONG, DosPathNotFound}, {ELOOP, DosPathNotFound},
+    {EMFILE, DosTooManyOpenFiles},   {ENFILE, DosTooManyOpenFiles},   {EACCES, DosAccessDenied},
+    {EPERM, DosAccessDenied},
+};
+
+int DosErrorForOpen(int error, const std::string& path) {
+  if (error == ENOENT) return IsDirectory(ParentDirectory(path)) ? DosFileNotFound : DosPathNotFound;
+  for (const ErrnoDosError& entry : OpenErrors)
+    if (entry.error == error) return entry.dosError;
+  return DosAccessDenied;
+}
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do fd = open(path, flags, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Writes all bytes, going on after partial writes; false when the file takes fewer than were given.
+bool WriteAll(int fd, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = write(fd, bytes, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> DriveDirectory(char letter) {
+  if (!IsAsciiLetter(letter)) return std::nullopt;
+  letter = AsciiUpper(letter);
+  const std::string variable = std::string("SCROLLDESK_DRIVE_") + letter;
+  if (const char* value = std::getenv(variable.c_str()); value && *value) return std::string(value);
+  if (letter == 'C') return std::string();
+  return std::nullopt;
+}
+
+std::optional<std::string> ResolveExisting(std::string_view name) {
+  auto path = LexicalPath(name);
+  if (!path) return std::nullopt;
+  return MatchExistingCase(*path);
+}
+
+std::optional<std::string> ResolveForCreate(std::string_view name) {
+  // The directories and an existing file of the name are matched whatever their case (so saving "NOTES.TXT"
+  // over "notes.txt" replaces it instead of making a second file); a new file gets the name as typed.
+  return ResolveExisting(name);
+}
+
+int FileExists(std::string_view name) {
+  if (CutAtNul(name).empty()) return 0;
+  const auto path = ResolveExisting(name);
+  if (!path) return 0;
+  // O_NONBLOCK: opening a FIFO must not wait for a writer.
+  const int fd = OpenRetrying(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return 0;
+  struct stat info;
+  const bool isDirectory = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+  close(fd);
+  return isDirectory ? 0 : -1;
+}
+
+// Copying a file onto itself (the same name, another case of it, or a hard link) would truncate the source
+// before it is read and lose it. The destination then already holds the source's bytes and date, so the copy
+// is complete without touching anything: result 0.
+int CopyFile(std::string_view source, std::string_view destination) {
+  const auto sourcePath = ResolveExisting(source);
+  if (!sourcePath || CutAtNul(source).empty()) return DosPathNotFound;
+  const int in = OpenRetrying(sourcePath->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (in < 0) return DosErrorForOpen(errno, *sourcePath);
+  struct stat sourceInfo;
+  // Only regular files are copied: a directory is refused as DOS refuses it, and a FIFO or device could block
+  // or never end.
+  if (fstat(in, &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) {
+    close(in);
+    return DosAccessDenied;
+  }
+  fcntl(in, F_SETFL, fcntl(in, F_GETFL) & ~O_NONBLOCK);
+
+  const auto destinationPath = ResolveForCreate(destination);
+  if (!destinationPath || CutAtNul(destination).empty()) {
+    close(in);
+    return -1;
+  }
+  struct stat destinationInfo;
+  if (stat(destinationPath->c_str(), &destinationInfo) == 0 && destinationInfo.st_dev == sourceInfo.st_dev &&
+      destinationInfo.st_ino == sourceInfo.st_ino) {
+    close(in);
+    return 0;
+  }
+
+  const int out = OpenRetrying(destinationPath->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (out < 0) {
+    close(in);
+    return -1;
+  }
+
+  std::array<char, 4096> copyBuffer;
+  bool copied = true;
+  for (;;) {
+    const ssize_t got = read(in, copyBuffer.data(), copyBuffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      copied = false;
+      break;
+    }
+    if (got == 0) break;
+    if (!WriteAll(out, copyBuffer.data(), static_cast<std::size_t>(got))) {
+      copied = false;
+      break;
+    }
+  }
+  close(in);
+  if (copied) {
+    const timespec times[2] = {{0, UTIME_OMIT}, sourceInfo.st_mtim};
+    futimens(out, times);
+  }
+  // A failing close can mean the data never reached the disk (a network file system).
+  if (close(out) != 0) copied = false;
+  return copied ? 0 : -1;
+}
+
+void UpperCaseInPlace(std::string& text) { std::transform(text.begin(), text.end(), text.begin(), AsciiUpper); }
+
+void LowerCaseInPlace(std::string& text) { std::transform(text.begin(), text.end(), text.begin(), AsciiLower); }
+
+void CurrentDrive(std::string& drive) {
+  if (!drive.empty()) drive[0] = currentDriveLetter;
+}
+
+void SelectDrive(std::string_view drive) {
+  drive = CutAtNul(drive);
+  // Only letters name drives; the DOS rule (low five bits of the code) would turn digits and signs into
+  // letters the user never meant.
+  if (drive.empty() || !IsAsciiLetter(drive[0])) return;
+  if (DriveDirectory(drive[0])) currentDriveLetter = AsciiUpper(drive[0]);
+}
+
+}  // namespace sd

@@ -1,0 +1,41 @@
+// File and drive services on a Unix file system: drive letters mapped to directories, DOS-style names
+// resolved to paths (case-insensitive for existing files), existence test, copy keeping the modification
+// time, ASCII case conversion, current drive. No service prints or raises; results are values.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sd {
+
+// The directory a drive letter stands for: SCROLLDESK_DRIVE_<L> when set; drive C defaults to the working
+// directory (""); any other letter without a setting is a drive that does not exist (nullopt).
+std::optional<std::string> DriveDirectory(char letter);
+
+// A name as the user or the program gives it ("C:BOOK01", "notes\\a.txt", "/tmp/x"), cut at its first NUL,
+// resolved to a Unix path: "L:rest" inside L's directory, "L:/rest" the absolute path /rest, an absolute path
+// as it is, any other name inside the current drive's directory. Each path component (directories and the
+// file) is matched exactly first, then case-insensitively in its directory; components found neither way
+// stay as typed. nullopt when the name's drive does not exist.
+std::optional<std::string> ResolveExisting(std::string_view name);
+// The same for a file about to be created: an existing file whose name differs only in case is the one
+// written; otherwise the name as typed ("\\" taken as "/").
+std::optional<std::string> ResolveForCreate(std::string_view name);
+
+// -1 when the file can be opened for reading (a directory does not count), else 0.
+int FileExists(std::string_view name);
+// 0 when copied; -1 when the destination could not be created, a read failed or a write fell short; when the
+// source cannot be opened, the DOS error number for that open (2 when it does not exist). The destination
+// gets the source's modification time.
+int CopyFile(std::string_view source, std::string_view destination);
+
+void UpperCaseInPlace(std::string& text);
+void LowerCaseInPlace(std::string& text);
+
+// Writes the current drive's letter into the first character of the text (which must not be empty).
+void CurrentDrive(std::string& drive);
+// Makes the drive named by the first character the current one; a letter that names no drive changes nothing.
+void SelectDrive(std::string_view drive);
+
+}  // namespace sd

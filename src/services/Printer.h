@@ -1,0 +1,43 @@
+// Printer ports on Unix: a port text ("LPT1", "LPT2" or what the user typed) maps to SCROLLDESK_PRN_<port>:
+// "|command" pipes the output into a command, anything else is a file or device appended to; unset, the file
+// "<port>.PRN" in the working directory.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sd {
+
+struct PrinterTarget {
+  bool isCommand = false;
+  std::string destination;  // the command line (without "|") or the file path
+};
+
+PrinterTarget PrinterTargetFor(std::string_view port);
+
+// -1 when the port's target can be opened now (the file or its directory is writable; the command's program is
+// found on PATH), else 0.
+int PrinterReady(std::string_view port);
+
+// Output to a printer port, open for the object's lifetime. Opening or writing failures raise the failure
+// numbers of devices (for example 68 device unavailable, 57 input/output error).
+class PrinterOutput {
+ public:
+  explicit PrinterOutput(std::string_view port);
+  ~PrinterOutput();
+  PrinterOutput(const PrinterOutput&) = delete;
+  PrinterOutput& operator=(const PrinterOutput&) = delete;
+  void write(std::string_view bytes);
+  // Writes the text and a CR LF line end.
+  void writeLine(std::string_view text);
+  // Flushes and closes; a command target is waited for. Raises when the output did not arrive whole.
+  void close();
+
+ private:
+  std::FILE* file_ = nullptr;
+  bool isCommand_ = false;
+};
+
+}  // namespace sd

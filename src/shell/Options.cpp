@@ -1,0 +1,134 @@
+// The options and toggles of the search program's menus.
+#include "shell/Options.h"
+
+#include "console/Console.h"
+#include "console/InputField.h"
+#include "services/FileServices.h"
+#include "services/Printer.h"
+#include "services/Processes.h"
+#include "shell/ConfigFile.h"
+#include "shell/MainScreen.h"
+#include "shell/PullDownMenus.h"
+
+namespace sd {
+
+namespace {
+
+void ConfirmationBeep(const Settings& settings) {
+  if (settings.soundOn()) Beep();
+}
+
+}  // namespace
+
+Next ToggleSearchDisplay(ProgramState& state) {
+  ConfirmationBeep(state.settings);
+  state.settings.searchDisplay = state.settings.searchDisplay == 0 ? 1 : 0;
+  return {Place::Menu, SearchMenu};
+}
+
+Next NextDataDrive(ProgramState& state) {
+  Settings& settings = state.settings;
+  ConfirmationBeep(settings);
+  settings.dataDriveLetter = settings.dataDriveLetter + 1 > 'E' ? 'A' : settings.dataDriveLetter + 1;
+  settings.dataDrive = std::string(1, static_cast<char>(settings.dataDriveLetter)) + ":";
+  return {Place::Menu, SearchMenu};
+}
+
+Next NextCaseMode(ProgramState& state) {
+  Settings& settings = state.settings;
+  settings.caseMode = settings.caseMode >= 4 ? 1 : settings.caseMode + 1;
+  ConfirmationBeep(settings);
+  RestoreScreen(state.ScreenBuffer1);
+  return {Place::Menu, SearchMenu};
+}
+
+Next ToggleSound(ProgramState& state) {
+  Settings& settings = state.settings;
+  if (settings.soundOn()) {
+    settings.sound = 0;
+  } else {
+    settings.sound = 1;
+    Beep();
+  }
+  RestoreScreen(state.ScreenBuffer1);
+  RedrawMenuBar(state);
+  return {Place::Menu, OptionsMenu};
+}
+
+Next TogglePrinterPort(ProgramState& state) {
+  Settings& settings = state.settings;
+  settings.printerPort = settings.printerPort == "LPT1" ? "LPT2" : "LPT1";
+  SaveSettings(settings);
+  return {Place::Menu, PrintMenu};
+}
+
+bool PrinterCheck(ProgramState& state) {
+  if (PrinterReady(state.settings.printerPort)) return true;
+  const ColourScheme& c = state.settings.colours;
+  DrawWindow(20, 8, 55, 10, "", 2, 2, c.MenuFg, c.MenuBg);
+  Beep();
+  WriteAt(9, 21, "Printer Not Ready.  Press Esc key.", c.MenuFg, c.MenuBg);
+  WaitKey();
+  RestoreScreen(state.ScreenBuffer1);
+  return false;
+}
+
+void SendFormFeed(ProgramState& state) {
+  PrinterOutput printer(state.settings.printerPort);
+  printer.writeLine("\f");
+  printer.close();
+}
+
+Next ExternalCommandSetUp(ProgramState& state) {
+  const ColourScheme& c = state.settings.colours;
+  DrawWindow(10, 8, 70, 12, "", 2, 0, c.MenuFg, c.MenuBg);
+  WriteAt(9, 11, "Current Editor is: ", c.MenuFg, c.MenuBg);
+  int exitCode = 0;
+  const std::string shown = state.settings.externalCommand.substr(0, 40);
+  std::string command = shown;
+  InputField(9, 29, 40, c.MenuBg, c.MenuFg, exitCode, command);
+  RestoreScreen(state.ScreenBuffer1);
+  if (exitCode == 27 || command.empty()) {
+    RedrawMenuBar(state);
+  } else if (command != shown) {
+    // A command longer than the field (from a hand-edited file) is kept whole unless it was edited.
+    state.settings.externalCommand = command;
+  }
+  return {Place::Menu, OptionsMenu};
+}
+
+std::string ExternalProgramName(const std::string& externalCommand) {
+  return externalCommand.substr(0, externalCommand.find(' '));
+}
+
+Next RunExternalCommand(ProgramState& state) {
+  const Settings& settings = state.settings;
+  if (FileExists(ExternalProgramName(settings.externalCommand))) {
+    RunCommandLine(settings.externalCommand);
+    RestoreScreen(state.ScreenBuffer1);
+    return {Place::Menu, RunProgramsMenu};
+  }
+  const ColourScheme& c = settings.colours;
+  Beep();
+  DrawWindow(18, 13, 62, 13, "", 2, 2, c.MenuFg, c.MenuBg);
+  std::string label = CommandLabel(settings.externalCommand);
+  label.pop_back();
+  WriteAt(13, 22, label + " not found on drive " + settings.currentDrive, c.MenuFg, c.MenuBg);
+  WaitKey();
+  RestoreScreen(state.ScreenBuffer1);
+  return {Place::Menu, RunProgramsMenu};
+}
+
+Next CommandShell(ProgramState& state) {
+  static constexpr const char* Banner = "YOU ARE IN DOS.  TYPE  EXIT  TO RETURN TO SCROLL-DESK";
+  SetColours(7, 0);
+  ClearScreen();
+  WriteLine(Banner);
+  // The interpreter runs on the terminal's own screen; the banner is its first line there too.
+  RunInteractiveShell(Banner);
+  RestoreScreen(state.ScreenBuffer1);
+  RedrawMenuBar(state);
+  return {Place::Menu, OptionsMenu};
+}
+
+}  // namespace sd

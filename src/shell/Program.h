@@ -1,0 +1,68 @@
+// The state of a run, kept in plain structs so that discarding it is one assignment, and the places control
+// can go to next. Every screen returns the place to continue at; one loop at the top dispatches, so the stack
+// stays flat however long the program runs.
+#pragma once
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "console/Screen.h"
+#include "search/BookTable.h"
+#include "services/StringStore.h"
+#include "shell/FixedTexts.h"
+#include "shell/Settings.h"
+
+namespace sd {
+
+enum class ActiveTrap { Shell, Editor };
+
+// Everything a restart, a re-initialisation or an entry into the editor discards.
+struct ProgramState {
+  Settings settings;
+  std::array<std::string, MenuCount> MenuTitles;
+  std::array<std::string, QuickHelpLineCount> QuickHelpLines;
+  std::string MenuBarLine;
+  ScreenBuffer ScreenBuffer1 = BlankScreenBuffer();
+  ScreenBuffer ScreenBuffer2 = BlankScreenBuffer();
+  FarStringStore store;
+  BookTable books;
+  ActiveTrap trap = ActiveTrap::Shell;
+};
+
+enum class Place {
+  Startup,       // the whole start-up sequence, start flag from the command line
+  Reinitialise,  // start-up keeping the start flag as set
+  TitleScreen,
+  MainScreen,      // first form: clears the search request state
+  MainScreenKeep,  // second form: keeps the results
+  Menu,            // a pull-down of the search program: `menu` 0-4
+  Editor,          // the editor on `document` ("" for its default)
+  Exit,
+};
+
+struct Next {
+  Next(Place place = Place::Startup, int menu = 0, std::string document = {})
+      : place(place), menu(menu), document(std::move(document)) {}
+  Place place;
+  int menu;
+  std::string document;
+};
+
+struct Program {
+  std::string commandLine;  // the argument text the program was started with; survives every restart
+  ProgramState state;
+  // Failures raised while starting up, one after the other; a second one ends the program instead of
+  // restarting it for ever (an unwritable working directory, for example).
+  bool starting = false;
+  int startupFailures = 0;
+  int exitStatus = 0;
+  std::string exitMessage;  // printed on standard error once the terminal is restored
+};
+
+// Runs the program from start-up until it exits; returns the exit status.
+int RunProgram(Program& program);
+// One step of the trampoline: runs the place and returns where to go next.
+Next Dispatch(Program& program, const Next& next);
+
+}  // namespace sd

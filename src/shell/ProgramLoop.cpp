@@ -1,0 +1,73 @@
+// The trampoline at the top of the program: every screen returns where to continue, and failures are routed
+// to the active trap here, so no screen ever calls the next one and the stack stays flat.
+#include <optional>
+
+#include "console/Console.h"
+#include "services/Failure.h"
+#include "shell/ErrorTraps.h"
+#include "shell/MainScreen.h"
+#include "shell/Program.h"
+#include "shell/PullDownMenus.h"
+#include "shell/Startup.h"
+#include "shell/TitleScreen.h"
+
+namespace sd {
+
+Next Dispatch(Program& program, const Next& next) {
+  ProgramState& state = program.state;
+  switch (next.place) {
+    case Place::Startup:
+    case Place::Reinitialise: {
+      const std::string flag =
+          next.place == Place::Startup ? StartFlagFrom(program.commandLine) : state.settings.startFlag;
+      program.starting = true;
+      Next after = Startup(program, flag);
+      program.starting = false;
+      program.startupFailures = 0;
+      return after;
+    }
+    case Place::TitleScreen:
+      return ShowTitleScreen(state);
+    case Place::MainScreen:
+      return ShowMainScreen(state, true);
+    case Place::MainScreenKeep:
+      return ShowMainScreen(state, false);
+    case Place::Menu:
+      return OpenMenu(state, next.menu);
+    case Place::Editor:
+      // The editor is not part of this build yet: the choice only beeps.
+      Beep();
+      return {Place::TitleScreen};
+    case Place::Exit:
+      return next;
+  }
+  return {Place::Exit};
+}
+
+int RunProgram(Program& program) {
+  Next next{Place::Startup};
+  std::optional<int> failure;
+  for (;;) {
+    try {
+      if (failure) {
+        const int number = *failure;
+        failure.reset();
+        const bool duringStartup = program.starting;
+        next = ShellTrap(program, number);
+        if (duringStartup && next.place == Place::MainScreen) {
+          // The short configuration file was rewritten: start-up is complete.
+          program.starting = false;
+          program.startupFailures = 0;
+        }
+      } else {
+        if (next.place == Place::Exit) return program.exitStatus;
+        next = Dispatch(program, next);
+      }
+    } catch (const Failure& raised) {
+      if (program.starting) ++program.startupFailures;
+      failure = raised.number();
+    }
+  }
+}
+
+}  // namespace sd

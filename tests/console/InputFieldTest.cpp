@@ -1,0 +1,189 @@
+// The dialogs' input field: editing keys, boundaries that warn, exit codes, cursor shapes and word moves.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "console/InputField.h"
+#include "harness/Harness.h"
+
+namespace sd::test {
+namespace {
+
+constexpr int Row = 5, Column = 10, Fg = 0, Bg = 7;
+const std::vector<Tone> Warning{{800, 1}, {600, 1}, {800, 1}};
+
+enum : int { Left = 75, Right = 77, Home = 71, End = 79, Ins = 82, Del = 83, F1 = 59, CtrlLeft = 115, CtrlRight = 116 };
+
+// A key script: text keys one character each, extended keys by code.
+struct Script {
+  std::vector<Key> keys;
+  Script& type(std::string_view text) {
+    for (char c : text) keys.push_back(Key(1, c));
+    return *this;
+  }
+  Script& press(int code) {
+    keys.push_back(ExtendedKey(code));
+    return *this;
+  }
+};
+
+class InputFieldTest : public ::testing::Test {
+ protected:
+  struct Result {
+    std::string text;
+    int exitCode;
+  };
+  Result Run(const std::string& initial, int width, const Script& script) {
+    for (const Key& key : script.keys) harness.terminal.press(key);
+    std::string text = initial;
+    int exitCode = -1;
+    InputField(Row, Column, width, Fg, Bg, exitCode, text);
+    EXPECT_TRUE(harness.terminal.scriptEmpty());
+    return {text, exitCode};
+  }
+  int Warnings() const {
+    int count = 0;
+    for (const auto& sound : harness.terminal.sounds) count += sound == Warning;
+    return count;
+  }
+  const Screen& AtKey(std::size_t index) const { return harness.terminal.screensAtKeys.at(index); }
+  ScreenHarness harness;
+};
+
+TEST_F(InputFieldTest, EditingKeysAndTheirWarnings) {
+  struct Case {
+    const char* what;
+    std::string initial;
+    int width;
+    Script keys;
+    std::string text;  // returned text, also what the field shows
+    int warnings;
+  } cases[] = {
+      {"width 1: overwrite, then full", "4", 1, Script().type("23\r"), "2", 1},
+      {"empty: Backspace, Left, Del, Right warn", "", 10,
+       Script().type("\b").press(Left).press(Del).press(Right).type("abc\r"), "abc", 4},
+      {"insert on a full field", "abc", 3, Script().press(Ins).type("x\r"), "abc", 1},
+      {"insert in the middle", "ac", 5, Script().press(Right).press(Ins).type("b\r"), "abc", 0},
+      {"overwrite in the middle", "abc", 5, Script().press(Right).type("X\r"), "aXc", 0},
+      {"typing past the width", "ab", 2, Script().press(End).type("c\r"), "ab", 1},
+      {"Del on the last character", "abc", 5, Script().press(End).press(Left).press(Del).type("\r"), "ab", 0},
+      {"Del past the end", "abc", 5, Script().press(End).press(Del).type("\r"), "abc", 1},
+      {"Backspace at the end", "abc", 5, Script().press(End).type("\b\r"), "ab", 0},
+      {"Backspace in the middle", "abc", 5, Script().press(Right).press(Right).type("\b\r"), "ac", 0},
+      {"Backspace on the first cell", "abc", 5, Script().type("\b\r"), "abc", 1},
+      {"Right stops just after the text", "ab", 5, Script().press(Right).press(Right).press(Right).type("c\r"),
+       "abc", 1},
+      {"End then append", "ab", 5, Script().press(End).type("cd\r"), "abcd", 0},
+      {"tilde and above refused", "", 5, Script().type("~\x7f\xc8").type("}\r"), "}", 3},
+      {"control characters refused", "", 5, Script().type("\x01\x1f").type(" x\r"), " x", 2},
+      {"F1 and Home refused", "ab", 5, Script().press(F1).press(Home).type("\r"), "ab", 2},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    harness.terminal.sounds.clear();
+    TheScreen() = Screen{};
+    const Result result = Run(c.initial, c.width, c.keys);
+    EXPECT_EQ(result.text, c.text);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(Warnings(), c.warnings);
+    EXPECT_EQ(harness.terminal.sounds.size(), static_cast<std::size_t>(c.warnings));
+    // The field shows the text and blanks up to its width, all in the field colours.
+    EXPECT_EQ(ScreenHarness::Text(Row, Column, c.width), c.text + std::string(c.width - c.text.size(), ' '));
+    EXPECT_TRUE(ScreenHarness::Coloured(Row, Column, c.width, Fg, Bg));
+  }
+}
+
+TEST_F(InputFieldTest, TheWarningSoundsBeforeTheNextKeyIsRead) {
+  // Count the sounds made by the time each key is read: the Backspace on the first cell warns once the field
+  // asks for the key after it, and the typed letter makes none.
+  std::string text;
+  int exitCode = -1;
+  std::vector<std::size_t> soundsAtKeys;
+  struct Recorder : MemoryTerminal {
+    using MemoryTerminal::MemoryTerminal;
+    std::vector<std::size_t>* counts = nullptr;
+    Key readKey(int timeoutMs) override {
+      counts->push_back(sounds.size());
+      return MemoryTerminal::readKey(timeoutMs);
+    }
+  } recorder{harness.clock};
+  recorder.counts = &soundsAtKeys;
+  for (const char* key : {"\b", "a", "\r"}) recorder.press(Key(key));
+  AttachConsole(&recorder, &harness.clock);
+  InputField(Row, Column, 5, Fg, Bg, exitCode, text);
+  AttachConsole(&harness.terminal, &harness.clock);
+  EXPECT_EQ(soundsAtKeys, (std::vector<std::size_t>{0, 1, 1}));
+  EXPECT_EQ(recorder.sounds.at(0), Warning);
+  EXPECT_EQ(text, "a");
+}
+
+TEST_F(InputFieldTest, ExitKeysReturnTheirCodeAndTheEditedText) {
+  struct Case {
+    Script keys;
+    int exitCode;
+  } cases[] = {{Script().type("x\r"), 0},     {Script().type("x\t"), 9},       {Script().type("x\x1b"), 27},
+               {Script().type("x").press(72), 72}, {Script().type("x").press(80), 80}, {Script().type("x").press(73), 73},
+               {Script().type("x").press(81), 81}, {Script().type("x").press(117), 117}};
+  for (const Case& c : cases) {
+    const Result result = Run("abc", 5, c.keys);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.text, "xbc") << c.exitCode;
+  }
+}
+
+TEST_F(InputFieldTest, CursorStartsOnTheFirstCellAndChangesShapeWithInsertMode) {
+  Run("abc", 5, Script().press(Ins).press(Right).press(Ins).type("\r"));
+  const Cursor& start = AtKey(0).cursor;
+  EXPECT_TRUE(start.visible);
+  EXPECT_EQ(start.row, Row);
+  EXPECT_EQ(start.column, Column);
+  EXPECT_EQ(std::pair(start.firstScanLine, start.lastScanLine), std::pair(7, 9));
+  EXPECT_EQ(std::pair(AtKey(1).cursor.firstScanLine, AtKey(1).cursor.lastScanLine), std::pair(0, 7));
+  EXPECT_EQ(AtKey(2).cursor.column, Column + 1);
+  EXPECT_EQ(std::pair(AtKey(3).cursor.firstScanLine, AtKey(3).cursor.lastScanLine), std::pair(7, 9));
+  // Leaving hides the cursor in the overwrite shape.
+  const Cursor& after = TheScreen().cursor;
+  EXPECT_FALSE(after.visible);
+  EXPECT_EQ(std::pair(after.firstScanLine, after.lastScanLine), std::pair(7, 9));
+}
+
+TEST_F(InputFieldTest, EveryCallStartsInOverwriteMode) {
+  Run("abc", 5, Script().press(Ins).type("\r"));  // left in insert mode
+  const Result result = Run("abc", 5, Script().type("X\r"));
+  EXPECT_EQ(result.text, "Xbc");
+}
+
+TEST(InputFieldWordMoves, PreviousAndNextWordStart) {
+  struct Case {
+    std::string text;
+    int index, previous, next;
+  } cases[] = {
+      {"copy a.txt b.txt", 1, 1, 6},   {"copy a.txt b.txt", 3, 1, 6},   {"copy a.txt b.txt", 6, 1, 12},
+      {"copy a.txt b.txt", 8, 6, 12},  {"copy a.txt b.txt", 12, 6, 17}, {"copy a.txt b.txt", 17, 12, 17},
+      {"copy   x", 8, 1, 9},           {"  lead", 1, 1, 3},            {"  lead", 3, 1, 7},
+      {"", 1, 1, 1},                   {"word", 5, 1, 5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PreviousWordStart(c.text, c.index), c.previous) << '"' << c.text << "\" at " << c.index;
+    EXPECT_EQ(NextWordStart(c.text, c.index), c.next) << '"' << c.text << "\" at " << c.index;
+  }
+}
+
+TEST_F(InputFieldTest, CtrlLeftAndCtrlRightMoveByWordsWithoutEnding) {
+  const Result result =
+      Run("copy a b", 10, Script().press(CtrlRight).press(CtrlRight).press(CtrlLeft).type("X").press(CtrlRight)
+                              .press(CtrlRight).press(CtrlRight).type("\r"));
+  EXPECT_EQ(AtKey(1).cursor.column, Column + 5);  // on "a"
+  EXPECT_EQ(AtKey(2).cursor.column, Column + 7);  // on "b"
+  EXPECT_EQ(AtKey(3).cursor.column, Column + 5);  // back on "a"
+  EXPECT_EQ(AtKey(4).cursor.column, Column + 6);  // after the typed X
+  EXPECT_EQ(AtKey(5).cursor.column, Column + 7);
+  EXPECT_EQ(AtKey(6).cursor.column, Column + 8);  // just after the text
+  EXPECT_EQ(AtKey(7).cursor.column, Column + 8);
+  EXPECT_EQ(result.text, "copy X b");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(Warnings(), 1);  // the last Ctrl-Right had nowhere to go
+}
+
+}  // namespace
+}  // namespace sd::test

@@ -1,0 +1,313 @@
+// Terminal bytes and ncurses key codes to DOS keys: the sequences of xterm, tmux/screen, the Linux console
+// and rxvt, incomplete and unknown sequences, and a fuzz run of random bytes.
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include "console/KeyDecoder.h"
+
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+namespace sd {
+namespace {
+
+Key Ext(int code) { return ExtendedKey(code); }
+Key Ch(int c) { return Key(1, static_cast<char>(c)); }
+
+std::string Show(const Key& key) {
+  if (key.empty()) return "(none)";
+  if (IsExtended(key)) return "0+" + std::to_string(ExtendedCode(key));
+  return std::to_string(static_cast<unsigned char>(key[0]));
+}
+
+std::string Hex(std::string_view bytes) {
+  std::string text;
+  for (unsigned char c : bytes) text += (c >= 0x21 && c < 0x7F) ? std::string(1, static_cast<char>(c)) : "\\x" + std::to_string(c) + " ";
+  return text;
+}
+
+// Every key the bytes give, decoded as a complete input.
+std::vector<Key> DecodeAll(std::string_view bytes) {
+  std::vector<Key> keys;
+  while (!bytes.empty()) {
+    const DecodedKey decoded = DecodeKeyBytes(bytes, false);
+    if (decoded.consumed == 0 || decoded.consumed > bytes.size()) {
+      ADD_FAILURE() << "no progress";
+      break;
+    }
+    if (decoded.status == DecodeStatus::Key) keys.push_back(decoded.key);
+    bytes.remove_prefix(decoded.consumed);
+  }
+  return keys;
+}
+
+struct KeyCase {
+  const char* from;
+  std::string bytes;
+  Key key;
+};
+
+TEST(KeyDecoder, SequencesOfTheCommonTerminalsGiveTheirDosKeys) {
+  const KeyCase cases[] = {
+      // Plain bytes.
+      {"Enter", "\r", Ch(13)},
+      {"Tab", "\t", Ch(9)},
+      {"Ctrl-J is Ctrl-Enter", "\n", Ch(10)},
+      {"Backspace ^?", "\x7f", Ch(8)},
+      {"Backspace ^H", "\x08", Ch(8)},
+      {"lone ESC", "\x1b", Ch(27)},
+      {"letter", "q", Ch('q')},
+      {"Ctrl-Y", "\x19", Ch(25)},
+      {"Ctrl-@", std::string(1, '\0'), Ext(3)},
+      // xterm and tmux.
+      {"xterm F1", "\x1bOP", Ext(59)},
+      {"xterm F4", "\x1bOS", Ext(62)},
+      {"F5", "\x1b[15~", Ext(63)},
+      {"F6", "\x1b[17~", Ext(64)},
+      {"F10", "\x1b[21~", Ext(68)},
+      {"F11", "\x1b[23~", Ext(133)},
+      {"Up", "\x1b[A", Ext(72)},
+      {"Up, application mode", "\x1bOA", Ext(72)},
+      {"Down", "\x1b[B", Ext(80)},
+      {"Right", "\x1b[C", Ext(77)},
+      {"Left", "\x1bOD", Ext(75)},
+      {"xterm Home", "\x1b[H", Ext(71)},
+      {"xterm End", "\x1b[F", Ext(79)},
+      {"Home, application mode", "\x1bOH", Ext(71)},
+      {"PgUp", "\x1b[5~", Ext(73)},
+      {"PgDn", "\x1b[6~", Ext(81)},
+      {"Ins", "\x1b[2~", Ext(82)},
+      {"Del", "\x1b[3~", Ext(83)},
+      {"Ctrl-Left", "\x1b[1;5D", Ext(115)},
+      {"Ctrl-Right", "\x1b[1;5C", Ext(116)},
+      {"Ctrl-End", "\x1b[1;5F", Ext(117)},
+      {"Ctrl-Home", "\x1b[1;5H", Ext(119)},
+      {"Ctrl-PgDn", "\x1b[6;5~", Ext(118)},
+      {"Ctrl-PgUp", "\x1b[5;5~", Ext(132)},
+      {"Ctrl-F1", "\x1b[1;5P", Ext(94)},
+      {"Shift-F1", "\x1b[1;2P", Ext(84)},
+      {"Shift-Left is Left", "\x1b[1;2D", Ext(75)},
+      {"Alt-F1", "\x1b[1;3P", Ext(104)},
+      {"Alt-F2", "\x1b[1;3Q", Ext(105)},
+      {"Alt-F3", "\x1b[1;3R", Ext(106)},
+      {"Alt-F4", "\x1b[1;3S", Ext(107)},
+      {"Alt-F5", "\x1b[15;3~", Ext(108)},
+      {"Alt-Up", "\x1b[1;3A", Ext(152)},
+      {"Shift-Tab", "\x1b[Z", Ext(15)},
+      {"Ctrl-Enter, CSI u", "\x1b[13;5u", Ch(10)},
+      {"Ctrl-Enter, modifyOtherKeys", "\x1b[27;5;13~", Ch(10)},
+      {"Shift-Enter, CSI u", "\x1b[13;2u", Ch(13)},
+      {"Alt-x, CSI u", "\x1b[120;3u", Ext(45)},
+      {"keypad Enter", "\x1bOM", Ch(13)},
+      {"keypad 7", "\x1bOw", Ch('7')},
+      // tmux and screen, the Linux console.
+      {"tmux Home", "\x1b[1~", Ext(71)},
+      {"tmux End", "\x1b[4~", Ext(79)},
+      {"console F1", "\x1b[[A", Ext(59)},
+      {"console F3", "\x1b[[C", Ext(61)},
+      {"console F5", "\x1b[[E", Ext(63)},
+      // rxvt.
+      {"rxvt Home", "\x1b[7~", Ext(71)},
+      {"rxvt End", "\x1b[8~", Ext(79)},
+      {"rxvt F1", "\x1b[11~", Ext(59)},
+      {"rxvt Ctrl-Left", "\x1bOd", Ext(115)},
+      {"rxvt Ctrl-Right", "\x1bOc", Ext(116)},
+      {"rxvt Ctrl-End", "\x1b[8^", Ext(117)},
+      {"rxvt Ctrl-Home", "\x1b[7^", Ext(119)},
+      {"rxvt Ctrl-PgUp", "\x1b[5^", Ext(132)},
+      {"rxvt Ctrl-PgDn", "\x1b[6^", Ext(118)},
+      {"rxvt Shift-Ins", "\x1b[2$", Ext(82)},
+      {"rxvt Shift-Up", "\x1b[a", Ext(72)},
+      {"rxvt Alt-F1", "\x1b\x1b[11~", Ext(104)},
+      // Alt as an ESC prefix.
+      {"Alt-Q", "\x1bq", Ext(16)},
+      {"Alt-P", "\x1bp", Ext(25)},
+      {"Alt-A", "\x1b" "a", Ext(30)},
+      {"Alt-L", "\x1bl", Ext(38)},
+      {"Alt-Z", "\x1bz", Ext(44)},
+      {"Alt-Shift-Z", "\x1bZ", Ext(44)},
+      {"Alt-M", "\x1bm", Ext(50)},
+      {"Alt-O (ESC O and nothing more)", "\x1bO", Ext(24)},
+      {"Alt-1", "\x1b" "1", Ext(120)},
+      {"Alt-Backspace", "\x1b\x7f", Ext(14)},
+      // Typed text.
+      {"e acute", "\xc3\xa9", Ch(0x82)},
+      {"light shade", "\xe2\x96\x91", Ch(0xB0)},
+      {"no-break space", "\xc2\xa0", Ch(0xFF)},
+  };
+  for (const KeyCase& c : cases) {
+    const DecodedKey decoded = DecodeKeyBytes(c.bytes, false);
+    EXPECT_EQ(decoded.status, DecodeStatus::Key) << c.from;
+    EXPECT_EQ(Show(decoded.key), Show(c.key)) << c.from;
+    EXPECT_EQ(decoded.consumed, c.bytes.size()) << c.from;
+  }
+}
+
+TEST(KeyDecoder, UnknownSequencesAndUnmappableTextAreSwallowedWhole) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"unknown tilde key", "\x1b[99~"},
+      {"terminal reply", "\x1b[?1;2c"},
+      {"SGR mouse report", "\x1b[<0;10;5M"},
+      {"X10 mouse report", "\x1b[M !!"},
+      {"focus event", "\x1b[I"},
+      {"keypad 5", "\x1b[E"},
+      {"console, unknown", "\x1b[[Z"},
+      {"SS3, unknown", "\x1bOz"},
+      {"Alt-Ctrl-C", "\x1b\x03"},
+      {"Alt-comma", "\x1b,"},
+      {"heart (its byte is a control code)", "\xe2\x99\xa5"},
+      {"euro sign (no glyph)", "\xe2\x82\xac"},
+      {"emoji", "\xf0\x9f\x98\x80"},
+  };
+  for (const auto& [what, bytes] : cases) {
+    const DecodedKey decoded = DecodeKeyBytes(bytes, false);
+    EXPECT_EQ(decoded.status, DecodeStatus::Ignored) << what;
+    EXPECT_EQ(decoded.consumed, bytes.size()) << what;
+  }
+}
+
+TEST(KeyDecoder, KeysAroundBrokenInputSurvive) {
+  const std::pair<std::string, std::vector<Key>> cases[] = {
+      {"\x1b[99~a", {Ch('a')}},                       // the unknown sequence ends at its final byte
+      {"\x1b[1;5Dx", {Ext(115), Ch('x')}},
+      {"\x1b[12\x1b[A", {Ext(72)}},                   // a cut-off sequence, then Up
+      {"\x1b[12\r", {Ch(13)}},                        // a control byte ends a cut-off sequence
+      {"\x1b\x1b", {Ch(27), Ch(27)}},                 // Esc pressed twice
+      {"\x1b\x1bx", {Ch(27), Ext(45)}},
+      {"\xc3" "a", {Ch('a')}},                        // broken UTF-8
+      {"\x80\xbf\xff" "b", {Ch('b')}},
+      {"\xc0\xaf\xed\xa0\x80" "c", {Ch('c')}},        // overlong form and a surrogate
+      {"\x1b[" + std::string(100, '1') + "~d", {Ch('d')}},  // a long unknown sequence, to its final byte
+  };
+  for (const auto& [bytes, keys] : cases) {
+    const std::vector<Key> got = DecodeAll(bytes);
+    std::string shown, expected;
+    for (const Key& k : got) shown += Show(k) + " ";
+    for (const Key& k : keys) expected += Show(k) + " ";
+    EXPECT_EQ(shown, expected) << Hex(bytes);
+  }
+}
+
+TEST(KeyDecoder, IncompleteSequencesWaitForMoreAndSettleWhenNoneCame) {
+  struct Case {
+    std::string bytes;
+    DecodeStatus settled;
+    Key key;
+  };
+  const Case cases[] = {
+      {"\x1b", DecodeStatus::Key, Ch(27)},       {"\x1b[", DecodeStatus::Ignored, {}},
+      {"\x1b[1", DecodeStatus::Ignored, {}},     {"\x1b[1;5", DecodeStatus::Ignored, {}},
+      {"\x1bO", DecodeStatus::Key, Ext(24)},     {"\x1b[[", DecodeStatus::Ignored, {}},
+      {"\x1b\x1b", DecodeStatus::Key, Ch(27)},   {"\x1b\x1b[", DecodeStatus::Ignored, {}},
+      {"\xc3", DecodeStatus::Ignored, {}},       {"\xe2\x96", DecodeStatus::Ignored, {}},
+      {"\x1b[M!", DecodeStatus::Ignored, {}},    {"\x1b\xc3", DecodeStatus::Ignored, {}},
+  };
+  for (const Case& c : cases) {
+    const DecodedKey waiting = DecodeKeyBytes(c.bytes, true);
+    EXPECT_EQ(waiting.status, DecodeStatus::NeedMore) << Hex(c.bytes);
+    EXPECT_EQ(waiting.consumed, 0u);
+    const DecodedKey settled = DecodeKeyBytes(c.bytes, false);
+    EXPECT_EQ(settled.status, c.settled) << Hex(c.bytes);
+    EXPECT_EQ(Show(settled.key), Show(c.key));
+    EXPECT_GE(settled.consumed, 1u);
+  }
+  // Complete keys do not wait.
+  for (const std::string bytes : {"a", "\x1b" "a", "\x1b[A", "\x1bOP", "\x1b[1;5D"}) {
+    EXPECT_EQ(DecodeKeyBytes(bytes, true).status, DecodeStatus::Key) << bytes;
+  }
+}
+
+TEST(KeyDecoder, AltFormsOfKeys) {
+  EXPECT_EQ(WithAlt(Ext(59)), Ext(104));
+  EXPECT_EQ(WithAlt(Ext(63)), Ext(108));
+  EXPECT_EQ(WithAlt(Ext(71)), Ext(151));
+  EXPECT_EQ(WithAlt(Ch('z')), Ext(44));
+  EXPECT_EQ(WithAlt(Ch('?')), Key{});
+  EXPECT_EQ(WithAlt(Ext(15)), Key{});
+}
+
+TEST(KeyDecoder, SequencesToTeachCursesAllDecodeToKeys) {
+  for (const std::string& sequence : SequencesToTeachCurses()) {
+    const DecodedKey decoded = DecodeKeyBytes(sequence, false);
+    EXPECT_EQ(decoded.status, DecodeStatus::Key) << Hex(sequence);
+    EXPECT_EQ(decoded.consumed, sequence.size()) << Hex(sequence);
+  }
+}
+
+TEST(CursesKeyTable, StandardAndExtendedCodes) {
+  const std::map<std::string, int> extended = {{"kLFT5", 600}, {"kRIT5", 601}, {"kEND5", 602}, {"kHOM5", 603},
+                                               {"kNXT5", 604}, {"kPRV5", 605}, {"kUP3", 606},  {"kDC5", 607}};
+  const CursesKeyTable table([&](const char* name) {
+    const auto found = extended.find(name);
+    return found == extended.end() ? 0 : found->second;
+  });
+  const std::pair<int, Key> cases[] = {
+      {KEY_F(1), Ext(59)},      {KEY_F(10), Ext(68)},    {KEY_F(12), Ext(134)},   {KEY_F(13), Ext(84)},
+      {KEY_F(25), Ext(94)},     {KEY_F(49), Ext(104)},   {KEY_F(53), Ext(108)},   {KEY_HOME, Ext(71)},
+      {KEY_UP, Ext(72)},        {KEY_PPAGE, Ext(73)},    {KEY_LEFT, Ext(75)},     {KEY_RIGHT, Ext(77)},
+      {KEY_END, Ext(79)},       {KEY_DOWN, Ext(80)},     {KEY_NPAGE, Ext(81)},    {KEY_IC, Ext(82)},
+      {KEY_DC, Ext(83)},        {KEY_BACKSPACE, Ch(8)},  {KEY_ENTER, Ch(13)},     {KEY_BTAB, Ext(15)},
+      {KEY_SLEFT, Ext(75)},     {600, Ext(115)},         {601, Ext(116)},         {602, Ext(117)},
+      {603, Ext(119)},          {604, Ext(118)},         {605, Ext(132)},         {606, Ext(152)},
+      {607, Ext(147)},          {KEY_MOUSE, Key{}},      {9999, Key{}},
+  };
+  for (const auto& [code, key] : cases) EXPECT_EQ(Show(table.translate(code)), Show(key)) << "code " << code;
+}
+
+// Random bytes, weighted towards the bytes escape sequences are made of: the decoder never stalls, never
+// reads past the input, gives only well-formed keys, and decodes a stream fed byte by byte (waiting for more
+// while a sequence is open) exactly as the whole input at once.
+TEST(KeyDecoder, FuzzedInputAlwaysMakesProgress) {
+  std::mt19937 random(20240601);
+  const std::string alphabet = std::string("\x1b\x1b\x1b[[[OO;;~~^$u") + "0123456789ABCDEFHMPQRSZabcdz" +
+                               std::string("\r\n\t\x7f\x08\x01", 6) + std::string(1, '\0') +
+                               "\x80\xa0\xbf\xc2\xc3\xe2\x96\x99\xf0\x9f\xff";
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1), length(1, 14);
+  std::uniform_int_distribution<int> anyByte(0, 255), coin(0, 9);
+  for (int round = 0; round < 100000; ++round) {
+    std::string bytes;
+    for (std::size_t n = length(random); n > 0; --n) {
+      bytes.push_back(coin(random) == 0 ? static_cast<char>(anyByte(random)) : alphabet[pick(random)]);
+    }
+
+    std::vector<Key> whole;
+    std::string_view rest = bytes;
+    while (!rest.empty()) {
+      const DecodedKey decoded = DecodeKeyBytes(rest, false);
+      ASSERT_NE(decoded.status, DecodeStatus::NeedMore);
+      ASSERT_GE(decoded.consumed, 1u);
+      ASSERT_LE(decoded.consumed, rest.size());
+      if (decoded.status == DecodeStatus::Key) {
+        ASSERT_TRUE(decoded.key.size() == 1 || (decoded.key.size() == 2 && decoded.key[0] == '\0'));
+        whole.push_back(decoded.key);
+      } else {
+        ASSERT_TRUE(decoded.key.empty());
+      }
+      rest.remove_prefix(decoded.consumed);
+    }
+
+    std::vector<Key> streamed;
+    std::string pending;
+    for (std::size_t next = 0;;) {
+      if (pending.empty()) {
+        if (next == bytes.size()) break;
+        pending.push_back(bytes[next++]);
+      }
+      const bool more = next < bytes.size();
+      DecodedKey decoded = DecodeKeyBytes(pending, more);
+      if (decoded.status == DecodeStatus::NeedMore) {
+        ASSERT_EQ(decoded.consumed, 0u);
+        pending.push_back(bytes[next++]);
+        continue;
+      }
+      if (decoded.status == DecodeStatus::Key) streamed.push_back(decoded.key);
+      pending.erase(0, decoded.consumed);
+    }
+    ASSERT_EQ(streamed, whole) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace sd

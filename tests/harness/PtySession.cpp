@@ -1,0 +1,156 @@
+// Running the built program in a pseudo-terminal for end-to-end tests.
+#include "harness/PtySession.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <pty.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+namespace sd::test {
+
+std::string Utf8(std::uint32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+namespace {
+
+void ReplyToTerminalQueries(const char* bytes, size_t length, void* user) {
+  const int master = *static_cast<int*>(user);
+  while (length > 0) {
+    const ssize_t written = ::write(master, bytes, length);
+    if (written <= 0) return;
+    bytes += written;
+    length -= static_cast<size_t>(written);
+  }
+}
+
+}  // namespace
+
+PtySession::PtySession(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& directory, const std::string& term, int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) {
+    if (::chdir(directory.c_str()) != 0) _exit(126);
+    setenv("TERM", term.c_str(), 1);
+    setenv("LANG", "C.UTF-8", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("SCROLLDESK_QUIET", "1", 1);
+    unsetenv("TMUX");
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  vterm_ = vterm_new(rows, columns);
+  vterm_set_utf8(vterm_, 1);
+  vterm_output_set_callback(vterm_, ReplyToTerminalQueries, &master_);
+  screen_ = vterm_obtain_screen(vterm_);
+  vterm_screen_reset(screen_, 1);
+}
+
+PtySession::~PtySession() {
+  if (!ended_ && pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) ::close(master_);
+  if (vterm_) vterm_free(vterm_);
+}
+
+void PtySession::send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(master_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) throw std::runtime_error("cannot write to the pseudo-terminal");
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+bool PtySession::pump(std::chrono::milliseconds timeout) {
+  pollfd fd{master_, POLLIN, 0};
+  const int ready = ::poll(&fd, 1, static_cast<int>(timeout.count()));
+  if (ready <= 0) return ready == 0;
+  char buffer[8192];
+  const ssize_t got = ::read(master_, buffer, sizeof buffer);
+  if (got <= 0) {
+    // The program closed the terminal: it has ended.
+    if (!ended_) {
+      ::waitpid(pid_, &status_, 0);
+      ended_ = true;
+    }
+    return false;
+  }
+  output_.append(buffer, static_cast<size_t>(got));
+  vterm_input_write(vterm_, buffer, static_cast<size_t>(got));
+  return true;
+}
+
+bool PtySession::waitFor(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (!condition()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || ended_) return condition();
+    if (!pump(left) && ended_) return condition();
+  }
+  return true;
+}
+
+bool PtySession::waitForText(int row, int column, std::string_view expected, std::chrono::milliseconds deadline) {
+  return waitFor([&] { return text(row, column, static_cast<int>(expected.size())).starts_with(expected); }, deadline);
+}
+
+int PtySession::waitForExit(std::chrono::milliseconds deadline) {
+  waitFor([&] { return ended_; }, deadline);
+  if (!ended_) return -1;
+  return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
+}
+
+PtyCell PtySession::cell(int row, int column) const {
+  VTermScreenCell raw{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
+  PtyCell cell;
+  cell.character = raw.chars[0] ? raw.chars[0] : ' ';
+  cell.foreground = VTERM_COLOR_IS_INDEXED(&raw.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&raw.fg) ? raw.fg.indexed.idx : -1;
+  cell.background = VTERM_COLOR_IS_INDEXED(&raw.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&raw.bg) ? raw.bg.indexed.idx : -1;
+  cell.blink = raw.attrs.blink;
+  cell.reverse = raw.attrs.reverse;
+  cell.bold = raw.attrs.bold;
+  return cell;
+}
+
+std::string PtySession::text(int row, int column, int length) const {
+  std::string out;
+  for (int i = 0; i < length; ++i) out += Utf8(cell(row, column + i).character);
+  return out;
+}
+
+std::string PtySession::rowText(int row) const { return text(row, 1, 80); }
+
+}  // namespace sd::test

@@ -1,0 +1,65 @@
+// The built program in a real pseudo-terminal of 80x25, its output fed to a terminal emulator (libvterm) so
+// tests can read back the cells the user would see. Waiting is on the pseudo-terminal itself, with a deadline:
+// a program that never shows what the test waits for fails the test instead of hanging it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace sd::test {
+
+struct PtyCell {
+  std::uint32_t character = ' ';
+  int foreground = -1;  // palette index, -1 for the default colour
+  int background = -1;
+  bool blink = false;
+  bool reverse = false;
+  bool bold = false;
+};
+
+class PtySession {
+ public:
+  // Starts the program with the arguments in the directory, with TERM set to `term`.
+  PtySession(const std::string& program, const std::vector<std::string>& arguments, const std::string& directory,
+             const std::string& term = "xterm-256color", int rows = 25, int columns = 80);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  void send(std::string_view bytes);
+  // Reads output until the condition holds or the deadline passes; false on the deadline or when the
+  // program ended first.
+  bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds deadline = std::chrono::seconds(10));
+  bool waitForText(int row, int column, std::string_view text,
+                   std::chrono::milliseconds deadline = std::chrono::seconds(10));
+  // Waits for the program to end; its exit status, or -1 on the deadline.
+  int waitForExit(std::chrono::milliseconds deadline = std::chrono::seconds(10));
+
+  // The screen as the emulator shows it; rows and columns from 1. Text is UTF-8.
+  std::string rowText(int row) const;
+  std::string text(int row, int column, int length) const;
+  PtyCell cell(int row, int column) const;
+  // Every byte the program has written so far.
+  const std::string& output() const { return output_; }
+
+ private:
+  bool pump(std::chrono::milliseconds timeout);
+  int master_ = -1;
+  int pid_ = -1;
+  int status_ = -1;
+  bool ended_ = false;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  std::string output_;
+};
+
+std::string Utf8(std::uint32_t codePoint);
+
+}  // namespace sd::test

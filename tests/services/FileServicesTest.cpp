@@ -1,0 +1,198 @@
+// File and drive services: names with drives, backslashes and any case; FileExists; CopyFile's results,
+// contents and dates; ASCII case conversion; the current drive.
+#include "services/FileServices.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "ServiceTestSupport.h"
+#include "harness/Harness.h"
+#include "services/Failure.h"
+
+namespace sd {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::WriteFile;
+
+class FileServicesTest : public ::testing::Test {
+ protected:
+  FileServicesTest() {
+    fs::create_directories("Sub/Deeper");
+    fs::create_directories("drive-d/texts");
+    WriteFile("notes.txt", "notes");
+    WriteFile("Sub/Deeper/Psalm.txt", "psalm");
+    WriteFile("drive-d/BOOK01", "1:1 In the beginning");
+    WriteFile("locked.txt", "locked");
+    chmod("locked.txt", 0444);
+  }
+  test::ScratchDirectory directory;
+  test::ScopedDriveC driveC;
+  test::ScopedEnvironment driveD{"SCROLLDESK_DRIVE_D", (fs::current_path() / "drive-d").string()};
+  test::ScopedEnvironment driveE{"SCROLLDESK_DRIVE_E", std::nullopt};
+};
+
+TEST_F(FileServicesTest, FileExistsAnswersMinusOneOnlyForReadableFiles) {
+  struct Case {
+    std::string name;
+    int expected;
+  };
+  const Case cases[] = {
+      {"notes.txt", -1},
+      {std::string("notes.txt\0junk", 14), -1},  // the name ends at its NUL
+      {"NOTES.TXT", -1},
+      {"sub\\deeper\\PSALM.TXT", -1},
+      {"C:notes.txt", -1},
+      {"c:Sub/Deeper/Psalm.txt", -1},
+      {"D:BOOK01", -1},
+      {"d:book01", -1},
+      {"locked.txt", -1},  // read-only still opens for reading
+      {(fs::current_path() / "notes.txt").string(), -1},
+      {"", 0},
+      {std::string("\0notes.txt", 10), 0},
+      {"Sub", 0},
+      {"Sub/Deeper", 0},
+      {"missing.txt", 0},
+      {"E:notes.txt", 0},  // a drive that does not exist
+      {"missing-dir/notes.txt", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FileExists(c.name), c.expected) << c.name;
+}
+
+TEST_F(FileServicesTest, NamesResolveWithDrivesAndAnyCase) {
+  const std::string here = fs::current_path().string();
+  EXPECT_EQ(ResolveExisting("SUB\\DEEPER\\psalm.TXT"), "Sub/Deeper/Psalm.txt");
+  EXPECT_EQ(ResolveExisting("D:texts"), here + "/drive-d/texts");
+  EXPECT_EQ(ResolveExisting("C:/etc"), "/etc");  // a drive's root is the Unix root
+  EXPECT_EQ(ResolveExisting("C:"), ".");
+  EXPECT_EQ(ResolveExisting("E:x"), std::nullopt);
+  // A new file keeps the name as typed, in directories found whatever their case; an existing file of the
+  // name in another case is the one written.
+  EXPECT_EQ(ResolveForCreate("sub/deeper/New.Txt"), "Sub/Deeper/New.Txt");
+  EXPECT_EQ(ResolveForCreate("NOTES.TXT"), "notes.txt");
+  EXPECT_EQ(ResolveForCreate("D:New"), here + "/drive-d/New");
+}
+
+TEST_F(FileServicesTest, DriveDirectoryIsReadWhenAsked) {
+  EXPECT_EQ(DriveDirectory('C'), "");
+  EXPECT_EQ(DriveDirectory('e'), std::nullopt);
+  test::ScopedEnvironment driveE("SCROLLDESK_DRIVE_E", "/srv/kjv");
+  EXPECT_EQ(DriveDirectory('e'), "/srv/kjv");
+  test::ScopedEnvironment driveC("SCROLLDESK_DRIVE_C", "/srv/c");
+  EXPECT_EQ(DriveDirectory('C'), "/srv/c");
+}
+
+TEST_F(FileServicesTest, SelectDriveTakesOnlyLettersThatNameDrives) {
+  std::string drive = "?:";
+  CurrentDrive(drive);
+  EXPECT_EQ(drive, "C:");
+  SelectDrive("d:");
+  CurrentDrive(drive);
+  EXPECT_EQ(drive, "D:");
+  EXPECT_EQ(FileExists("BOOK01"), -1);  // relative names now lie on drive D
+  EXPECT_EQ(FileExists("notes.txt"), 0);
+  EXPECT_EQ(FileExists("C:notes.txt"), -1);
+  for (const char* noDrive : {"E", "e:", "4", "", "$"}) {
+    SelectDrive(noDrive);
+    CurrentDrive(drive);
+    EXPECT_EQ(drive, "D:") << noDrive;
+  }
+  SelectDrive("C");
+  CurrentDrive(drive);
+  EXPECT_EQ(drive, "C:");
+  SelectDrive("D");
+  std::string upper = "?";
+  CurrentDrive(upper);
+  EXPECT_EQ(upper, "D");
+  std::string empty;
+  CurrentDrive(empty);  // nothing to write into: left alone
+  EXPECT_EQ(empty, "");
+}
+
+TEST_F(FileServicesTest, CopyKeepsBytesAndModificationTime) {
+  const time_t when = test::LocalSeconds(2001, 2, 3, 4, 5, 6);
+  std::string bytes;
+  for (int i = 0; i < 3 * 4096 + 17; ++i) bytes += static_cast<char>(i * 7);
+  const std::size_t sizes[] = {0, 1, 4096, 8192, bytes.size()};
+  for (std::size_t size : sizes) {
+    WriteFile("source.bin", bytes.substr(0, size));
+    test::SetModificationTime("source.bin", when);
+    ASSERT_EQ(CopyFile(std::string("source.bin\0", 11), std::string("copy.bin\0", 9)), 0) << size;
+    EXPECT_EQ(ReadFile("copy.bin"), bytes.substr(0, size)) << size;
+    EXPECT_EQ(test::ModificationTime("copy.bin"), when) << size;
+  }
+  // An existing, longer destination is replaced, not overwritten in part.
+  WriteFile("short.txt", "abc");
+  EXPECT_EQ(CopyFile("short.txt", "copy.bin"), 0);
+  EXPECT_EQ(ReadFile("copy.bin"), "abc");
+  EXPECT_EQ(CopyFile("SHORT.TXT", "D:texts\\copy.txt"), 0);
+  EXPECT_EQ(ReadFile("drive-d/texts/copy.txt"), "abc");
+}
+
+TEST_F(FileServicesTest, CopyResultsForMissingAndBadNames) {
+  struct Case {
+    std::string source;
+    std::string destination;
+    int expected;
+  };
+  const Case cases[] = {
+      {"missing.txt", "out1.txt", 2},
+      {"missing-dir/missing.txt", "out2.txt", 3},
+      {"notes.txt/inside", "out3.txt", 3},
+      {"E:notes.txt", "out4.txt", 3},
+      {"Sub", "out5.txt", 5},  // a directory is not copied
+      {"notes.txt", "missing-dir/out6.txt", -1},
+      {"notes.txt", "Sub", -1},
+      {"notes.txt", "E:out7.txt", -1},
+      {"notes.txt", "", -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CopyFile(c.source, c.destination), c.expected) << c.source << " -> " << c.destination;
+  }
+  for (int i = 1; i <= 5; ++i) EXPECT_FALSE(fs::exists("out" + std::to_string(i) + ".txt")) << i;
+  EXPECT_EQ(ReadFile("notes.txt"), "notes");
+}
+
+TEST_F(FileServicesTest, CopyOntoItselfLeavesTheFileWhole) {
+  const time_t when = test::LocalSeconds(1999, 12, 31, 23, 59, 58);
+  test::SetModificationTime("notes.txt", when);
+  fs::create_hard_link("notes.txt", "link.txt");
+  for (const char* destination : {"notes.txt", "NOTES.TXT", "./notes.txt", "link.txt", "C:notes.txt"}) {
+    EXPECT_EQ(CopyFile("notes.txt", destination), 0) << destination;
+    EXPECT_EQ(ReadFile("notes.txt"), "notes") << destination;
+  }
+  EXPECT_EQ(test::ModificationTime("notes.txt"), when);
+}
+
+TEST(FileCaseConversion, OnlyAsciiLettersChange) {
+  const std::string text = "In the Beginning: 1:1 God's WORD \x80\xe1\x9a~z{A@";
+  std::string upper = text;
+  UpperCaseInPlace(upper);
+  EXPECT_EQ(upper, "IN THE BEGINNING: 1:1 GOD'S WORD \x80\xe1\x9a~Z{A@");
+  std::string lower = text;
+  LowerCaseInPlace(lower);
+  EXPECT_EQ(lower, "in the beginning: 1:1 god's word \x80\xe1\x9a~z{a@");
+  std::string empty;
+  UpperCaseInPlace(empty);
+  LowerCaseInPlace(empty);
+  EXPECT_EQ(empty, "");
+}
+
+TEST(FailureNumbers, ErrnoValuesMapToTheFailureTable) {
+  const std::pair<int, int> cases[] = {
+      {ENOENT, 53}, {ENOTDIR, 76}, {ENOSPC, 61}, {EDQUOT, 61}, {EACCES, 70}, {EROFS, 70}, {EPERM, 70},
+      {EMFILE, 67}, {ENFILE, 67},  {EIO, 57},    {ENXIO, 68},  {ENODEV, 68}, {ETIMEDOUT, 24}, {EISDIR, 75},
+      {ENAMETOOLONG, 64}, {EPIPE, 57}, {EINVAL, 75},
+  };
+  for (const auto& [error, number] : cases) EXPECT_EQ(FailureForErrno(error), number) << error;
+  try {
+    RaiseErrno(ENOSPC);
+    FAIL() << "RaiseErrno returned";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.number(), 61);
+  }
+}
+
+}  // namespace
+}  // namespace sd

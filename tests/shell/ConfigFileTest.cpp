@@ -1,0 +1,136 @@
+// "SEARCH.CFG": the bytes written, reading them back, short files and hand-edited nonsense.
+#include <gtest/gtest.h>
+
+#include "harness/Harness.h"
+#include "services/Failure.h"
+#include "shell/ConfigFile.h"
+
+namespace sd::test {
+namespace {
+
+using namespace std::string_literals;
+
+std::string Zone(const std::string& number) { return number + std::string(14 - number.size(), ' '); }
+
+const std::string FirstRunFile = Zone(" 7") + Zone(" 0") + Zone(" 15") + Zone(" 0") + Zone(" 2") + Zone(" 0") +
+                                 Zone(" 10") + Zone(" 8") + Zone(" 0") + Zone(" 219") + "Custom\r\n" + Zone(" 4") +
+                                 Zone(" 1") + Zone(" 0") + "LPT1\r\n";
+
+TEST(ConfigFile, DefaultsAreWrittenInFourteenColumnZones) {
+  const std::string bytes = FormatConfig(Settings{});
+  EXPECT_EQ(bytes, FirstRunFile);
+  EXPECT_EQ(bytes.find("\r\n"), 146u);
+  EXPECT_EQ(bytes.size(), 146u + 2 + 46 + 2);
+}
+
+TEST(ConfigFile, NegativeAndWideNumbersKeepTheirZones) {
+  Settings settings;
+  settings.colours.MenuFg = -3;
+  settings.colours.PatternChar = 12345678;
+  const std::string bytes = FormatConfig(settings);
+  EXPECT_EQ(bytes.substr(0, 14), Zone("-3"));
+  EXPECT_EQ(bytes.substr(9 * 14, 20), Zone(" 12345678") + "Custom");
+}
+
+TEST(ConfigFile, EverySettingReadsBackWhole) {
+  Settings written;
+  written.colours = BuiltInScheme(3);
+  written.externalCommand = "/usr/bin/vi notes.txt";
+  written.caseMode = 2;
+  written.sound = 0;
+  written.searchDisplay = 1;
+  written.printerPort = "LPT2";
+  Settings read;
+  EXPECT_TRUE(ParseConfig(FormatConfig(written), read));
+  EXPECT_EQ(read.colours, written.colours);
+  EXPECT_EQ(read.externalCommand, written.externalCommand);
+  EXPECT_EQ(read.caseMode, 2);
+  EXPECT_EQ(read.sound, 0);
+  EXPECT_EQ(read.searchDisplay, 1);
+  EXPECT_EQ(read.printerPort, "LPT2");
+}
+
+TEST(ConfigFile, CommandWithACommaIsQuotedAndReadsBackWhole) {
+  Settings written;
+  written.externalCommand = "editor a,b";
+  const std::string bytes = FormatConfig(written);
+  EXPECT_NE(bytes.find("\"editor a,b\"\r\n"), std::string::npos);
+  Settings read;
+  EXPECT_TRUE(ParseConfig(bytes, read));
+  EXPECT_EQ(read.externalCommand, "editor a,b");
+  EXPECT_EQ(read.caseMode, 4);
+}
+
+TEST(ConfigFile, FreeFormInputAcceptsCommasAndAnyLineLayout) {
+  Settings read;
+  EXPECT_TRUE(ParseConfig("1,11,0,3,15,3,15,1,12,177,my editor\r\n2 0 1 LPT2", read));
+  EXPECT_EQ(read.colours, BuiltInScheme(3));
+  EXPECT_EQ(read.externalCommand, "my editor");
+  EXPECT_EQ(read.caseMode, 2);
+  EXPECT_EQ(read.printerPort, "LPT2");
+}
+
+TEST(ConfigFile, RunningOutOfDataRaisesSixtyTwoKeepingWhatWasRead) {
+  struct Case {
+    std::string bytes;
+    int menuFg;
+  } cases[] = {{"", 7}, {" 1  11  0 ", 1}, {FirstRunFile.substr(0, 148), 7}, {"15 4 14 1 15 1 14 8 4 219 vi\r\n", 15}};
+  for (const Case& c : cases) {
+    Settings read;
+    try {
+      ParseConfig(c.bytes, read);
+      ADD_FAILURE() << "no failure for: " << c.bytes;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.number(), 62);
+    }
+    EXPECT_EQ(read.colours.MenuFg, c.menuFg);
+  }
+}
+
+TEST(ConfigFile, NonsenseValuesFallBackToTheirDefaults) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"letters for numbers", "x 0 15 0 2 0 10 8 0 219 Custom\r\n4 1 0 LPT1\r\n"},
+      {"colour out of range", "99 0 15 0 2 0 10 8 0 219 Custom\r\n4 1 0 LPT1\r\n"},
+      {"pattern out of range", "7 0 15 0 2 0 10 8 0 300 Custom\r\n4 1 0 LPT1\r\n"},
+      {"case mode out of range", "7 0 15 0 2 0 10 8 0 219 Custom\r\n9 1 0 LPT1\r\n"},
+      {"huge number", "7 0 15 0 2 0 10 8 0 219 Custom\r\n4 99999999999999999999 0 LPT1\r\n"},
+      {"binary bytes", "7 0 15 0 2 0 10 8 0 219 Custom\r\n4 1 \x01\xff\x00 LPT1\r\n"s},
+  };
+  for (const Case& c : cases) {
+    Settings read;
+    EXPECT_FALSE(ParseConfig(c.bytes, read)) << c.what;
+    EXPECT_EQ(read.colours, BuiltInScheme(1)) << c.what;
+    EXPECT_EQ(read.caseMode, 4) << c.what;
+    EXPECT_EQ(read.sound, 1) << c.what;
+  }
+}
+
+TEST(ConfigFile, OverlongTextsAreCut) {
+  Settings read;
+  const std::string bytes =
+      "7 0 15 0 2 0 10 8 0 219 " + std::string(10'000'000, 'e') + "\r\n4 1 0 " + std::string(40, 'P') + "\r\n";
+  EXPECT_FALSE(ParseConfig(bytes, read));
+  EXPECT_EQ(read.externalCommand, std::string(255, 'e'));
+  EXPECT_EQ(read.printerPort, std::string(15, 'P'));
+}
+
+TEST(ConfigFile, SavingReplacesTheFileAndAHandEditedOneIsRewritten) {
+  ScratchDirectory directory;
+  Settings settings;
+  settings.printerPort = "LPT2";
+  SaveSettings(settings);
+  EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(settings));
+
+  WriteFile("search.cfg.old", "");
+  WriteFile("SEARCH.CFG", "7 0 15 0 2 0 10 8 0 abc Custom\r\n4 1 0 LPT2\r\n");
+  Settings read;
+  ReadConfigFile(read);
+  EXPECT_EQ(read.colours.PatternChar, 219);
+  EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(settings));
+}
+
+}  // namespace
+}  // namespace sd::test

@@ -1,0 +1,365 @@
+// The search program's pull-down menus: the ring of menus, the highlight, hot letters, function keys, the
+// help and memory windows, and the options and toggles behind the entries.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "harness/Harness.h"
+#include "shell/ConfigFile.h"
+#include "shell/PullDownMenus.h"
+
+namespace sd::test {
+namespace {
+
+constexpr int F1 = 59, F2 = 60, F4 = 62, F6 = 64, F7 = 65, Up = 72, Left = 75, Right = 77, Down = 80, AltF3 = 106;
+
+class PullDownMenusTest : public ::testing::Test {
+ protected:
+  explicit PullDownMenusTest(Settings settings = {}) { WriteFile("SEARCH.CFG", FormatConfig(settings)); }
+  ~PullDownMenusTest() override {
+    unsetenv("SCROLLDESK_PRN_LPT1");
+  }
+  // Runs the program from the main screen; the script must end the program.
+  int Run() {
+    harness.terminal.type("\x1by");
+    return harness.Run("X");
+  }
+  const Screen& AtKey(std::size_t index) const { return harness.terminal.screensAtKeys.at(index); }
+  static std::string Text(const Screen& screen, int row, int column, int length) {
+    return ScreenHarness::TextOf(screen, row, column, length);
+  }
+  // True when the entry at (row, column) is drawn as the highlight bar (menu background on menu foreground).
+  static bool Highlighted(const Screen& screen, int row, int column) {
+    return screen.attribute(row, column) == MakeAttribute(0, 7);
+  }
+  ProgramHarness harness;
+};
+
+TEST_F(PullDownMenusTest, TheSearchMenuOpensFirstWithItsValues) {
+  Run();
+  const Screen& menu = AtKey(0);
+  EXPECT_EQ(Text(menu, 3, 5, 20), " Word/Phrase Search ");
+  EXPECT_TRUE(Highlighted(menu, 3, 5));
+  EXPECT_FALSE(Highlighted(menu, 3, 25));  // the bar covers the entry text only
+  EXPECT_EQ(Text(menu, 7, 5, 19), " Search Display: On");
+  EXPECT_EQ(Text(menu, 8, 5, 20), " Search on Drive: C>");
+  EXPECT_EQ(Text(menu, 9, 5, 24), " Case Search: Mixed Case");
+  EXPECT_EQ(menu.attribute(9, 19), MakeAttribute(10, 0));  // values in the first-letter colour
+  EXPECT_EQ(Text(menu, 1, 5, 8), " Search ");
+  EXPECT_TRUE(Highlighted(menu, 1, 5));
+}
+
+TEST_F(PullDownMenusTest, LeftAndRightRunRoundTheRing) {
+  harness.terminal.press(Left);
+  harness.terminal.press(Right);
+  harness.terminal.press(Right);
+  harness.terminal.press(Right);
+  Run();
+  EXPECT_EQ(Text(AtKey(1), 3, 39, 20), " Scroll-Desk Editor ");  // Left from Search
+  EXPECT_TRUE(Highlighted(AtKey(1), 1, 39));
+  EXPECT_EQ(Text(AtKey(2), 3, 5, 20), " Word/Phrase Search ");  // Right from Run-Programs
+  EXPECT_EQ(Text(AtKey(3), 3, 14, 11), " File-Save ");
+  EXPECT_FALSE(Highlighted(AtKey(3), 1, 5));  // the old title is no longer highlighted
+  EXPECT_EQ(Text(AtKey(3), 4, 5, 5), std::string(5, '\xDB'));  // nor its pull-down left behind
+}
+
+TEST_F(PullDownMenusTest, TheHighlightWrapsAtBothEnds) {
+  harness.terminal.type("o");
+  harness.terminal.press(Up);
+  harness.terminal.press(Down);
+  Run();
+  EXPECT_EQ(Text(AtKey(2), 11, 29, 18), " Start-Up Options ");
+  EXPECT_TRUE(Highlighted(AtKey(2), 11, 29));
+  EXPECT_FALSE(Highlighted(AtKey(2), 3, 29));
+  EXPECT_TRUE(Highlighted(AtKey(3), 3, 29));
+  EXPECT_FALSE(Highlighted(AtKey(3), 11, 29));
+}
+
+TEST_F(PullDownMenusTest, AHotLetterOpensItsMenuOnTheFirstEntry) {
+  harness.terminal.type("f");
+  harness.terminal.press(Down);
+  harness.terminal.type("p");
+  harness.terminal.type("z9");  // keys without a meaning are ignored
+  Run();
+  EXPECT_EQ(Text(AtKey(3), 3, 21, 13), " Search File ");
+  EXPECT_TRUE(Highlighted(AtKey(3), 3, 21));
+  EXPECT_EQ(Text(AtKey(3), 6, 21, 18), " Toggle Port: LPT1");
+  EXPECT_EQ(AtKey(5).image, AtKey(3).image);
+  EXPECT_EQ(harness.Beeps(), 0);
+}
+
+TEST_F(PullDownMenusTest, QuickHelpShowsTheCommandAndItsClosingKeyActs) {
+  harness.terminal.press(F1);
+  harness.terminal.type("\x1bn");
+  Run();
+  const Screen& help = AtKey(1);
+  EXPECT_EQ(Text(help, 4, 27, 16), "[Quick Key Help]");
+  EXPECT_EQ(Text(help, 6, 29, 27), "F1  = Quick-Key Help Screen");
+  EXPECT_EQ(Text(help, 11, 29, 20), "F6  = Shell Custom  ");
+  EXPECT_EQ(Text(help, 19, 29, 21), "Alt-F3 = Memory Check");
+  // Esc closed the help and asked the quit question at once; declining reopens the Search menu.
+  EXPECT_EQ(Text(AtKey(2), 9, 27, 26), "Do you want to quit? (Y/N)");
+  EXPECT_EQ(Text(AtKey(3), 3, 5, 20), " Word/Phrase Search ");
+}
+
+TEST_F(PullDownMenusTest, AFunctionKeyClosingTheHelpLeavesNoMenuBehind) {
+  harness.terminal.type("f");
+  harness.terminal.press(F1);
+  harness.terminal.press(F4);
+  Run();
+  EXPECT_EQ(Text(AtKey(3), 7, 5, 20), " Search Display: Off");
+  EXPECT_EQ(Text(AtKey(3), 3, 34, 10), std::string(10, '\xDB'));  // where the File menu was
+}
+
+TEST_F(PullDownMenusTest, DataDriveCyclesThroughFiveLetters) {
+  for (int i = 0; i < 5; ++i) harness.terminal.press(F2);
+  Run();
+  const char* expected[] = {"D>", "E>", "A>", "B>", "C>"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Text(AtKey(i + 1), 8, 23, 2), expected[i]) << i;
+  EXPECT_EQ(harness.Beeps(), 5);  // sound is on by default
+}
+
+TEST_F(PullDownMenusTest, CaseModeCyclesAndDisplayToggles) {
+  for (int i = 0; i < 4; ++i) harness.terminal.press(F7);
+  harness.terminal.press(F4);
+  harness.terminal.press(F4);
+  Run();
+  const char* expected[] = {"Sensitive ", "UPPER CASE", "lower case", "Mixed Case"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Text(AtKey(i + 1), 9, 19, 10), expected[i]) << i;
+  EXPECT_EQ(Text(AtKey(5), 7, 5, 20), " Search Display: Off");
+  EXPECT_EQ(Text(AtKey(6), 7, 5, 20), " Search Display: On ");
+}
+
+class QuietMenusTest : public PullDownMenusTest {
+ protected:
+  static Settings Quiet() {
+    Settings settings;
+    settings.sound = 0;
+    return settings;
+  }
+  QuietMenusTest() : PullDownMenusTest(Quiet()) {}
+};
+
+TEST_F(QuietMenusTest, TogglesAreSilentWithSoundOffAndSoundOnBeeps) {
+  harness.terminal.press(F2);
+  harness.terminal.press(F4);
+  harness.terminal.press(F7);
+  EXPECT_EQ(harness.Beeps(), 0);
+  harness.terminal.type("o");
+  for (int i = 0; i < 6; ++i) harness.terminal.press(Down);
+  harness.terminal.type("\r");  // Toggle Sound: on, with a beep
+  harness.terminal.press(F4);   // now confirmed with a beep
+  Run();
+  EXPECT_EQ(harness.Beeps(), 2);
+  EXPECT_EQ(Text(AtKey(11), 9, 29, 16), " Toggle Sound On");
+}
+
+TEST_F(PullDownMenusTest, MemoryCheckShowsOverTheMenuForThreeSeconds) {
+  harness.terminal.press(AltF3);
+  harness.terminal.press(Down);
+  const double before = harness.clock.ticks();
+  Run();
+  EXPECT_GE(harness.clock.ticks() - before, 54.0);
+  EXPECT_EQ(harness.terminal.screensAtKeys.size(), 4u);
+  // After the window the pull-down is intact; Down then moved the highlight.
+  EXPECT_EQ(AtKey(1).image, AtKey(0).image);
+  EXPECT_TRUE(Highlighted(AtKey(2), 4, 5));
+}
+
+TEST_F(PullDownMenusTest, MemoryCheckWindowTellsWhatTheStoreCanStillTake) {
+  harness.terminal.press(AltF3);
+  harness.terminal.recordPresents = true;
+  Run();
+  // The window is up only during the pause: find the screen presented for it.
+  FarStringStore store;
+  BookTable books;
+  LoadBookTable(store, books);
+  const std::string expected = NumberText(store.BytesFree()) + " bytes free";
+  bool seen = false;
+  for (const Screen& shown : harness.terminal.presentedScreens)
+    seen |= Text(shown, 11, 31, static_cast<int>(expected.size())) == expected;
+  EXPECT_TRUE(seen) << expected;
+}
+
+TEST_F(PullDownMenusTest, ShellRefusesAMissingProgram) {
+  harness.terminal.press(F6);
+  harness.terminal.type(" ");
+  Run();
+  EXPECT_EQ(Text(AtKey(1), 13, 22, 29), "Custom not found on drive C: ");
+  EXPECT_EQ(harness.Beeps(), 1);
+  EXPECT_EQ(harness.terminal.suspends, 0);
+  EXPECT_EQ(Text(AtKey(2), 7, 39, 14), " Shell Custom ");  // Run-Programs is open afterwards
+}
+
+TEST_F(PullDownMenusTest, ShellRunsTheWholeCommandLineWhenTheProgramExists) {
+  WriteFile("args.sh", "#!/bin/sh\necho \"$@\" > args.out\n");
+  std::filesystem::permissions("args.sh", std::filesystem::perms::owner_all);
+  WriteFile("notes.txt", "");
+  harness.program.state.settings.externalCommand = "ignored";
+  // Set the command through the editor set-up dialog: Options, entry 6.
+  harness.terminal.type("o");
+  for (int i = 0; i < 5; ++i) harness.terminal.press(Down);
+  harness.terminal.type("\r");
+  harness.terminal.press(117 /* Ctrl-End: keep the field, no text */);
+  harness.terminal.type("o");
+  for (int i = 0; i < 5; ++i) harness.terminal.press(Down);
+  harness.terminal.type("\r");
+  for (int i = 0; i < 6; ++i) harness.terminal.press(83 /* Del */);
+  harness.terminal.type("./args.sh notes.txt two\r");
+  harness.terminal.press(F6);
+  Run();
+  EXPECT_EQ(ReadFile("args.out"), "notes.txt two\n");
+  EXPECT_EQ(harness.terminal.suspends, 1);
+  EXPECT_EQ(harness.terminal.resumes, 1);
+  EXPECT_EQ(harness.program.state.settings.externalCommand, "./args.sh notes.txt two");
+}
+
+TEST_F(PullDownMenusTest, EscInTheCommandSetUpKeepsTheOldCommand) {
+  harness.terminal.type("o");
+  for (int i = 0; i < 5; ++i) harness.terminal.press(Down);
+  harness.terminal.type("\rvi\x1b");
+  Run();
+  EXPECT_EQ(Text(AtKey(7), 9, 11, 18), "Current Editor is:");
+  EXPECT_EQ(Text(AtKey(7), 9, 29, 6), "Custom");
+  EXPECT_EQ(harness.program.state.settings.externalCommand, "Custom");
+}
+
+TEST_F(PullDownMenusTest, PrinterNotReadyWindow) {
+  setenv("SCROLLDESK_PRN_LPT1", "/no/such/directory/printer", 1);
+  harness.terminal.type("p\r ");
+  Run();
+  EXPECT_EQ(Text(AtKey(2), 9, 21, 34), "Printer Not Ready.  Press Esc key.");
+  EXPECT_EQ(harness.Beeps(), 1);
+  EXPECT_EQ(Text(AtKey(3), 3, 21, 13), " Search File ");
+}
+
+TEST_F(PullDownMenusTest, FormFeedReachesAFileTargetAndTheMenuStays) {
+  setenv("SCROLLDESK_PRN_LPT1", (harness.directory.path() / "printer.out").c_str(), 1);
+  harness.terminal.type("p");
+  harness.terminal.press(Down);
+  harness.terminal.press(Down);
+  harness.terminal.type("\r\r");
+  Run();
+  EXPECT_EQ(ReadFile("printer.out"), "\f\r\n\f\r\n");
+  EXPECT_TRUE(Highlighted(AtKey(5), 5, 21));
+}
+
+TEST_F(PullDownMenusTest, PrinterPortToggleSavesAtOnce) {
+  harness.terminal.type("p");
+  harness.terminal.press(Up);
+  harness.terminal.type("\r");
+  harness.terminal.press(Down);  // the menu reopens on its first entry
+  Run();
+  Settings expected;
+  expected.printerPort = "LPT2";
+  EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(expected));
+  EXPECT_EQ(Text(AtKey(3), 6, 35, 4), "LPT2");
+  EXPECT_TRUE(Highlighted(AtKey(3), 3, 21));
+}
+
+TEST_F(PullDownMenusTest, PrinterPortToggledTwiceIsBackToLptOne) {
+  harness.terminal.type("p");
+  harness.terminal.press(Up);
+  harness.terminal.type("\r");
+  harness.terminal.press(Up);
+  harness.terminal.type("\r");
+  Run();
+  EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(Settings{}));
+}
+
+TEST_F(PullDownMenusTest, ReadyMadeSchemesAreAppliedAndSaved) {
+  harness.terminal.type("o");
+  harness.terminal.press(Down);
+  harness.terminal.type("\r");
+  Run();
+  Settings expected;
+  expected.colours = BuiltInScheme(2);
+  expected.schemeNumber = 2;
+  EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(expected));
+  EXPECT_EQ(AtKey(3).attribute(12, 60), MakeAttribute(8, 4));  // the main screen in the new colours
+}
+
+TEST_F(PullDownMenusTest, RunProgramsQuitAndMainMenu) {
+  harness.terminal.type("r");
+  for (int i = 0; i < 5; ++i) harness.terminal.press(Down);
+  harness.terminal.type("\r");  // Main Menu: the title screen
+  harness.terminal.type("1r");
+  harness.terminal.press(Up);
+  harness.terminal.type("\rn");  // Quit, declined: Run-Programs again
+  Run();
+  EXPECT_EQ(Text(AtKey(7), 6, 19, 11), "SCROLL-DESK");
+  EXPECT_EQ(Text(AtKey(11), 9, 27, 26), "Do you want to quit? (Y/N)");
+  EXPECT_EQ(Text(AtKey(12), 3, 39, 20), " Scroll-Desk Editor ");
+}
+
+TEST_F(PullDownMenusTest, CommandShellHandsTheTerminalOver) {
+  WriteFile("fake-shell", "#!/bin/sh\necho ran > shell.out\n");
+  std::filesystem::permissions("fake-shell", std::filesystem::perms::owner_all);
+  setenv("SHELL", (harness.directory.path() / "fake-shell").c_str(), 1);
+  harness.terminal.type("o");
+  for (int i = 0; i < 7; ++i) harness.terminal.press(Down);
+  harness.terminal.type("\r");
+  Run();
+  unsetenv("SHELL");
+  EXPECT_EQ(ReadFile("shell.out"), "ran\n");
+  EXPECT_EQ(harness.terminal.suspends, 1);
+  EXPECT_EQ(harness.terminal.resumes, 1);
+  EXPECT_EQ(Text(AtKey(9), 10, 29, 11), " DOS Shell ");  // back in the Options menu
+}
+
+TEST_F(PullDownMenusTest, AHundredThousandTogglesKeepTheStackFlat) {
+  harness.terminal.recordScreensAtKeys = false;
+  for (int i = 0; i < 100000; ++i) harness.terminal.press(F4);
+  int status = -1;
+  RunOnSmallStack([&] { status = Run(); });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(harness.terminal.scriptEmpty());
+  EXPECT_EQ(harness.program.state.settings.searchDisplay, 0);
+}
+
+TEST_F(PullDownMenusTest, StartUpOptionsAreSavedAndShownByTheMenus) {
+  harness.terminal.type("o");
+  harness.terminal.press(Up);
+  harness.terminal.type("\r");       // Start-Up Options
+  harness.terminal.type("2\r\r1\r1\rLPT2\r");
+  harness.terminal.type("p");
+  Run();
+  EXPECT_EQ(Text(AtKey(3), 13, 11, 32), "Choose your default case search:");
+  const auto& screens = harness.terminal.screensAtKeys;
+  EXPECT_EQ(Text(screens.at(screens.size() - 2), 6, 35, 4), "LPT2");  // the Print menu before Esc
+  Settings expected;
+  expected.caseMode = 2;
+  expected.searchDisplay = 1;
+  expected.printerPort = "LPT2";
+  EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(expected));
+}
+
+TEST_F(PullDownMenusTest, ColoursChangedInTheColourMenuAreShownAfterARestart) {
+  harness.terminal.type("o\r");
+  harness.terminal.press(62);  // F4: window colour one background 0 -> 1
+  harness.terminal.press(F2);  // menu background 0 -> 1
+  harness.terminal.type("\x1b");
+  Run();
+  EXPECT_EQ(AtKey(5).attribute(1, 80), MakeAttribute(7, 1));  // the main screen in the new colours
+
+  const std::string saved = ReadFile("SEARCH.CFG");
+  ProgramHarness again;  // a new run reads them back
+  WriteFile("SEARCH.CFG", saved);
+  again.terminal.type("\x1by");
+  again.Run();
+  const Screen& title = again.terminal.screensAtKeys.at(0);
+  EXPECT_EQ(title.attribute(1, 1), MakeAttribute(7, 1));
+  EXPECT_EQ(AttributeBackground(title.attribute(12, 41)), 1);  // the program menu window, colour one
+}
+
+TEST(MenuTables, CommandLabelAndNeighbours) {
+  EXPECT_EQ(CommandLabel("Custom"), "Custom ");
+  EXPECT_EQ(CommandLabel("/usr/bin/editor-of-mine --flag"), "/usr/bin/editor-of- ");
+  EXPECT_EQ(CommandLabel("abc                      x"), "abc ");
+  EXPECT_EQ(NeighbourMenu(0, -1), 4);
+  EXPECT_EQ(NeighbourMenu(4, 1), 0);
+}
+
+}  // namespace
+}  // namespace sd::test

@@ -1,0 +1,462 @@
+// Scripture importer: writes the book files BOOK01..BOOK66 (one verse per line, "CC:VV text" CR LF, code page
+// 437, no end-of-file byte) from the listing of Debian's King James program `bible`, or from a file in the same
+// format, and then reads the files back to verify them.
+//
+//   import-scripture [--from FILE] [--expect-verses N] DIR
+//   import-scripture --check [--expect-verses N] DIR
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "search/BookTable.h"
+
+extern char** environ;
+
+namespace sd {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPsalms = 19;  // the only book with chapter numbers of three digits
+constexpr long kKingJamesVerseCount = 31102;
+
+// The listing command: every verse of the King James text, one verse per output line (no wrapping).
+constexpr std::array<const char*, 5> kListingCommand = {"bible", "-l", "100000", "gen1:1-rev22:21", nullptr};
+constexpr std::string_view kListingCommandText = "bible -l 100000 gen1:1-rev22:21";
+
+class ImportError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Options {
+  std::optional<std::string> fromFile;
+  std::optional<long> expectVerses;
+  bool checkOnly = false;
+  std::string directory;
+};
+
+// One book as parsed from the listing: its number (1-66) and the exact bytes of its file.
+struct ParsedBook {
+  int number = 0;
+  std::string bytes;
+  long verses = 0;
+};
+
+// The listing's headings use the short names of the book table ("Song of Solomon 3").
+std::string ShortBookName(int number) { return ShortName(BookDisplayNames[number - 1]); }
+
+// The file name in the book directory, without a drive: "BOOK09".
+std::string BookFile(int number) { return sd::BookFileName("", number); }
+
+// Chapter and verse numbers are written with at least two digits: 01:05, 119:105.
+std::string TwoDigits(int n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
+
+std::string Plural(long n, std::string_view word) {
+  return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A chapter or verse number of one to three digits, 1 or more; nullopt otherwise.
+std::optional<int> SmallNumber(std::string_view text) {
+  if (!AllDigits(text) || text.size() > 3) return std::nullopt;
+  int value = std::stoi(std::string(text));
+  if (value == 0) return std::nullopt;
+  return value;
+}
+
+std::optional<int> BookNumberOf(std::string_view name) {
+  for (int number = 1; number <= BookCount; ++number)
+    if (ShortBookName(number) == name) return number;
+  return std::nullopt;
+}
+
+// The book files hold code page 437; the King James listing is plain ASCII, so printable ASCII is taken as
+// it is and anything else is refused rather than guessed at (a CR or an ESC in a verse would break the file).
+void CheckVerseText(std::string_view text, const std::string& where) {
+  if (text.empty()) throw ImportError(where + ": the verse has no text");
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c < 0x7F) continue;
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", c);
+    if (c >= 0x80)
+      throw ImportError(where + ": byte " + code + " is not plain ASCII; the importer takes ASCII text only");
+    throw ImportError(where + ": control character " + code + " in the verse text");
+  }
+}
+
+// Parses the listing: blank lines, chapter headings "Book C", verse lines "  N text". Books must come in
+// canonical order, chapters and verses in rising order, so every reference occurs once in its book.
+std::vector<ParsedBook> ParseListing(std::string_view listing, const std::string& source) {
+  std::vector<ParsedBook> books;
+  int chapter = 0;
+  int lastVerse = 0;
+  std::string heading;  // the current chapter's heading, for messages
+  long lineNumber = 0;
+  size_t pos = 0;
+
+  auto requireVersesInChapter = [&](const std::string& where) {
+    if (!books.empty() && lastVerse == 0) throw ImportError(where + ": " + heading + " has no verses");
+  };
+
+  while (pos < listing.size()) {
+    size_t end = listing.find('\n', pos);
+    if (end == std::string_view::npos) end = listing.size();
+    std::string_view line = listing.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string where = source + ":" + std::to_string(lineNumber);
+
+    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+
+    if (line.front() != ' ') {  // chapter heading
+      size_t space = line.rfind(' ');
+      std::optional<int> number =
+          space == std::string_view::npos ? std::nullopt : SmallNumber(line.substr(space + 1));
+      std::optional<int> book = number ? BookNumberOf(line.substr(0, space)) : std::nullopt;
+      if (!book)
+        throw ImportError(where + ": \"" + std::string(line) +
+                          "\" is neither a chapter heading (a book name and chapter, like \"Genesis 1\") nor a "
+                          "verse line (\"  1 text\")");
+      requireVersesInChapter(where);
+      if (*number >= 100 && (*book != kPsalms || *number >= 200))
+        throw ImportError(where + ": " + std::string(line) + ": only Psalms has chapters of three digits");
+      if (books.empty() || *book > books.back().number) {
+        books.push_back(ParsedBook{*book, {}, 0});
+      } else if (*book < books.back().number) {
+        throw ImportError(where + ": " + ShortBookName(*book) + " comes after " +
+                          ShortBookName(books.back().number) + "; books must be in canonical order");
+      } else if (*number <= chapter) {
+        throw ImportError(where + ": " + std::string(line) + " comes after chapter " + std::to_string(chapter) +
+                          "; chapters must be in rising order");
+      }
+      chapter = *number;
+      lastVerse = 0;
+      heading = std::string(line);
+      continue;
+    }
+
+    // verse line: leading spaces, the verse number, one space, the text
+    size_t digits = line.find_first_not_of(' ');
+    size_t afterNumber = line.find_first_not_of("0123456789", digits);
+    std::optional<int> verse =
+        afterNumber == digits ? std::nullopt : SmallNumber(line.substr(digits, afterNumber - digits));
+    if (!verse || afterNumber == std::string_view::npos || line[afterNumber] != ' ')
+      throw ImportError(where + ": \"" + std::string(line) + "\" is not a verse line (\"  1 text\")");
+    if (books.empty()) throw ImportError(where + ": verse line before the first chapter heading");
+    if (*verse <= lastVerse)
+      throw ImportError(where + ": verse " + std::to_string(*verse) + " of " + heading + " comes after verse " +
+                        std::to_string(lastVerse) + "; verses must be in rising order");
+    std::string_view text = line.substr(afterNumber + 1);
+    CheckVerseText(text, where);
+
+    ParsedBook& book = books.back();
+    book.bytes += TwoDigits(chapter) + ":" + TwoDigits(*verse) + " ";
+    book.bytes += text;
+    book.bytes += "\r\n";
+    ++book.verses;
+    lastVerse = *verse;
+  }
+  requireVersesInChapter(source + ": end");
+  if (books.empty()) throw ImportError(source + ": no chapter headings and verses found");
+  return books;
+}
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+// Writes one book to a temporary file beside its final name and renames it into place, so the book file is
+// always either the old one or the complete new one.
+void WriteBookFile(const fs::path& directory, const ParsedBook& book, mode_t fileMode) {
+  const fs::path target = directory / BookFile(book.number);
+  std::string temporary = (directory / ("." + BookFile(book.number) + ".XXXXXX")).string();
+  int fd = mkstemp(temporary.data());
+  if (fd < 0) throw ImportError("cannot create a file in " + directory.string() + ": " + ErrnoText());
+
+  auto fail = [&](const std::string& what) {
+    std::string message = what + " " + target.string() + ": " + ErrnoText();
+    if (fd >= 0) close(fd);
+    unlink(temporary.c_str());
+    throw ImportError(message);
+  };
+
+  const char* data = book.bytes.data();
+  size_t left = book.bytes.size();
+  while (left > 0) {
+    ssize_t written = write(fd, data, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) fail("cannot write");
+    data += written;
+    left -= static_cast<size_t>(written);
+  }
+  if (fchmod(fd, fileMode) != 0) fail("cannot set the permissions of");
+  if (fsync(fd) != 0) fail("cannot write");
+  int closed = close(fd);
+  fd = -1;
+  if (closed != 0) fail("cannot write");
+  if (rename(temporary.c_str(), target.c_str()) != 0) fail("cannot replace");
+}
+
+std::string ReadWholeFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ImportError("cannot read " + path.string() + ": " + ErrnoText());
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) throw ImportError("cannot read " + path.string());
+  return content.str();
+}
+
+// Reads a book file back and checks every line: chapter ':' verse ' ' text CR LF, both numbers with two
+// digits (three from 100 on, chapters only in Psalms), references in rising order. Returns its verse count.
+long VerifyBookFile(const fs::path& path, int bookNumber) {
+  const std::string content = ReadWholeFile(path);
+  const std::string name = path.filename().string();
+  if (content.empty()) throw ImportError(path.string() + " is empty");
+  if (content.find('\x1A') != std::string::npos) throw ImportError(path.string() + " holds an end-of-file byte");
+
+  auto number = [](std::string_view digits) -> std::optional<int> {
+    if (!AllDigits(digits) || digits.size() < 2 || digits.size() > 3) return std::nullopt;
+    int value = std::stoi(std::string(digits));
+    if (value == 0 || (digits.size() == 3) != (value >= 100)) return std::nullopt;
+    return value;
+  };
+
+  long verses = 0;
+  int lastChapter = 0, lastVerse = 0;
+  size_t pos = 0;
+  while (pos < content.size()) {
+    const std::string where = name + " line " + std::to_string(verses + 1);
+    size_t end = content.find_first_of("\r\n", pos);
+    if (end == std::string::npos || content.compare(end, 2, "\r\n") != 0)
+      throw ImportError(where + " does not end with CR LF");
+    std::string_view line(content.data() + pos, end - pos);
+    pos = end + 2;
+
+    size_t colon = line.find(':');
+    size_t space = line.find(' ');
+    std::optional<int> chapter = colon == std::string_view::npos ? std::nullopt : number(line.substr(0, colon));
+    std::optional<int> verse = (chapter && space != std::string_view::npos && space > colon)
+                                   ? number(line.substr(colon + 1, space - colon - 1))
+                                   : std::nullopt;
+    if (!verse) throw ImportError(where + " does not start with a reference CC:VV and a space");
+    if (*chapter >= 100 && (bookNumber != kPsalms || *chapter >= 200))
+      throw ImportError(where + ": only Psalms has chapters of three digits");
+    std::string_view text = line.substr(space + 1);
+    if (text.empty()) throw ImportError(where + " has no verse text");
+    for (unsigned char c : text)
+      if (c < 0x20 || c == 0x7F) throw ImportError(where + " holds a control character");
+    if (*chapter < lastChapter || (*chapter == lastChapter && *verse <= lastVerse))
+      throw ImportError(where + ": reference out of order");
+    lastChapter = *chapter;
+    lastVerse = *verse;
+    ++verses;
+  }
+  return verses;
+}
+
+void RequireVerseTotal(long total, std::optional<long> expected, const std::string& what) {
+  if (expected && total != *expected)
+    throw ImportError(what + " " + Plural(total, "verse") + ", expected " + std::to_string(*expected));
+}
+
+std::optional<std::string> FindOnPath(std::string_view program) {
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path ? path : "";
+  while (true) {
+    size_t colon = dirs.find(':');
+    std::string dir(dirs.substr(0, colon));
+    if (dir.empty()) dir = ".";
+    std::string candidate = dir + "/" + std::string(program);
+    struct stat info {};
+    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+    if (colon == std::string_view::npos) return std::nullopt;
+    dirs.remove_prefix(colon + 1);
+  }
+}
+
+const char* const kInstallHint =
+    "install the Debian packages bible-kjv and bible-kjv-text (apt-get install bible-kjv bible-kjv-text), "
+    "or give the text with --from FILE";
+
+// Runs the fixed listing command (no shell, no user input in it) and returns its standard output.
+std::string RunListingCommand() {
+  std::optional<std::string> program = FindOnPath(kListingCommand[0]);
+  if (!program) throw ImportError(std::string("the program 'bible' is not on PATH; ") + kInstallHint);
+
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) throw ImportError("cannot create a pipe: " + ErrnoText());
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+  pid_t child = 0;
+  int spawned = posix_spawn(&child, program->c_str(), &actions, nullptr,
+                            const_cast<char* const*>(kListingCommand.data()), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  if (spawned != 0) {
+    close(pipeFds[0]);
+    throw ImportError("cannot run " + *program + ": " + std::strerror(spawned));
+  }
+
+  std::string output;
+  char buffer[65536];
+  while (true) {
+    ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    output.append(buffer, static_cast<size_t>(got));
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw ImportError("'" + std::string(kListingCommandText) + "' failed; " + kInstallHint);
+  return output;
+}
+
+fs::path PrepareDirectory(const std::string& directory) {
+  std::error_code error;
+  fs::create_directories(directory, error);
+  if (error || !fs::is_directory(directory))
+    throw ImportError("cannot use " + directory + " as the book directory" +
+                      (error ? ": " + error.message() : ": not a directory"));
+  return fs::path(directory);
+}
+
+std::string Import(const Options& options) {
+  const bool realText = !options.fromFile;
+  const std::string source = realText ? std::string(kListingCommandText) : *options.fromFile;
+  const std::string listing = realText ? RunListingCommand() : ReadWholeFile(*options.fromFile);
+  const std::vector<ParsedBook> books = ParseListing(listing, source);
+
+  // The complete text is checked before anything is written, so a short listing never replaces good books.
+  long total = 0;
+  for (const ParsedBook& book : books) total += book.verses;
+  std::optional<long> expected = options.expectVerses;
+  if (realText && !expected) expected = kKingJamesVerseCount;
+  if (realText && books.size() != BookCount)
+    throw ImportError(source + " gave " + Plural(static_cast<long>(books.size()), "book") + ", expected 66");
+  RequireVerseTotal(total, expected, source + " gave");
+
+  const fs::path directory = PrepareDirectory(options.directory);
+  const mode_t mask = umask(0);
+  umask(mask);
+  for (const ParsedBook& book : books) WriteBookFile(directory, book, 0666 & ~mask);
+
+  long verified = 0;
+  for (const ParsedBook& book : books) {
+    long verses = VerifyBookFile(directory / BookFile(book.number), book.number);
+    if (verses != book.verses)
+      throw ImportError(BookFile(book.number) + " holds " + Plural(verses, "verse") + ", expected " +
+                        std::to_string(book.verses));
+    verified += verses;
+  }
+  RequireVerseTotal(verified, expected, options.directory + " holds");
+  return Plural(static_cast<long>(books.size()), "book") + ", " + Plural(verified, "verse") + " written to " +
+         options.directory;
+}
+
+// Verifies the 66 book files already in a directory (used to tell whether a desk needs an import).
+std::string Check(const Options& options) {
+  const fs::path directory(options.directory);
+  long total = 0;
+  for (int number = 1; number <= BookCount; ++number) {
+    const fs::path path = directory / BookFile(number);
+    if (!fs::is_regular_file(path)) throw ImportError(path.string() + " is missing");
+    total += VerifyBookFile(path, number);
+  }
+  RequireVerseTotal(total, options.expectVerses.value_or(kKingJamesVerseCount), options.directory + " holds");
+  return "66 books, " + Plural(total, "verse") + " verified in " + options.directory;
+}
+
+constexpr std::string_view kUsage =
+    "usage: import-scripture [--from FILE] [--expect-verses N] DIR\n"
+    "       import-scripture --check [--expect-verses N] DIR\n"
+    "\n"
+    "Writes the King James text as the book files BOOK01..BOOK66 into DIR (created if missing) and verifies\n"
+    "them. The text comes from 'bible -l 100000 gen1:1-rev22:21' (Debian packages bible-kjv, bible-kjv-text),\n"
+    "or with --from from a file in the same format: chapter headings such as \"Genesis 1\", verse lines\n"
+    "\"  1 text\", blank lines. The full text must give 66 books and 31102 verses; --expect-verses sets the\n"
+    "verse total required of a --from file. --check only verifies the 66 book files already in DIR.\n";
+
+// Returns the options, or nullopt after printing help or a usage error (with `status` set to the exit status).
+std::optional<Options> ParseArguments(int argc, char** argv, int& status) {
+  auto usageError = [&](const std::string& message) -> std::optional<Options> {
+    std::cerr << "import-scripture: " << message << "\n" << kUsage;
+    status = 2;
+    return std::nullopt;
+  };
+  Options options;
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      status = 0;
+      return std::nullopt;
+    } else if (arg == "--check") {
+      options.checkOnly = true;
+    } else if (arg == "--from" || arg == "--expect-verses") {
+      if (i + 1 >= argc) return usageError(std::string(arg) + " needs a value");
+      std::string value = argv[++i];
+      if (arg == "--from") {
+        options.fromFile = value;
+      } else {
+        if (!AllDigits(value) || value.size() > 9) return usageError("--expect-verses needs a number");
+        options.expectVerses = std::stol(value);
+      }
+    } else if (arg.size() > 1 && arg.front() == '-') {
+      return usageError("unknown option " + std::string(arg));
+    } else {
+      positional.emplace_back(arg);
+    }
+  }
+  if (positional.size() != 1) return usageError("give one book directory");
+  if (options.checkOnly && options.fromFile) return usageError("--check and --from do not go together");
+  options.directory = positional.front();
+  return options;
+}
+
+}  // namespace
+}  // namespace sd
+
+int main(int argc, char** argv) {
+  int status = 0;
+  std::optional<sd::Options> options = sd::ParseArguments(argc, argv, status);
+  if (!options) return status;
+  try {
+    std::cout << (options->checkOnly ? sd::Check(*options) : sd::Import(*options)) << "\n";
+    return 0;
+  } catch (const std::exception& error) {
+    std::cerr << "import-scripture: " << error.what() << "\n";
+    return 1;
+  }
+}

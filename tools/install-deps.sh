@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Scroll-Desk needs to build, test and run, when any of them is missing.
+# Quiet and quick when everything is present; uses sudo when not run as root.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config              # build
+  libncurses-dev                         # the terminal back end
+  libgtest-dev libgmock-dev              # tests
+  libbenchmark-dev                       # benchmarks
+  libvterm-dev tmux                      # end-to-end tests in a pseudo-terminal
+  bible-kjv bible-kjv-text               # the King James text for the importer
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+[ "${#missing[@]}" -eq 0 ] && exit 0
+
+if ! command -v apt-get >/dev/null 2>&1; then
+  echo "install-deps: apt-get not found; install these Debian packages by hand: ${missing[*]}" >&2
+  exit 1
+fi
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "install-deps: not root and sudo not found; as root run: apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
