@@ -117,6 +117,18 @@ Key WaitKey() {
 
 void WaitKey(Key& key) { key = WaitKey(); }
 
+Key PollKey() {
+  constexpr double PresentEveryTicks = 0.04 * TicksPerSecond;
+  Console& console = TheConsole();
+  Terminal& terminal = AttachedTerminal();
+  const double now = console.clock->ticks();
+  if (now - console.lastPollPresentTicks >= PresentEveryTicks) {
+    terminal.present(console.screen);
+    console.lastPollPresentTicks = now;
+  }
+  return terminal.readKey(0);
+}
+
 void PlayTones(const std::vector<Tone>& tones) { AttachedTerminal().sound(tones); }
 
 void Beep() { PlayTones({{890, 0.5}, {695, 0.5}}); }

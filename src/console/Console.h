@@ -17,6 +17,7 @@ struct Console {
   Screen screen;
   Terminal* terminal = nullptr;
   Clock* clock = nullptr;
+  double lastPollPresentTicks = -1e9;  // when PollKey last presented the screen
 };
 
 // The console of the run. Its terminal and clock are attached by the program entry (or a test harness).
@@ -53,6 +54,9 @@ Key ReadKey();
 Key ReadKeyWithin(int milliseconds);
 Key WaitKey();
 void WaitKey(Key& key);
+// Reads a key typed while the program works, without waiting. The screen is presented at most every 40 ms,
+// so a loop that polls once per verse stays cheap.
+Key PollKey();
 
 // Sound. Beep is the two-tone warning and confirmation; PlayTones sounds any tone sequence as one sound.
 void Beep();

@@ -16,6 +16,14 @@ void MemoryTerminal::present(const Screen& screen) {
 }
 
 Key MemoryTerminal::readKey(int timeoutMs) {
+  if (timeoutMs == 0) {
+    // A read that does not wait sees only keys typed while the program was busy.
+    if (script_.empty() || !script_.front().typedAhead) return Key{};
+    Key key = script_.front().key;
+    script_.pop_front();
+    if (recordScreensAtKeys) screensAtKeys.push_back(presented);
+    return key;
+  }
   while (!script_.empty()) {
     Step& step = script_.front();
     if (step.idleMs <= 0) {
@@ -25,8 +33,7 @@ Key MemoryTerminal::readKey(int timeoutMs) {
       return key;
     }
     // An idle step: a waiting read sleeps through it; a polling read sees its timeout pass with no key.
-    // A read that does not wait at all still lets a little time pass, so a polling loop moves on.
-    const double slice = timeoutMs < 0 ? step.idleMs : std::min<double>(step.idleMs, std::max(timeoutMs, 10));
+    const double slice = timeoutMs < 0 ? step.idleMs : std::min<double>(step.idleMs, timeoutMs);
     clock_.advanceMilliseconds(slice);
     step.idleMs -= slice;
     if (step.idleMs <= 0) script_.pop_front();

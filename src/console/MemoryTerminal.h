@@ -22,12 +22,15 @@ class MemoryTerminal : public Terminal {
   explicit MemoryTerminal(FakeClock& clock) : clock_(clock) {}
 
   // Script steps, taken in order.
-  void press(const Key& key) { script_.push_back({key, 0}); }
+  void press(const Key& key) { script_.push_back({key, 0, false}); }
+  // A key typed while the program is busy: also seen by reads that do not wait (a running search polls for
+  // Esc that way). Other keys reach only reads that wait.
+  void pressWhileBusy(const Key& key) { script_.push_back({key, 0, true}); }
   void press(int extendedCode) { press(ExtendedKey(extendedCode)); }
   // Each character of the text as one key.
   void type(std::string_view text);
   // Time passes with no key: polling reads see nothing for this many milliseconds.
-  void idle(double milliseconds) { script_.push_back({Key{}, milliseconds}); }
+  void idle(double milliseconds) { script_.push_back({Key{}, milliseconds, false}); }
   bool scriptEmpty() const { return script_.empty(); }
   std::size_t keysLeft() const { return script_.size(); }
 
@@ -57,6 +60,7 @@ class MemoryTerminal : public Terminal {
   struct Step {
     Key key;
     double idleMs;
+    bool typedAhead;
   };
   FakeClock& clock_;
   std::deque<Step> script_;

@@ -22,7 +22,8 @@ void DrawMainScreen(const ProgramState& state) {
     WriteAt(row, 1, std::string(ScreenColumns, static_cast<char>(c.PatternChar)), c.PatternFg, c.PatternBg);
 }
 
-Next ShowMainScreen(ProgramState& state, bool /*firstForm*/) {
+Next ShowMainScreen(ProgramState& state, bool firstForm) {
+  if (firstForm) state.search = SearchState{};
   DrawMainScreen(state);
   SaveScreen(state.ScreenBuffer1);
   return {Place::Menu, 0};

@@ -3,6 +3,7 @@
 #include "shell/MenuActions.h"
 
 #include "console/Console.h"
+#include "search/WordSearch.h"
 #include "services/Processes.h"
 #include "shell/FixedTexts.h"
 #include "shell/ColourMenu.h"
@@ -33,6 +34,7 @@ std::optional<Next> RunMenuEntry(ProgramState& state, int menu, int item) {
   switch (menu) {
     case SearchMenu:
       switch (item) {
+        case 1: return StartWordSearch(state);
         case 5: return ToggleSearchDisplay(state);
         case 6: return NextDataDrive(state);
         case 7: return NextCaseMode(state);

@@ -9,6 +9,7 @@
 
 #include "console/Screen.h"
 #include "search/BookTable.h"
+#include "search/SearchState.h"
 #include "services/StringStore.h"
 #include "shell/FixedTexts.h"
 #include "shell/Settings.h"
@@ -27,6 +28,7 @@ struct ProgramState {
   ScreenBuffer ScreenBuffer2 = BlankScreenBuffer();
   FarStringStore store;
   BookTable books;
+  SearchState search;
   ActiveTrap trap = ActiveTrap::Shell;
 };
 

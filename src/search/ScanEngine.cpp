@@ -1,0 +1,390 @@
+// The scan: book loop, chunk loop and verse walk, with the display of found verses and the page pause.
+//
+// Choices made for soundness where a chunk boundary meets a verse:
+// - every chunk carries its unfinished last line into the next one, walked or not, so a verse cut by a chunk
+//   boundary is always seen whole and never shown without its reference;
+// - in the Psalms a carried line starts at a three-digit chapter's first digit, and every line keeps its last
+//   character before its CR;
+// - a file's last line without a line end is still a verse (the end of the data ends it);
+// - a line longer than a chunk is passed over rather than carried, so the scan always moves forward.
+#include "search/ScanEngine.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "console/Console.h"
+#include "services/Failure.h"
+#include "services/FileServices.h"
+
+namespace sd {
+
+namespace {
+
+constexpr int Psalms = 19;
+constexpr int HeaderLength = 77;
+
+enum class Step { Go, EndOfSearch, VerseFound };
+
+// The open book file; closed on every way out of the book.
+class BookFile {
+ public:
+  explicit BookFile(const std::string& name) {
+    const auto path = ResolveExisting(name);
+    if (!path) Raise(PathNotFound);
+    fd_ = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) RaiseErrno(errno);
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) RaiseErrno(errno);
+    size_ = info.st_size;
+  }
+  ~BookFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  BookFile(const BookFile&) = delete;
+  BookFile& operator=(const BookFile&) = delete;
+  // Reads up to `count` bytes at `offset` into `buffer`; the number read.
+  std::size_t read(char* buffer, std::size_t count, off_t offset) {
+    std::size_t got = 0;
+    while (got < count) {
+      const ssize_t n = ::pread(fd_, buffer + got, count - got, offset + static_cast<off_t>(got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) RaiseErrno(errno);
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    return got;
+  }
+  off_t size() const { return size_; }
+
+ private:
+  int fd_ = -1;
+  off_t size_ = 0;
+};
+
+bool Contains(std::string_view text, const std::string& pattern) {
+  return ::memmem(text.data(), text.size(), pattern.data(), pattern.size()) != nullptr;
+}
+
+class Scan {
+ public:
+  explicit Scan(ScanContext& context)
+      : c_(context), s_(context.search), colours_(context.settings.colours),
+        displayOn_(context.interactive && context.settings.searchDisplay == 0) {}
+
+  ScanEnd run() {
+    const int step = std::max(1, s_.BookStep);
+    for (int book = s_.FirstBook; book <= s_.LastBook; book += step) {
+      s_.CurrentBook = book;
+      if (book < 1 || book > BookCount) return ScanEnd::BackToMainScreen;
+      const std::string fileName = BookFileName(c_.settings.dataDrive, book);
+      if (!WaitForBookFile(book, fileName)) return ScanEnd::BackToMainScreen;
+      if (EscapeTyped()) return Abort();
+      switch (scanBook(book, fileName)) {
+        case Step::EndOfSearch: return Abort();
+        case Step::VerseFound: return ScanEnd::Completed;
+        case Step::Go: break;
+      }
+    }
+    s_.CurrentBook = s_.LastBook + step;
+    return ScanEnd::Completed;
+  }
+
+ private:
+  std::string shortName(int book) const { return ShortName(BookName(c_.store, c_.books, book)); }
+
+  ScanEnd Abort() {
+    s_.LastBook = s_.CurrentBook;
+    return ScanEnd::Aborted;
+  }
+
+  bool EscapeTyped() const { return c_.interactive && PollKey() == "\x1b"; }
+
+  // Shows the not-found window until the file is there (true) or the user gives up with Esc (false).
+  bool WaitForBookFile(int book, const std::string& fileName) {
+    while (!FileExists(fileName)) {
+      if (!c_.interactive) Raise(FileNotFound);
+      // The window goes over whatever the search shows; the snapshot is taken for it alone.
+      ScreenBuffer& saved = *c_.screenBuffer;
+      SaveScreen(saved);
+      Beep();
+      DrawWindow(10, 11, 70, 12, "", 2, 2, colours_.MenuFg, colours_.MenuBg);
+      WriteAt(11, 23, shortName(book) + " not found on drive " + c_.settings.dataDrive, colours_.MenuFg,
+              colours_.MenuBg);
+      WriteAt(12, 12, "- Press Esc to abort or any other key to continue. -", colours_.MenuFg, colours_.MenuBg);
+      const Key key = WaitKey();
+      RestoreScreen(saved);
+      if (key == "\x1b") return false;
+    }
+    return true;
+  }
+
+  void clearIfPending() {
+    if (s_.ClearPending == 1 && s_.DisplayRow == 3) {
+      ClearResultArea(colours_.Window2Fg, colours_.Window2Bg);
+      s_.ClearPending = 0;
+    }
+  }
+
+  // The page is full: false when the user ends the search with Esc.
+  bool SearchPause() {
+    WriteAt(25, 12, "- Press Esc To Abort Search Or Any Other Key To Continue -", colours_.FirstLetterFg,
+            colours_.MenuBg);
+    if (WaitKey() == "\x1b") return false;
+    s_.ClearPending = 1;
+    WriteAt(25, 1, std::string(ScreenColumns, ' '), colours_.MenuFg, colours_.MenuBg);
+    WriteAt(25, 30, "Press Esc to Abort Search", colours_.MenuFg, colours_.MenuBg);
+    s_.DisplayRow = 3;
+    return true;
+  }
+
+  // Takes the next entry of the result table, writing the table out first when it has no room left.
+  Handle& nextEntry() {
+    if (s_.ResultIndex >= ResultTableSize) {
+      --s_.ResultIndex;
+      FlushResults(c_);
+      s_.ResultIndex = 1;
+    }
+    return s_.ResultHandles[s_.ResultIndex];
+  }
+
+  Step scanBook(int book, const std::string& fileName) {
+    const std::string name = shortName(book);
+    const std::string header = HeaderLine(name);
+    ++s_.ResultIndex;
+    nextEntry() = c_.store.StoreString(header);
+    if (s_.VerseMode > 0) {
+      if (book == s_.LastHeaderBook) {
+        s_.VerseMode = 2;
+        --s_.ResultIndex;
+      } else {
+        s_.LastHeaderBook = book;
+        s_.VerseMode = 1;
+      }
+    }
+    BookFile file(fileName);
+    if (c_.interactive) {
+      clearIfPending();
+      if (displayOn_ && s_.VerseMode < 2) {
+        WriteAt(s_.DisplayRow, 2, " " + header, colours_.Window1Fg, colours_.Window1Bg);
+        if (++s_.DisplayRow > 23) {
+          if (!SearchPause()) return Step::EndOfSearch;
+          SetColours(colours_.Window2Fg, colours_.Window2Bg);
+        }
+      }
+      WriteAt(1, 1, std::string(ScreenColumns, ' '), colours_.MenuFg, colours_.MenuBg);
+      WriteAt(1, 30, "Searching " + name + ". . .", colours_.MenuFg, colours_.MenuBg);
+      WriteAt(25, 30, "Press Esc to Abort Search", colours_.MenuFg, colours_.MenuBg);
+      if (!displayOn_) {
+        DrawWindow(30, 11, 51, 13, "", 2, 2, colours_.FirstLetterFg, colours_.MenuBg);
+        WriteAt(12, 34, "DISPLAY IS OFF", colours_.FirstLetterFg, colours_.MenuBg);
+      }
+    }
+    s_.Pattern1Cap = Capitalised(s_.Pattern1);
+    if (s_.Pattern2.empty()) {
+      s_.Pattern2 = s_.Pattern1Cap;
+      s_.Pattern2Cap = s_.Pattern1Cap;
+    } else {
+      s_.Pattern2Cap = Capitalised(s_.Pattern2);
+    }
+    patterns_.clear();
+    for (const std::string* pattern : {&s_.Pattern1, &s_.Pattern1Cap, &s_.Pattern2, &s_.Pattern2Cap})
+      if (std::find(patterns_.begin(), patterns_.end(), *pattern) == patterns_.end()) patterns_.push_back(*pattern);
+    return scanChunks(book, file);
+  }
+
+  bool anyPattern(std::string_view text) const {
+    for (const std::string& pattern : patterns_)
+      if (Contains(text, pattern)) return true;
+    return false;
+  }
+
+  // Where a line whose reference colon is at `colon` starts: two characters before it, or in the Psalms at
+  // the first digit of a three-digit chapter.
+  static std::size_t LineStart(const std::string& chunk, std::size_t colon, int book) {
+    if (book == Psalms && colon >= 3 && chunk[colon - 3] == '1') return colon - 3;
+    return colon >= 2 ? colon - 2 : 0;
+  }
+
+  // The unfinished last line of a chunk that was not walked: from the first reference colon behind the last
+  // line end, the same place where a walk would have stopped.
+  static std::size_t UnfinishedLineStart(const std::string& chunk, int book) {
+    const std::size_t lastEnd = chunk.rfind('\r');
+    const std::size_t colon = chunk.find(':', lastEnd == std::string::npos ? 0 : lastEnd);
+    if (colon == std::string::npos || chunk.find('\r', colon + 3) != std::string::npos) return std::string::npos;
+    return LineStart(chunk, colon, book);
+  }
+
+  Step scanChunks(int book, BookFile& file) {
+    std::string chunk;
+    off_t position = 0;
+    for (;;) {
+      chunk.resize(ChunkBytes);
+      const std::size_t got = file.read(chunk.data(), ChunkBytes, position);
+      chunk.resize(got);
+      const bool lastChunk = position + static_cast<off_t>(got) >= file.size();
+      if (lastChunk && got > 0 && chunk.back() != '\r' && chunk.back() != '\n') chunk.push_back('\r');
+      if (c_.settings.caseMode == CaseUpper) UpperCaseInPlace(chunk);
+      if (c_.settings.caseMode == CaseLower) LowerCaseInPlace(chunk);
+
+      std::size_t carryStart = std::string::npos;
+      if (anyPattern(chunk)) {
+        const Step step = walkVerses(chunk, book, carryStart);
+        if (step != Step::Go) return step;
+      } else {
+        carryStart = UnfinishedLineStart(chunk, book);
+      }
+      if (lastChunk || got == 0) return Step::Go;
+      const std::size_t carry = carryStart == std::string::npos ? 0 : got - std::min(carryStart, got);
+      // A line longer than a whole chunk cannot be carried: go on behind it.
+      position += static_cast<off_t>(carry < got ? got - carry : got);
+    }
+  }
+
+  Step walkVerses(const std::string& chunk, int book, std::size_t& carryStart) {
+    std::size_t walk = 0;
+    for (;;) {
+      if (EscapeTyped()) return Step::EndOfSearch;
+      const std::size_t colon = chunk.find(':', walk);
+      if (colon == std::string::npos) return Step::Go;
+      const std::size_t end = chunk.find('\r', colon + 3);
+      if (end == std::string::npos) {
+        carryStart = LineStart(chunk, colon, book);
+        return Step::Go;
+      }
+      walk = end;
+      const std::size_t start = LineStart(chunk, colon, book);
+      std::string_view verse(chunk.data() + start, end - start);
+      if (!anyPattern(verse)) continue;
+      const Step step = keepVerse(Tidied(verse));
+      if (step != Step::Go) return step;
+    }
+  }
+
+  // A line holding a line feed (an odd file): drop what stands before a line feed near its start, or cut it at
+  // a line feed further on.
+  static std::string Tidied(std::string_view verse) {
+    std::string v(verse);
+    const std::size_t lf = v.find('\n');
+    if (lf == std::string::npos) return v;
+    const std::size_t f = lf + 1;
+    if (f <= 9) {
+      v.erase(0, f);
+      v.erase(0, v.find_first_not_of(' ') == std::string::npos ? v.size() : v.find_first_not_of(' '));
+    } else if (f >= 12) {
+      v.resize(f - 1);
+      while (!v.empty() && v.back() == ' ') v.pop_back();
+    }
+    return v;
+  }
+
+  void showLine(const std::string& line, bool first) {
+    if (!first) {
+      WriteAt(s_.DisplayRow, 4, line, colours_.Window2Fg, colours_.Window2Bg);
+      return;
+    }
+    const std::size_t space = line.find(' ');
+    const std::size_t split = space == std::string::npos ? line.size() : space + 1;
+    WriteAt(s_.DisplayRow, 4, line.substr(0, split), colours_.Window1Fg, colours_.Window1Bg);
+    WriteAt(s_.DisplayRow, 4 + static_cast<int>(split), line.substr(split), colours_.Window2Fg, colours_.Window2Bg);
+  }
+
+  Step keepVerse(const std::string& verse) {
+    ++s_.FoundCount;
+    ++s_.ResultIndex;
+    const std::vector<std::string> lines = DisplayLines(verse);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const bool last = i + 1 == lines.size();
+      if (c_.interactive) clearIfPending();
+      nextEntry() = c_.store.StoreString(lines[i]);
+      if (displayOn_) showLine(lines[i], i == 0);
+      if (last) break;
+      if (displayOn_ && ++s_.DisplayRow > 23) {
+        if (!SearchPause()) return Step::EndOfSearch;
+        SetColours(colours_.Window2Fg, colours_.Window2Bg);
+      }
+      ++s_.ResultIndex;
+    }
+    if (s_.ResultIndex > FlushThreshold) {
+      FlushResults(c_);
+      s_.ResultIndex = 0;
+    }
+    if (displayOn_ && ++s_.DisplayRow > 20) {
+      if (!SearchPause()) return Step::EndOfSearch;
+    }
+    return s_.VerseMode > 0 ? Step::VerseFound : Step::Go;
+  }
+
+  ScanContext& c_;
+  SearchState& s_;
+  const ColourScheme& colours_;
+  const bool displayOn_;
+  std::vector<std::string> patterns_;  // the four patterns without repeats
+};
+
+std::string CountText(int count) { return (count < 0 ? "-" : " ") + std::to_string(count < 0 ? -count : count); }
+
+}  // namespace
+
+std::string Capitalised(const std::string& pattern) {
+  std::string raised = pattern;
+  const std::size_t at = !raised.empty() && raised[0] == ' ' ? 1 : 0;
+  if (at < raised.size() && static_cast<unsigned char>(raised[at]) > 96)
+    raised[at] = static_cast<char>(static_cast<unsigned char>(raised[at]) - 32);
+  return raised;
+}
+
+std::string HeaderLine(std::string_view shortName) {
+  std::string header(shortName);
+  if (header.size() < HeaderLength) header.append(HeaderLength - header.size(), '-');
+  return header;
+}
+
+std::vector<std::string> DisplayLines(std::string_view verse) {
+  std::vector<std::string> lines;
+  std::string rest(verse);
+  while (rest.size() > DisplayLineLength) {
+    std::size_t cut = 39;
+    for (std::size_t k = DisplayLineLength; k >= 40; --k)
+      if (rest[k - 1] == ' ') {
+        cut = k;
+        break;
+      }
+    lines.push_back(rest.substr(0, cut));
+    rest.erase(0, cut);
+  }
+  lines.push_back(rest);
+  return lines;
+}
+
+void ClearResultArea(int foreground, int background) { DrawWindow(3, 4, 78, 22, "", 0, 0, foreground, background); }
+
+ScanEnd ScanBooks(ScanContext& context) { return Scan(context).run(); }
+
+void FlushResults(ScanContext& context) {
+  SearchState& s = context.search;
+  const ColourScheme& c = context.settings.colours;
+  if (context.interactive) WriteAt(25, 65, "Saving to disk", c.MenuFg + 16, c.MenuBg);
+  int start = 1;
+  if (s.FirstFlushDone == 0) {
+    context.sink.writeLine("Search String: " + s.Pattern1 + " " + s.Pattern2);
+    start = 0;
+  }
+  for (int i = start; i <= s.ResultIndex && i < ResultTableSize; ++i)
+    context.sink.writeLine(context.store.FetchString(s.ResultHandles[i]));
+  if (s.LastBook < s.CurrentBook)
+    context.sink.writeLine("--> " + s.Pattern1 + " " + s.Pattern2 + "  Total Count:" + CountText(s.FoundCount));
+  context.sink.endFlush();
+  if (context.interactive) {
+    WriteAt(25, 65, std::string(14, ' '), c.MenuFg + 16, c.MenuBg);
+    Locate(s.DisplayRow, 4);
+  }
+  s.FirstFlushDone = 1;
+  s.ResultHandles.fill(0);
+  if (context.recycleStore) LoadBookTable(context.store, context.books);
+}
+
+}  // namespace sd

@@ -1,0 +1,69 @@
+// The search engine shared by the word search, the chapter-and-verse lookup and the batch search: it reads
+// each chosen book file in 27,000-byte chunks, tests a chunk as a whole for the four patterns, walks the
+// verses of a chunk that holds one, cuts every matching verse into display lines of at most 74 characters,
+// keeps them in the result table and, on screen, shows them page by page.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/Screen.h"
+
+#include "search/BookTable.h"
+#include "search/SearchState.h"
+#include "services/StringStore.h"
+#include "shell/Settings.h"
+
+namespace sd {
+
+constexpr int ChunkBytes = 27000;
+constexpr int DisplayLineLength = 74;
+
+// Where flushed result lines go: the work file on screen, standard output in a batch search.
+class ResultSink {
+ public:
+  virtual ~ResultSink() = default;
+  virtual void writeLine(std::string_view line) = 0;
+  // Called once per flush, after its lines.
+  virtual void endFlush() {}
+};
+
+struct ScanContext {
+  SearchState& search;
+  FarStringStore& store;
+  BookTable& books;
+  const Settings& settings;
+  ResultSink& sink;
+  bool interactive = true;  // screen, keys, pauses and windows; off in a batch search
+  // Batch searches hand the flushed lines' records back to the store, so their size is not bounded by it.
+  bool recycleStore = false;
+  // The snapshot under the not-found window (interactive only).
+  ScreenBuffer* screenBuffer = nullptr;
+};
+
+enum class ScanEnd {
+  Completed,        // the book loop ran past its last book, or a lookup found its verse
+  Aborted,          // Esc at a book start, during a walk or at a page pause: LastBook is the current book
+  BackToMainScreen  // a book number outside 1-66, or a missing book abandoned with Esc
+};
+
+// Runs the book loop from FirstBook to LastBook in steps of BookStep.
+ScanEnd ScanBooks(ScanContext& context);
+
+// Writes the result table to the sink (the "Search String: " line on the first flush of a search, the total
+// line when the loop ran through) and empties it.
+void FlushResults(ScanContext& context);
+
+// The pieces of the scan, for tests and for the lookup.
+// A pattern with its first letter (the second character when the first is a space) raised.
+std::string Capitalised(const std::string& pattern);
+// The book's header line: its short name padded with "-" to 77 characters.
+std::string HeaderLine(std::string_view shortName);
+// Cuts a verse into display lines of at most 74 characters: at the last space at or before 74 (at least 40),
+// else after 39 characters.
+std::vector<std::string> DisplayLines(std::string_view verse);
+// The blank inside of the result window.
+void ClearResultArea(int foreground, int background);
+
+}  // namespace sd

@@ -1,0 +1,32 @@
+// Reading what the user types for a search: numbers as numeric literals are read, the book field (one book,
+// a range "A-B" or a pair "A&B") and the search string (alternatives "|", word boundaries "*", case mode).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sd {
+
+// The number at the start of a text: leading spaces skipped, then the longest prefix that forms a number,
+// rounded to the nearest integer; 0 when there is none. Blanks between digits end the number.
+int ReadNumberPrefix(std::string_view text);
+
+struct BookSelection {
+  int firstBook = 0;
+  int lastBook = 0;
+  int bookStep = 1;
+};
+BookSelection ParseBookField(std::string_view text);
+
+struct SearchPatterns {
+  std::string pattern1;
+  std::string pattern2;  // empty when the string has no "|"
+};
+// Splits at the first "|", turns a leading and then a trailing "*" of each alternative into a space, and
+// applies the case mode (lower case for modes 3 and 4, upper case for mode 2).
+SearchPatterns PreparePatterns(std::string_view searchString, int caseMode);
+// A search string is refused when an alternative it gives has nothing but spaces: "*", "|love", "love|*".
+bool SearchStringUsable(const SearchPatterns& patterns, std::string_view searchString);
+
+}  // namespace sd

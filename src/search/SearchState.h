@@ -1,0 +1,36 @@
+// The state a search keeps between its request, its scan, its result screen and the work file: the books,
+// the two prepared alternatives, the result lines (as string-store handles) and the display position.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "services/StringStore.h"
+
+namespace sd {
+
+constexpr int ResultTableSize = 1861;  // entries 0-1860
+constexpr int FlushThreshold = 1850;   // the table is written out once more entries than this are used
+
+struct SearchState {
+  int FirstBook = 0;
+  int LastBook = 0;
+  int BookStep = 1;
+  int CurrentBook = 0;  // the book loop's book; past LastBook when the loop ran through
+  std::string Pattern1;
+  std::string Pattern2;
+  std::string Pattern1Cap;
+  std::string Pattern2Cap;
+  int FoundCount = 0;
+  int ResultIndex = -1;
+  std::array<Handle, ResultTableSize> ResultHandles{};
+  int DisplayRow = 3;
+  int ClearPending = 0;
+  int FirstFlushDone = 0;
+  int VerseMode = 0;  // 0 word search; 1 or 2 chapter and verse lookup
+  int LastHeaderBook = 0;
+};
+
+inline constexpr const char* WorkFileName = "{PRNSYS}.FIL";
+
+}  // namespace sd

@@ -1,0 +1,123 @@
+// The word/phrase search request and the result screen.
+#include "search/WordSearch.h"
+
+#include "console/Console.h"
+#include "console/InputField.h"
+#include "search/ScanEngine.h"
+#include "search/SearchInput.h"
+#include "search/WorkFile.h"
+#include "shell/MainScreen.h"
+#include "shell/PullDownMenus.h"
+
+namespace sd {
+
+namespace {
+
+void DrawBookList(const ProgramState& state) {
+  const ColourScheme& c = state.settings.colours;
+  DrawWindow(2, 3, 79, 23, "", 2, 0, c.Window2Fg, c.Window2Bg);
+  WriteAt(4, 2, std::string(78, '\xC4'), c.Window2Fg, c.Window2Bg);
+  WriteAt(3, 29, "*  BOOKS OF THE BIBLE  *", c.Window2Fg, c.Window2Bg);
+  int row = 6, column = 3;
+  for (int book = 1; book <= BookCount; ++book) {
+    WriteAt(row, column, BookName(state.store, state.books, book), c.Window1Fg, c.Window1Bg);
+    column += column <= 40 ? 20 : 18;
+    if (column > 70) {
+      column = 3;
+      ++row;
+    }
+  }
+}
+
+void Prompt(const ProgramState& state, std::string_view text, bool withCancelHint) {
+  const ColourScheme& c = state.settings.colours;
+  WriteAt(1, 1, std::string(ScreenColumns, ' '), c.MenuFg, c.MenuBg);
+  WriteAt(25, 1, std::string(ScreenColumns, ' '), c.MenuFg, c.MenuBg);
+  if (withCancelHint) WriteAt(25, 30, "Press  Esc  key to cancel", c.MenuFg, c.MenuBg);
+  WriteAt(1, 2, text, c.MenuFg, c.MenuBg);
+}
+
+}  // namespace
+
+Next StartWordSearch(ProgramState& state) {
+  const ColourScheme& c = state.settings.colours;
+  SearchState& search = state.search;
+  DrawBookList(state);
+  search.CurrentBook = 0;
+  search.FirstBook = 0;
+  Prompt(state, "Enter number of book(s) you wish to search:", true);
+  int exitCode = 0;
+  std::string books;
+  InputField(1, 45, 5, c.MenuBg, c.MenuFg, exitCode, books);
+  if (exitCode == ExitEsc || books.empty()) return {Place::MainScreenKeep};
+  const BookSelection selection = ParseBookField(books);
+  search.FirstBook = selection.firstBook;
+  search.LastBook = selection.lastBook;
+  search.BookStep = selection.bookStep;
+  if (search.FirstBook > search.LastBook) return {Place::MainScreenKeep};
+
+  Prompt(state, "Enter Search String:", false);
+  search.Pattern1.clear();
+  search.Pattern2.clear();
+  search.Pattern1Cap.clear();
+  search.Pattern2Cap.clear();
+  std::string text;
+  SearchPatterns patterns;
+  for (;;) {
+    InputField(1, 23, 40, c.MenuBg, c.MenuFg, exitCode, text);
+    if (exitCode == ExitEsc || text.empty()) return {Place::MainScreenKeep};
+    patterns = PreparePatterns(text, state.settings.caseMode);
+    if (SearchStringUsable(patterns, text)) break;
+    // Nothing but word-boundary marks or an empty alternative: there is nothing to look for.
+    Beep();
+  }
+  search.Pattern1 = patterns.pattern1;
+  search.Pattern2 = patterns.pattern2;
+
+  search.FoundCount = 0;
+  search.ResultIndex = -1;
+  search.DisplayRow = 3;
+  search.ClearPending = 0;
+  search.FirstFlushDone = 0;
+  search.VerseMode = 0;
+  search.ResultHandles.fill(0);
+  DeleteWorkFile();
+  DrawWindow(2, 3, 79, 23, "", 2, 0, c.Window2Fg, c.Window2Bg);
+
+  AppendingFileSink workFile(WorkFileName);
+  ScanContext context{search, state.store, state.books, state.settings, workFile};
+  context.screenBuffer = &state.ScreenBuffer1;
+  if (ScanBooks(context) == ScanEnd::BackToMainScreen) return {Place::MainScreenKeep};
+  return ShowResults(state, context);
+}
+
+Next ShowResults(ProgramState& state, ScanContext& context) {
+  const ColourScheme& c = state.settings.colours;
+  SearchState& search = state.search;
+  WriteAt(25, 1, std::string(ScreenColumns, ' '), c.MenuFg, c.MenuBg);
+  if (!search.Pattern1.empty()) {
+    WriteAt(25, 2, "Found" + NumberText(search.FoundCount) + "Scripture's with ", c.MenuFg, c.MenuBg);
+    WriteAt(CursorRow(), CursorColumn(), search.Pattern1 + "/" + search.Pattern2, c.FirstLetterFg, c.MenuBg);
+  } else {
+    WriteAt(25, 29, "CHAPTER & VERSE SEARCH", c.MenuFg, c.MenuBg);
+  }
+  if (state.settings.soundOn()) Beep();
+  WriteAt(1, 1, std::string(ScreenColumns, ' '), c.MenuFg, c.MenuBg);
+  WriteAt(1, 4, "SEARCH IS COMPLETED", c.FirstLetterFg + 16, c.MenuBg);
+  WriteAt(1, CursorColumn(), ". . . Press Esc key for menu or F5 to view/edit search.", c.MenuFg, c.MenuBg);
+
+  FlushResults(context);
+  search.ResultHandles.fill(0);
+  search.ResultIndex = 0;
+  search.FirstFlushDone = 0;
+
+  SaveScreen(state.ScreenBuffer1);
+  WaitKey();
+  // The editor on the work file (F5) comes with the editor; until then F5 acts as any other key.
+  RestoreScreen(state.ScreenBuffer1);
+  RedrawMenuBar(state);
+  SaveScreen(state.ScreenBuffer1);
+  return {Place::Menu, SearchMenu};
+}
+
+}  // namespace sd

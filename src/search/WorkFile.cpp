@@ -1,0 +1,55 @@
+// Writing result lines to the work file or a stream.
+#include "search/WorkFile.h"
+
+#include <cerrno>
+
+#include "services/Failure.h"
+#include "services/FileServices.h"
+
+namespace sd {
+
+namespace {
+
+void WriteWithLineEnd(std::FILE* file, std::string_view line) {
+  if (std::fwrite(line.data(), 1, line.size(), file) != line.size() || std::fputs("\r\n", file) == EOF)
+    RaiseErrno(errno ? errno : EIO);
+}
+
+}  // namespace
+
+AppendingFileSink::~AppendingFileSink() {
+  if (file_) std::fclose(file_);
+}
+
+void AppendingFileSink::writeLine(std::string_view line) {
+  if (!file_) {
+    const auto path = ResolveForCreate(name_);
+    if (!path) Raise(PathNotFound);
+    file_ = std::fopen(path->c_str(), "ab");
+    if (!file_) RaiseErrno(errno);
+  }
+  WriteWithLineEnd(file_, line);
+}
+
+void AppendingFileSink::endFlush() {
+  if (!file_) return;
+  std::FILE* file = file_;
+  file_ = nullptr;
+  errno = 0;
+  const bool flushed = std::fflush(file) == 0;
+  const int error = errno;
+  if (std::fclose(file) != 0 || !flushed) RaiseErrno(error ? error : EIO);
+}
+
+void StreamSink::writeLine(std::string_view line) { WriteWithLineEnd(stream_, line); }
+
+void StreamSink::endFlush() {
+  if (std::fflush(stream_) != 0) RaiseErrno(errno ? errno : EIO);
+}
+
+void DeleteWorkFile() {
+  if (!FileExists(WorkFileName)) return;
+  if (const auto path = ResolveExisting(WorkFileName)) std::remove(path->c_str());
+}
+
+}  // namespace sd

@@ -1,0 +1,38 @@
+// The work file "{PRNSYS}.FIL": each flush of a search appends its lines to it.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "search/ScanEngine.h"
+
+namespace sd {
+
+// Appends flushed lines to a text file, opened for each flush and closed at its end; lines end in CR LF.
+class AppendingFileSink : public ResultSink {
+ public:
+  explicit AppendingFileSink(std::string name) : name_(std::move(name)) {}
+  ~AppendingFileSink() override;
+  void writeLine(std::string_view line) override;
+  void endFlush() override;
+
+ private:
+  std::string name_;
+  std::FILE* file_ = nullptr;
+};
+
+// Writes flushed lines to an open stream (standard output for a batch search).
+class StreamSink : public ResultSink {
+ public:
+  explicit StreamSink(std::FILE* stream) : stream_(stream) {}
+  void writeLine(std::string_view line) override;
+  void endFlush() override;
+
+ private:
+  std::FILE* stream_;
+};
+
+// Deletes the work file when it exists.
+void DeleteWorkFile();
+
+}  // namespace sd
