@@ -3,6 +3,7 @@
 #include "shell/MenuActions.h"
 
 #include "console/Console.h"
+#include "search/ChapterVerse.h"
 #include "search/WordSearch.h"
 #include "services/Processes.h"
 #include "shell/FixedTexts.h"
@@ -35,6 +36,7 @@ std::optional<Next> RunMenuEntry(ProgramState& state, int menu, int item) {
     case SearchMenu:
       switch (item) {
         case 1: return StartWordSearch(state);
+        case 2: return StartChapterVerseSearch(state);
         case 5: return ToggleSearchDisplay(state);
         case 6: return NextDataDrive(state);
         case 7: return NextCaseMode(state);

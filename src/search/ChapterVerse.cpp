@@ -1,0 +1,256 @@
+// The chapter-and-verse form and lookup.
+#include "search/ChapterVerse.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "console/Console.h"
+#include "console/InputField.h"
+#include "search/ScanEngine.h"
+#include "search/SearchInput.h"
+#include "search/WordSearch.h"
+#include "search/WorkFile.h"
+#include "services/Failure.h"
+#include "services/FileServices.h"
+
+namespace sd {
+
+namespace {
+
+constexpr int KeyUp = 72, KeyPgUp = 73, KeyPgDn = 81, KeyCtrlEnd = 117;
+constexpr int ReferenceRows = 18;
+
+std::string TwoDigits(const std::string& text) { return text.size() == 1 ? "0" + text : text; }
+
+bool AllOf(const std::string& text, std::string_view allowed) {
+  return text.find_first_not_of(allowed) == std::string::npos;
+}
+
+// The request list, written while the form runs.
+class RequestList {
+ public:
+  RequestList() {
+    const auto path = ResolveForCreate(RequestFileName);
+    if (!path) Raise(PathNotFound);
+    file_ = std::fopen(path->c_str(), "wb");
+    if (!file_) RaiseErrno(errno);
+  }
+  ~RequestList() { close(); }
+  RequestList(const RequestList&) = delete;
+  RequestList& operator=(const RequestList&) = delete;
+  void add(const std::string& book, const std::string& reference) {
+    const std::string lines = book + "\r\n" + reference + "\r\n";
+    if (std::fwrite(lines.data(), 1, lines.size(), file_) != lines.size()) RaiseErrno(errno ? errno : EIO);
+  }
+  void close() {
+    if (file_ && std::fclose(file_) != 0) {
+      file_ = nullptr;
+      RaiseErrno(errno);
+    }
+    file_ = nullptr;
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+class Form {
+ public:
+  explicit Form(ProgramState& state) : state_(state), c_(state.settings.colours) {}
+
+  Next run() {
+    RestoreScreen(state_.ScreenBuffer1);
+    drawScreen();
+    RequestList requests;
+    for (;;) {
+      WriteAt(10, 39, "Enter Bible Book Number (01-66):", c_.MenuFg, c_.MenuBg);
+      WriteAt(12, 39, "Enter Chapter Number To Search:", c_.MenuFg, c_.MenuBg);
+      WriteAt(14, 39, "Enter Verse(s) To Search:", c_.MenuFg, c_.MenuBg);
+      WriteAt(18, 37, " Press  Ctrl-End  key to begin search  ", c_.MenuBg, c_.MenuFg);
+      const Outcome outcome = collectRequest(requests);
+      if (outcome == Outcome::Leave) return {Place::MainScreen};
+      if (outcome == Outcome::Lookup) {
+        requests.close();
+        return Lookup(state_);
+      }
+      chapter_.clear();
+      verse_.clear();
+      DrawWindow(39, 11, 74, 13, "", 0, 0, c_.MenuFg, c_.MenuBg);
+    }
+  }
+
+  static Next Lookup(ProgramState& state);
+
+ private:
+  enum class Outcome { Next, Leave, Lookup };
+  enum class Field { Book, Chapter, Verse };
+
+  void drawScreen() {
+    for (int row = 2; row <= 24; ++row)
+      WriteAt(row, 1, std::string(ScreenColumns, static_cast<char>(c_.PatternChar)), c_.PatternFg, c_.PatternBg);
+    WriteAt(1, 1, std::string(ScreenColumns, ' '), c_.MenuFg, c_.MenuBg);
+    WriteAt(25, 1, std::string(ScreenColumns, ' '), c_.MenuFg, c_.MenuBg);
+    WriteAt(1, 8, "Press  PgUp  or  PgDn  keys to view Bible Book Reference numbers", c_.MenuFg, c_.MenuBg);
+    DrawWindow(7, 4, 29, 21, "BIBLE BOOK REFERENCE", 2, 2, c_.MenuBg, c_.MenuFg);
+    for (int book = 1; book <= ReferenceRows; ++book)
+      WriteAt(3 + book, 9, BookName(state_.store, state_.books, book), c_.MenuBg, c_.MenuFg);
+    referencePage_ = ReferenceRows;
+    DrawWindow(37, 7, 75, 18, "", 1, 2, c_.FirstLetterFg, c_.MenuBg);
+    WriteAt(7, 46, "CHAPTER & VERSE SEARCH", c_.FirstLetterFg, c_.MenuBg);
+    WriteAt(8, 37, std::string(39, '\xC4'), c_.FirstLetterFg, c_.MenuBg);
+    WriteAt(17, 37, std::string(39, '\xC4'), c_.FirstLetterFg, c_.MenuBg);
+  }
+
+  void pageReferences(bool down) {
+    DrawWindow(8, 5, 28, 20, "", 0, 0, c_.MenuBg, c_.MenuFg);
+    if (!down) referencePage_ = std::max(referencePage_ - 2 * ReferenceRows, 0);
+    for (int row = 4; row < 4 + ReferenceRows; ++row) {
+      referencePage_ = referencePage_ + 1 > BookCount ? 1 : referencePage_ + 1;
+      WriteAt(row, 9, BookName(state_.store, state_.books, referencePage_), c_.MenuBg, c_.MenuFg);
+    }
+  }
+
+  Outcome collectRequest(RequestList& requests) {
+    Field field = Field::Book;
+    for (;;) {
+      int exitCode = 0;
+      std::string* text = field == Field::Book ? &book_ : field == Field::Chapter ? &chapter_ : &verse_;
+      const int row = field == Field::Book ? 10 : field == Field::Chapter ? 12 : 14;
+      const int column = field == Field::Book ? 72 : field == Field::Chapter ? 71 : 65;
+      const int width = field == Field::Book ? 2 : field == Field::Chapter ? 3 : 7;
+      InputField(row, column, width, c_.MenuBg, c_.MenuFg, exitCode, *text);
+      if (exitCode == ExitEsc) return Outcome::Leave;
+      if (exitCode == KeyPgUp || exitCode == KeyPgDn) {
+        pageReferences(exitCode == KeyPgDn);
+        continue;
+      }
+      if (exitCode == KeyCtrlEnd) return Outcome::Lookup;
+      if (exitCode == KeyUp && field != Field::Book) {
+        field = field == Field::Verse ? Field::Chapter : Field::Book;
+        continue;
+      }
+      if (exitCode != ExitEnter || text->empty()) continue;
+      switch (field) {
+        case Field::Book: {
+          const int number = ReadNumberPrefix(*text);
+          if (number < 1 || number > BookCount) continue;
+          *text = TwoDigits(*text);
+          WriteAt(10, 72, *text, c_.FirstLetterFg, c_.MenuBg);
+          field = Field::Chapter;
+          break;
+        }
+        case Field::Chapter:
+          *text = TwoDigits(*text);
+          if (!AllOf(*text, "0123456789")) continue;
+          WriteAt(12, 71, *text + " ", c_.FirstLetterFg, c_.MenuBg);
+          field = Field::Verse;
+          break;
+        case Field::Verse: {
+          *text = TwoDigits(*text);
+          if (!AllOf(*text, "-0123456789")) continue;
+          const auto lines = RequestsFor(book_, chapter_, verse_);
+          if (lines.empty()) continue;
+          for (const auto& [bookText, reference] : lines) requests.add(bookText, reference);
+          return Outcome::Next;
+        }
+      }
+    }
+  }
+
+  ProgramState& state_;
+  const ColourScheme& c_;
+  std::string book_, chapter_, verse_;
+  int referencePage_ = ReferenceRows;
+};
+
+Next Form::Lookup(ProgramState& state) {
+  SearchState& search = state.search;
+  const ColourScheme& c = state.settings.colours;
+  std::string bytes;
+  {
+    const auto path = ResolveExisting(RequestFileName);
+    std::ifstream file(path ? *path : std::string(RequestFileName), std::ios::binary);
+    if (!file) Raise(FileNotFound);
+    std::ostringstream content;
+    content << file.rdbuf();
+    bytes = content.str();
+  }
+  search.DisplayRow = 3;
+  search.ClearPending = 0;
+  search.BookStep = 1;
+  search.VerseMode = 1;
+  search.FoundCount = 0;
+  search.ResultIndex = -1;
+  search.FirstFlushDone = 0;
+  const auto requests = ParseRequestList(bytes);
+  if (requests.empty()) {
+    search.VerseMode = 0;
+    return {Place::MainScreen};
+  }
+  DeleteWorkFile();
+  DrawWindow(2, 3, 79, 23, "", 2, 0, c.Window2Fg, c.Window2Bg);
+  search.LastHeaderBook = 0;
+
+  AppendingFileSink workFile(WorkFileName);
+  ScanContext context{search, state.store, state.books, state.settings, workFile};
+  context.screenBuffer = &state.ScreenBuffer1;
+  for (const auto& [bookText, reference] : requests) {
+    search.Pattern1 = reference;
+    search.Pattern1Cap.clear();
+    search.Pattern2.clear();
+    search.FirstBook = search.LastBook = ReadNumberPrefix(bookText);
+    const ScanEnd end = ScanBooks(context);
+    if (end == ScanEnd::BackToMainScreen) {
+      search.VerseMode = 0;
+      return {Place::MainScreenKeep};
+    }
+    if (end == ScanEnd::Aborted) break;
+  }
+  search.Pattern1.clear();
+  search.Pattern1Cap.clear();
+  search.Pattern2.clear();
+  search.VerseMode = 0;
+  return ShowResults(state, context);
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> RequestsFor(const std::string& book, const std::string& chapter,
+                                                             const std::string& verses) {
+  std::vector<std::pair<std::string, std::string>> requests;
+  const std::size_t dash = verses.find('-');
+  if (dash == std::string::npos) {
+    requests.emplace_back(book, chapter + ":" + verses);
+    return requests;
+  }
+  const int from = ReadNumberPrefix(std::string_view(verses).substr(0, dash));
+  const int to = ReadNumberPrefix(std::string_view(verses).substr(dash + 1));
+  for (int verse = from; verse <= to; ++verse)
+    requests.emplace_back(book, chapter + ":" + TwoDigits(std::to_string(verse)));
+  return requests;
+}
+
+std::vector<std::pair<std::string, std::string>> ParseRequestList(std::string_view bytes) {
+  std::vector<std::string> items;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(pos, end - pos);
+    const std::size_t first = line.find_first_not_of(' ');
+    line = first == std::string_view::npos ? std::string_view{} : line.substr(first);
+    items.emplace_back(line.substr(0, line.find(',')));
+    pos = end;
+    if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
+    if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+  }
+  std::vector<std::pair<std::string, std::string>> requests;
+  for (std::size_t i = 0; i + 1 < items.size(); i += 2) requests.emplace_back(items[i], items[i + 1]);
+  return requests;
+}
+
+Next StartChapterVerseSearch(ProgramState& state) { return Form(state).run(); }
+
+}  // namespace sd

@@ -1,0 +1,42 @@
+// Importing the real text once for the tests that use it.
+#include "harness/RealText.h"
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace sd::test {
+
+std::optional<std::filesystem::path> RealTextDirectory() {
+  static const std::optional<std::filesystem::path> directory = []() -> std::optional<std::filesystem::path> {
+    if (std::system("command -v bible >/dev/null 2>&1") != 0) return std::nullopt;
+    const std::filesystem::path target =
+        std::filesystem::temp_directory_path() / ("scroll-desk-kjv-" + std::to_string(::getpid()));
+    const std::string command = std::string(SCROLLDESK_IMPORTER) + " '" + target.string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return std::nullopt;
+    // Removed when the test program ends.
+    static struct Cleanup {
+      std::filesystem::path path;
+      ~Cleanup() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+      }
+    } cleanup{target};
+    return target;
+  }();
+  return directory;
+}
+
+bool PutRealTextInto(const std::filesystem::path& directory) {
+  const auto source = RealTextDirectory();
+  if (!source) return false;
+  for (const auto& entry : std::filesystem::directory_iterator(*source)) {
+    const std::filesystem::path target = directory / entry.path().filename();
+    std::error_code error;
+    std::filesystem::create_hard_link(entry.path(), target, error);
+    if (error) std::filesystem::copy_file(entry.path(), target, std::filesystem::copy_options::overwrite_existing);
+  }
+  return true;
+}
+
+}  // namespace sd::test

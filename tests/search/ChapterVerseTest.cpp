@@ -1,0 +1,195 @@
+// The chapter-and-verse lookup: the form's field checks and paging, the request list, the lookup with its
+// headers, and leaving it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "harness/Harness.h"
+#include "search/ChapterVerse.h"
+#include "shell/ConfigFile.h"
+
+namespace sd::test {
+namespace {
+
+constexpr int F9 = 67, PgUp = 73, PgDn = 81, Up = 72, CtrlEnd = 117;
+
+// A few verses of John, Genesis and the Psalms; enough to look verses up by reference.
+void WriteFixtureBooks() {
+  WriteFile("BOOK01", "01:01 In the beginning God created the heaven and the earth.\r\n"
+                      "01:02 And the earth was without form, and void.\r\n");
+  WriteFile("BOOK19", "01:05 Therefore the ungodly shall not stand in the judgment.\r\n"
+                      "101:05 Whoso privily slandereth his neighbour, him will I cut off.\r\n");
+  WriteFile("BOOK43", "03:15 That whosoever believeth in him should not perish.\r\n"
+                      "03:16 For God so loved the world, that he gave his only begotten Son.\r\n"
+                      "03:17 For God sent not his Son into the world to condemn the world.\r\n");
+}
+
+class ChapterVerseTest : public ::testing::Test {
+ protected:
+  ChapterVerseTest() {
+    Settings settings;
+    settings.sound = 0;
+    WriteFile("SEARCH.CFG", FormatConfig(settings));
+    WriteFixtureBooks();
+    harness.terminal.press(F9);
+  }
+  // Types one request: book, chapter and verse, each ended with Enter.
+  void Request(const std::string& book, const std::string& chapter, const std::string& verse) {
+    harness.terminal.type(book + "\r" + chapter + "\r" + verse + "\r");
+  }
+  int RunAndQuit() {
+    harness.terminal.type("\x1by");
+    return harness.Run("X");
+  }
+  const Screen& AtKey(std::size_t index) const { return harness.terminal.screensAtKeys.at(index); }
+  static std::string Text(const Screen& screen, int row, int column, int length) {
+    return ScreenHarness::TextOf(screen, row, column, length);
+  }
+  ProgramHarness harness;
+};
+
+TEST_F(ChapterVerseTest, TheFormShowsTheReferenceListAndItsPrompts) {
+  harness.terminal.type("\x1b");  // leave the form at once
+  RunAndQuit();
+  const Screen& form = AtKey(1);
+  EXPECT_EQ(Text(form, 1, 8, 64), "Press  PgUp  or  PgDn  keys to view Bible Book Reference numbers");
+  EXPECT_EQ(Text(form, 3, 6, 23), "\xC9[BIBLE BOOK REFERENCE]");
+  EXPECT_EQ(Text(form, 4, 9, 10), "01-Genesis");
+  EXPECT_EQ(Text(form, 21, 9, 6), "18-Job");
+  EXPECT_EQ(form.attribute(4, 9), MakeAttribute(0, 7));
+  EXPECT_EQ(Text(form, 7, 46, 22), "CHAPTER & VERSE SEARCH");
+  EXPECT_EQ(Text(form, 10, 39, 32), "Enter Bible Book Number (01-66):");
+  EXPECT_EQ(Text(form, 18, 37, 39), " Press  Ctrl-End  key to begin search  ");
+  EXPECT_EQ(ReadFile("TEMP.BIB"), "");
+}
+
+TEST_F(ChapterVerseTest, PagingRunsRoundForwardsAndStopsAtGenesisBackwards) {
+  for (int key : {PgDn, PgDn, PgDn, PgUp, PgDn, PgUp, PgUp}) harness.terminal.press(key);
+  harness.terminal.type("\x1b");
+  RunAndQuit();
+  EXPECT_EQ(Text(AtKey(2), 4, 9, 9), "19-Psalms");
+  EXPECT_EQ(Text(AtKey(2), 21, 9, 15), "36-Zephaniah   ");
+  EXPECT_EQ(Text(AtKey(3), 4, 9, 9), "37-Haggai");
+  EXPECT_EQ(Text(AtKey(4), 4, 9, 10), "55-2 Timot");
+  EXPECT_EQ(Text(AtKey(4), 15, 9, 13), "66-Revelation");
+  EXPECT_EQ(Text(AtKey(4), 16, 9, 10), "01-Genesis");
+  EXPECT_EQ(Text(AtKey(4), 21, 9, 9), "06-Joshua");
+  EXPECT_EQ(Text(AtKey(5), 4, 9, 10), "01-Genesis");  // the list had run round to book 6
+  EXPECT_EQ(Text(AtKey(6), 4, 9, 9), "19-Psalms");
+  EXPECT_EQ(Text(AtKey(7), 4, 9, 10), "01-Genesis");  // the 18 books before 19-36
+  EXPECT_EQ(Text(AtKey(8), 4, 9, 10), "01-Genesis");  // never back past Genesis
+  EXPECT_EQ(Text(AtKey(8), 21, 9, 6), "18-Job");
+}
+
+TEST_F(ChapterVerseTest, WrongInputReopensTheSameField) {
+  harness.terminal.type("67\r");   // book out of range
+  harness.terminal.press(83);      // Del twice to clear the field
+  harness.terminal.press(83);
+  harness.terminal.type("0\r");    // book 0
+  harness.terminal.press(83);
+  harness.terminal.type("5\r");    // accepted: 05
+  harness.terminal.type("1a\r");   // chapter with a letter
+  harness.terminal.press(83);
+  harness.terminal.press(83);
+  harness.terminal.type("3\r");    // 03
+  harness.terminal.type("7-5\r");  // a backwards range
+  for (int i = 0; i < 3; ++i) harness.terminal.press(83);
+  harness.terminal.type("5-\r");   // nothing after the hyphen
+  for (int i = 0; i < 2; ++i) harness.terminal.press(83);
+  harness.terminal.type("7\r");    // 07
+  harness.terminal.type("\x1b");
+  RunAndQuit();
+  EXPECT_EQ(ReadFile("TEMP.BIB"), "05\r\n03:07\r\n");
+  EXPECT_EQ(harness.Beeps(), 0);  // wrong input gives no message and no sound
+}
+
+TEST_F(ChapterVerseTest, AVerseRangeWritesOneRequestPerVerse) {
+  Request("5", "3", "5-7");
+  harness.terminal.type("\x1b");
+  RunAndQuit();
+  EXPECT_EQ(ReadFile("TEMP.BIB"), "05\r\n03:05\r\n05\r\n03:06\r\n05\r\n03:07\r\n");
+}
+
+TEST_F(ChapterVerseTest, UpGoesBackAField) {
+  harness.terminal.type("43\r3\r");
+  harness.terminal.press(Up);  // from the verse field to the chapter field
+  harness.terminal.press(Up);  // and to the book field
+  harness.terminal.type("\x1b");
+  RunAndQuit();
+  EXPECT_EQ(TheScreen().cursor.visible, false);
+  EXPECT_EQ(Text(AtKey(6), 12, 71, 3), "03 ");
+}
+
+TEST_F(ChapterVerseTest, CtrlEndWithNoRequestsReturnsToTheMainScreen) {
+  harness.terminal.press(CtrlEnd);
+  RunAndQuit();
+  EXPECT_EQ(Text(AtKey(2), 3, 5, 20), " Word/Phrase Search ");
+  EXPECT_FALSE(std::filesystem::exists("{PRNSYS}.FIL"));
+}
+
+TEST_F(ChapterVerseTest, RequestsForOneBookShareTheirHeader) {
+  Request("43", "3", "16");
+  harness.terminal.type("\r3\r17\r");  // the book text stays as the default
+  harness.terminal.press(83);  // Del twice: a new book
+  harness.terminal.press(83);
+  Request("1", "1", "1");
+  harness.terminal.press(CtrlEnd);
+  harness.terminal.type(" ");
+  RunAndQuit();
+  const std::string john = "John" + std::string(73, '-');
+  const std::string genesis = "Genesis" + std::string(70, '-');
+  EXPECT_EQ(ReadFile("{PRNSYS}.FIL"),
+            "Search String:  \r\n" + john + "\r\n" +
+                "03:16 For God so loved the world, that he gave his only begotten Son.\r\n"
+                "03:17 For God sent not his Son into the world to condemn the world.\r\n" +
+                genesis + "\r\n" + "01:01 In the beginning God created the heaven and the earth.\r\n");
+  const Screen& results = harness.terminal.screensAtKeys.at(harness.terminal.screensAtKeys.size() - 3);
+  EXPECT_EQ(Text(results, 25, 29, 22), "CHAPTER & VERSE SEARCH");
+  EXPECT_EQ(Text(results, 3, 2, 5), " John");
+  EXPECT_EQ(Text(results, 6, 2, 8), " Genesis");
+}
+
+TEST_F(ChapterVerseTest, TheEarliestLineWithTheReferenceWinsAndAMissingVerseAddsOnlyItsHeader) {
+  Request("19", "1", "5");
+  harness.terminal.press(83);
+  harness.terminal.press(83);
+  Request("43", "9", "99");
+  harness.terminal.press(CtrlEnd);
+  harness.terminal.type(" ");
+  RunAndQuit();
+  const std::string bytes = ReadFile("{PRNSYS}.FIL");
+  EXPECT_NE(bytes.find("\r\n01:05 Therefore"), std::string::npos);
+  EXPECT_EQ(bytes.find("101:05"), std::string::npos);
+  // The last request was not found: its header only, then the total line with empty patterns.
+  EXPECT_TRUE(bytes.ends_with("John" + std::string(73, '-') + "\r\n-->    Total Count: 1\r\n")) << bytes;
+}
+
+TEST_F(ChapterVerseTest, EscDuringTheLookupEndsItWithTheResultScreen) {
+  Request("43", "3", "16");
+  harness.terminal.type("\r3\r17\r");
+  harness.terminal.press(CtrlEnd);
+  harness.terminal.pressWhileBusy("\x1b");
+  harness.terminal.type(" ");
+  RunAndQuit();
+  const std::string bytes = ReadFile("{PRNSYS}.FIL");
+  EXPECT_EQ(bytes.find("03:16"), std::string::npos);  // Esc before the first book was scanned
+  EXPECT_EQ(bytes.find("Total Count"), std::string::npos);
+  const auto& screens = harness.terminal.screensAtKeys;
+  EXPECT_EQ(Text(screens.at(screens.size() - 3), 25, 29, 22), "CHAPTER & VERSE SEARCH");
+  EXPECT_EQ(harness.program.state.search.VerseMode, 0);
+}
+
+TEST(RequestList, ItemsRunToACommaOrTheLineEnd) {
+  const auto requests = ParseRequestList("  05\r\n03:07, rest\r\n43\r\n03:16\r\n19");
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0], (std::pair<std::string, std::string>{"05", "03:07"}));
+  EXPECT_EQ(requests[1], (std::pair<std::string, std::string>{"43", "03:16"}));
+  EXPECT_TRUE(RequestsFor("05", "03", "7-5").empty());
+  EXPECT_EQ(RequestsFor("05", "03", "09-10").size(), 2u);
+  EXPECT_EQ(RequestsFor("05", "03", "09-10")[0].second, "03:09");
+  EXPECT_EQ(RequestsFor("05", "119", "005")[0].second, "119:005");  // several digits stay as typed
+}
+
+}  // namespace
+}  // namespace sd::test
