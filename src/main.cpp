@@ -6,6 +6,7 @@
 
 #include "console/Console.h"
 #include "console/CursesTerminal.h"
+#include "search/BatchSearch.h"
 #include "services/Clock.h"
 #include "shell/CommandLine.h"
 #include "shell/Program.h"
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     case CommandLine::Action::BadOption:
       std::fprintf(stderr, "scroll-desk: unknown option %s\n\n%s", commandLine.badOption.c_str(), UsageText().c_str());
       return 2;
+    case CommandLine::Action::BatchSearch:
+      // No terminal: the batch search runs with its output redirected and never starts the screen.
+      return BatchSearchCommand(commandLine.batchArguments, UsageText());
     case CommandLine::Action::Run:
       break;
   }

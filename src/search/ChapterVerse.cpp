@@ -61,6 +61,7 @@ class Form {
   explicit Form(ProgramState& state) : state_(state), c_(state.settings.colours) {}
 
   Next run() {
+    state_.saveTargetName.clear();
     RestoreScreen(state_.ScreenBuffer1);
     drawScreen();
     RequestList requests;

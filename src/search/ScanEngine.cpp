@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "console/Console.h"
+#include "search/SubstringSearch.h"
 #include "services/Failure.h"
 #include "services/FileServices.h"
 
@@ -32,21 +33,31 @@ enum class Step { Go, EndOfSearch, VerseFound };
 // The open book file; closed on every way out of the book.
 class BookFile {
  public:
-  explicit BookFile(const std::string& name) {
+  BookFile() = default;
+  ~BookFile() { close(); }
+  // Opens the file when it is there, as FileExists tests it: the name resolves, the file opens for reading
+  // (without waiting, should it be a FIFO) and is no directory. The test is made on the file then read, so the
+  // name is resolved and the file opened once.
+  bool open(const std::string& name) {
+    close();
     const auto path = ResolveExisting(name);
-    if (!path) Raise(PathNotFound);
-    fd_ = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) RaiseErrno(errno);
+    if (!path) return false;
+    do fd_ = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) return false;
     struct stat info {};
     if (::fstat(fd_, &info) != 0) RaiseErrno(errno);
+    if (S_ISDIR(info.st_mode)) {
+      close();
+      return false;
+    }
     size_ = info.st_size;
-  }
-  ~BookFile() {
-    if (fd_ >= 0) ::close(fd_);
+    return true;
   }
   BookFile(const BookFile&) = delete;
   BookFile& operator=(const BookFile&) = delete;
-  // Reads up to `count` bytes at `offset` into `buffer`; the number read.
+  // Reads up to `count` bytes at `offset` into `buffer`; the number read. A read that reaches the size the
+  // file had when opened is not followed by one more that could only find its end.
   std::size_t read(char* buffer, std::size_t count, off_t offset) {
     std::size_t got = 0;
     while (got < count) {
@@ -55,19 +66,70 @@ class BookFile {
       if (n < 0) RaiseErrno(errno);
       if (n == 0) break;
       got += static_cast<std::size_t>(n);
+      if (offset + static_cast<off_t>(got) >= size_) break;
     }
     return got;
   }
   off_t size() const { return size_; }
 
  private:
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
   int fd_ = -1;
   off_t size_ = 0;
 };
 
-bool Contains(std::string_view text, const std::string& pattern) {
-  return ::memmem(text.data(), text.size(), pattern.data(), pattern.size()) != nullptr;
-}
+// The patterns' places in one chunk. A pattern and its capitalised form (the same length) are looked for
+// together, in one pass. For each such pair it keeps the first occurrence at or after the place it was last
+// asked about, so the walk over a chunk's verses searches each stretch of the chunk once, instead of once per
+// verse and pattern; the test of the whole chunk seeds it.
+class ChunkOccurrences {
+ public:
+  // The patterns without repeats, in the order pattern, capitalised form (for each alternative).
+  void setPatterns(const std::vector<std::string>& patterns) {
+    pairs_.clear();
+    const std::string* alone = nullptr;  // a pattern still waiting for its partner of the same length
+    for (const std::string& pattern : patterns) {
+      if (alone && alone->size() == pattern.size()) {
+        pairs_.back() = {PatternFinder(*alone, pattern)};
+        alone = nullptr;
+      } else {
+        pairs_.push_back({PatternFinder(pattern, pattern)});
+        alone = &pattern;
+      }
+    }
+  }
+  void startChunk(std::string_view chunk) {
+    chunk_ = chunk;
+    for (Pair& pair : pairs_) pair.at = Unsearched;
+  }
+  // True when one of the patterns lies wholly within [start, end) of the chunk.
+  bool anyWithin(std::size_t start, std::size_t end) {
+    for (Pair& pair : pairs_) {
+      // The remembered occurrence is the first at or after `start` when it was looked for from `start` or
+      // before and lies at or after `start` (or there was none).
+      if (pair.at == Unsearched || start < pair.from || (pair.at != None && pair.at < start)) {
+        pair.from = start;
+        pair.at = pair.finder.find(chunk_, start);
+      }
+      if (pair.at != None && pair.at + pair.finder.length() <= end) return true;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr std::size_t None = std::string_view::npos;
+  static constexpr std::size_t Unsearched = None - 1;
+  struct Pair {
+    PatternFinder finder;
+    std::size_t from = 0;
+    std::size_t at = Unsearched;
+  };
+  std::string_view chunk_;
+  std::vector<Pair> pairs_;
+};
 
 class Scan {
  public:
@@ -81,9 +143,10 @@ class Scan {
       s_.CurrentBook = book;
       if (book < 1 || book > BookCount) return ScanEnd::BackToMainScreen;
       const std::string fileName = BookFileName(c_.settings.dataDrive, book);
-      if (!WaitForBookFile(book, fileName)) return ScanEnd::BackToMainScreen;
+      BookFile file;
+      if (!WaitForBookFile(book, fileName, file)) return ScanEnd::BackToMainScreen;
       if (EscapeTyped()) return Abort();
-      switch (scanBook(book, fileName)) {
+      switch (scanBook(book, file)) {
         case Step::EndOfSearch: return Abort();
         case Step::VerseFound: return ScanEnd::Completed;
         case Step::Go: break;
@@ -103,9 +166,10 @@ class Scan {
 
   bool EscapeTyped() const { return c_.interactive && PollKey() == "\x1b"; }
 
-  // Shows the not-found window until the file is there (true) or the user gives up with Esc (false).
-  bool WaitForBookFile(int book, const std::string& fileName) {
-    while (!FileExists(fileName)) {
+  // Opens the book file, showing the not-found window until the file is there (true) or the user gives up
+  // with Esc (false).
+  bool WaitForBookFile(int book, const std::string& fileName, BookFile& file) {
+    while (!file.open(fileName)) {
       if (!c_.interactive) Raise(FileNotFound);
       // The window goes over whatever the search shows; the snapshot is taken for it alone.
       ScreenBuffer& saved = *c_.screenBuffer;
@@ -151,7 +215,7 @@ class Scan {
     return s_.ResultHandles[s_.ResultIndex];
   }
 
-  Step scanBook(int book, const std::string& fileName) {
+  Step scanBook(int book, BookFile& file) {
     const std::string name = shortName(book);
     const std::string header = HeaderLine(name);
     ++s_.ResultIndex;
@@ -165,7 +229,6 @@ class Scan {
         s_.VerseMode = 1;
       }
     }
-    BookFile file(fileName);
     if (c_.interactive) {
       clearIfPending();
       if (displayOn_ && s_.VerseMode < 2) {
@@ -193,14 +256,10 @@ class Scan {
     patterns_.clear();
     for (const std::string* pattern : {&s_.Pattern1, &s_.Pattern1Cap, &s_.Pattern2, &s_.Pattern2Cap})
       if (std::find(patterns_.begin(), patterns_.end(), *pattern) == patterns_.end()) patterns_.push_back(*pattern);
+    occurrences_.setPatterns(patterns_);
     return scanChunks(book, file);
   }
 
-  bool anyPattern(std::string_view text) const {
-    for (const std::string& pattern : patterns_)
-      if (Contains(text, pattern)) return true;
-    return false;
-  }
 
   // Where a line whose reference colon is at `colon` starts: two characters before it, or in the Psalms at
   // the first digit of a three-digit chapter.
@@ -209,13 +268,16 @@ class Scan {
     return colon >= 2 ? colon - 2 : 0;
   }
 
-  // The unfinished last line of a chunk that was not walked: from the first reference colon behind the last
-  // line end, the same place where a walk would have stopped.
+  // The unfinished last line of a chunk, what stands behind its last line end (CR and LF): from its reference
+  // colon the same place where a walk would have stopped; a line cut before its colon is carried from its
+  // start, so a chapter number cut by the boundary comes back whole.
   static std::size_t UnfinishedLineStart(const std::string& chunk, int book) {
     const std::size_t lastEnd = chunk.rfind('\r');
-    const std::size_t colon = chunk.find(':', lastEnd == std::string::npos ? 0 : lastEnd);
-    if (colon == std::string::npos || chunk.find('\r', colon + 3) != std::string::npos) return std::string::npos;
-    return LineStart(chunk, colon, book);
+    std::size_t rest = lastEnd == std::string::npos ? 0 : lastEnd + 1;
+    if (rest < chunk.size() && chunk[rest] == '\n') ++rest;
+    if (rest >= chunk.size()) return std::string::npos;
+    const std::size_t colon = chunk.find(':', rest);
+    return colon == std::string::npos ? rest : LineStart(chunk, colon, book);
   }
 
   Step scanChunks(int book, BookFile& file) {
@@ -226,12 +288,14 @@ class Scan {
       const std::size_t got = file.read(chunk.data(), ChunkBytes, position);
       chunk.resize(got);
       const bool lastChunk = position + static_cast<off_t>(got) >= file.size();
-      if (lastChunk && got > 0 && chunk.back() != '\r' && chunk.back() != '\n') chunk.push_back('\r');
+      // The file's last line ends at the end of the data unless a CR (or CR LF) ends it, also after a lone LF.
+      if (lastChunk && got > 0 && chunk.back() != '\r' && !chunk.ends_with("\r\n")) chunk.push_back('\r');
       if (c_.settings.caseMode == CaseUpper) UpperCaseInPlace(chunk);
       if (c_.settings.caseMode == CaseLower) LowerCaseInPlace(chunk);
 
       std::size_t carryStart = std::string::npos;
-      if (anyPattern(chunk)) {
+      occurrences_.startChunk(chunk);
+      if (occurrences_.anyWithin(0, chunk.size())) {
         const Step step = walkVerses(chunk, book, carryStart);
         if (step != Step::Go) return step;
       } else {
@@ -249,7 +313,10 @@ class Scan {
     for (;;) {
       if (EscapeTyped()) return Step::EndOfSearch;
       const std::size_t colon = chunk.find(':', walk);
-      if (colon == std::string::npos) return Step::Go;
+      if (colon == std::string::npos) {
+        carryStart = UnfinishedLineStart(chunk, book);
+        return Step::Go;
+      }
       const std::size_t end = chunk.find('\r', colon + 3);
       if (end == std::string::npos) {
         carryStart = LineStart(chunk, colon, book);
@@ -257,8 +324,8 @@ class Scan {
       }
       walk = end;
       const std::size_t start = LineStart(chunk, colon, book);
+      if (!occurrences_.anyWithin(start, end)) continue;
       std::string_view verse(chunk.data() + start, end - start);
-      if (!anyPattern(verse)) continue;
       const Step step = keepVerse(Tidied(verse));
       if (step != Step::Go) return step;
     }
@@ -323,6 +390,7 @@ class Scan {
   const ColourScheme& colours_;
   const bool displayOn_;
   std::vector<std::string> patterns_;  // the four patterns without repeats
+  ChunkOccurrences occurrences_;       // where they stand in the current chunk
 };
 
 std::string CountText(int count) { return (count < 0 ? "-" : " ") + std::to_string(count < 0 ? -count : count); }

@@ -1,10 +1,20 @@
 // Parsing the command line.
 #include "shell/CommandLine.h"
 
+#include <cstddef>
+
 namespace sd {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine result;
+  // A batch search reads all its arguments itself (its search string may look like anything after "--").
+  for (std::size_t i = 0; i < arguments.size() && arguments[i] != "--"; ++i) {
+    if (arguments[i] != "--search") continue;
+    result.action = CommandLine::Action::BatchSearch;
+    result.batchArguments = arguments;
+    result.batchArguments.erase(result.batchArguments.begin() + static_cast<std::ptrdiff_t>(i));
+    return result;
+  }
   for (const std::string& argument : arguments) {
     if (argument.rfind("--", 0) == 0) {
       if (argument == "--help") {
@@ -26,6 +36,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string UsageText() {
   return "Usage: scroll-desk [X]\n"
+         "       scroll-desk --search BOOKS STRING [--case 1-4] [--drive-dir DIR]\n"
          "       scroll-desk --help | --version\n"
          "\n"
          "Starts Scroll-Desk, the King James Bible study program, in the current directory (the desk:\n"
@@ -33,7 +44,16 @@ std::string UsageText() {
          "\n"
          "  X          start on the word-search program's main screen instead of the title screen\n"
          "  --help     show this help and exit\n"
-         "  --version  show the version and exit\n";
+         "  --version  show the version and exit\n"
+         "\n"
+         "Batch search, without the screen: writes to standard output the lines the work file {PRNSYS}.FIL\n"
+         "would hold after the same word/phrase search on screen (CR LF line ends).\n"
+         "  BOOKS            as typed at the book prompt: 19, 40-66, 1&40 (books 1-66)\n"
+         "  STRING           as typed at the search-string prompt, at most 40 characters: love,\n"
+         "                   love|hate (either), *love* (love as a word of its own)\n"
+         "  --case 1-4       1 Case Sensitive, 2 UPPER CASE, 3 lower case, 4 Mixed Case (default)\n"
+         "  --drive-dir DIR  read the book files from DIR (default: drive C, the current directory)\n"
+         "Exit status: 0 done, 1 a book file missing or unreadable, 2 bad arguments.\n";
 }
 
 std::string VersionText() { return std::string("Scroll-Desk ") + SCROLLDESK_VERSION + "\n"; }

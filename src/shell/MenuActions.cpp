@@ -1,9 +1,11 @@
 // The entry actions of the pull-down menus. Entries whose screens are not part of this build yet (the
-// searches, saving and printing results, the editor) reopen their menu.
+// searches, the editor) reopen their menu.
 #include "shell/MenuActions.h"
 
 #include "console/Console.h"
 #include "search/ChapterVerse.h"
+#include "search/PrintResults.h"
+#include "search/SaveResults.h"
 #include "search/WordSearch.h"
 #include "services/Processes.h"
 #include "shell/FixedTexts.h"
@@ -22,11 +24,12 @@ Next Reopen(int menu) { return {Place::Menu, menu}; }
 
 std::optional<Next> PrintEntry(ProgramState& state, int item) {
   if (!PrinterCheck(state)) return Reopen(PrintMenu);
-  if (item == 3) {
-    SendFormFeed(state);
-    return std::nullopt;
+  switch (item) {
+    case 1: return PrintSearchFile(state);
+    case 2: return PrintOrderForm(state);
+    case 3: SendFormFeed(state); return std::nullopt;
+    default: return Reopen(PrintMenu);
   }
-  return Reopen(PrintMenu);
 }
 
 }  // namespace
@@ -43,7 +46,11 @@ std::optional<Next> RunMenuEntry(ProgramState& state, int menu, int item) {
         default: return Reopen(SearchMenu);
       }
     case FileMenu:
-      return Reopen(FileMenu);
+      switch (item) {
+        case 1: return FileSave(state);
+        case 2: return MergeFileSave(state);
+        default: return Reopen(FileMenu);
+      }
     case PrintMenu:
       if (item == 4) return TogglePrinterPort(state);
       return PrintEntry(state, item);

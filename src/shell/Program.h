@@ -29,6 +29,9 @@ struct ProgramState {
   FarStringStore store;
   BookTable books;
   SearchState search;
+  // The name typed for File-Save or Merge File-Save: one text for both prompts, so each starts with the name
+  // last typed.
+  std::string saveTargetName;
   ActiveTrap trap = ActiveTrap::Shell;
 };
 

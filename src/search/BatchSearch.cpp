@@ -1,0 +1,338 @@
+// The batch search: reading its arguments as the two prompts read them, and running the scan without a screen.
+//
+// Unlike the screen, which leaves a search over books outside 1-66 as soon as it reaches one, and which simply
+// goes back to the menus for a first book above the last, the batch search refuses such books up front: a
+// script learns of its mistake from the exit status instead of getting a partial or empty answer. All book
+// files are looked for before the first is read, so a missing one leaves nothing on standard output (a file
+// that is there but cannot be read is reported when the scan reaches it).
+#include "search/BatchSearch.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "console/Cp437.h"
+#include "search/BookTable.h"
+#include "search/ScanEngine.h"
+#include "search/WorkFile.h"
+#include "services/Failure.h"
+#include "services/FileServices.h"
+
+namespace sd {
+
+namespace {
+
+constexpr std::size_t OutputBufferBytes = 1 << 20;
+
+// The next code point of valid UTF-8 at `at` (advanced past it); nullopt for a malformed sequence.
+std::optional<char32_t> NextUtf8(const std::string& text, std::size_t& at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  int length = 0;
+  char32_t value = 0;
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, value = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, value = lead & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  if (at + length > text.size()) return std::nullopt;
+  for (int i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return std::nullopt;
+    value = (value << 6) | (byte(at + i) & 0x3F);
+  }
+  // Overlong forms, surrogates and values above U+10FFFF are not UTF-8.
+  if ((length == 3 && value < 0x800) || (length == 4 && (value < 0x10000 || value > 0x10FFFF)) ||
+      (value >= 0xD800 && value <= 0xDFFF))
+    return std::nullopt;
+  at += length;
+  return value;
+}
+
+bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+std::optional<int> CaseModeFrom(const std::string& text) {
+  if (text.size() == 1 && text[0] >= '1' && text[0] <= '4') return text[0] - '0';
+  return std::nullopt;
+}
+
+// The problem with the books, or empty when they can be searched.
+std::string BookProblem(const std::string& text, const BookSelection& books) {
+  const std::string quoted = "\"" + text + "\"";
+  if (books.firstBook < 1 || books.firstBook > BookCount || books.lastBook < 1 || books.lastBook > BookCount)
+    return "the books " + quoted + " (" + std::to_string(books.firstBook) + " to " + std::to_string(books.lastBook) +
+           ") do not lie within 1-66";
+  if (books.firstBook > books.lastBook)
+    return "the books " + quoted + " name the first book (" + std::to_string(books.firstBook) +
+           ") after the last (" + std::to_string(books.lastBook) + ")";
+  return {};
+}
+
+// Where drive C's book files are looked for, for messages.
+std::string DataDirectoryText(const BatchRequest& request) {
+  if (!request.driveDirectory.empty()) return request.driveDirectory;
+  const std::optional<std::string> directory = DriveDirectory('C');
+  std::error_code error;
+  if (directory && !directory->empty()) return std::filesystem::absolute(*directory, error).string();
+  return std::filesystem::current_path(error).string();
+}
+
+// Which of the books 1-66 have a file in the data directory, from one read of the directory (names in any
+// case, as the book files are opened). Where the directory cannot be read, every book is tested on its own.
+std::array<bool, BookCount + 1> BooksPresent(const std::string& directory, const std::string& dataDrive) {
+  std::array<bool, BookCount + 1> present{};
+  std::error_code error;
+  std::filesystem::directory_iterator entries(directory, error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    std::string name = entries->path().filename().string();
+    LowerCaseInPlace(name);
+    if (name.size() != 6 || name.compare(0, 4, "book") != 0 || !std::isdigit(static_cast<unsigned char>(name[4])) ||
+        !std::isdigit(static_cast<unsigned char>(name[5])))
+      continue;
+    const int book = (name[4] - '0') * 10 + (name[5] - '0');
+    if (book >= 1 && book <= BookCount) present[book] = true;
+  }
+  if (!error) return present;
+  for (int book = 1; book <= BookCount; ++book) present[book] = FileExists(BookFileName(dataDrive, book)) != 0;
+  return present;
+}
+
+// Standard output as the sink, telling a failed write apart from a failed read of a book.
+class OutputSink : public StreamSink {
+ public:
+  using StreamSink::StreamSink;
+  void writeLine(std::string_view line) override {
+    guarded([&] { StreamSink::writeLine(line); });
+  }
+  void endFlush() override {
+    guarded([&] { StreamSink::endFlush(); });
+  }
+  bool failed = false;
+
+ private:
+  template <typename Write>
+  void guarded(Write write) {
+    try {
+      write();
+    } catch (const Failure&) {
+      failed = true;
+      throw;
+    }
+  }
+};
+
+}  // namespace
+
+std::optional<std::string> Cp437FromArgument(const std::string& argument) {
+  std::string bytes;
+  bool utf8 = true;
+  for (std::size_t at = 0; at < argument.size();) {
+    const std::optional<char32_t> character = NextUtf8(argument, at);
+    if (!character) {
+      utf8 = false;
+      break;
+    }
+    if (*character < 0x80) {
+      if (IsControl(static_cast<unsigned char>(*character))) return std::nullopt;
+      bytes += static_cast<char>(*character);
+      continue;
+    }
+    const std::optional<std::uint8_t> byte = Cp437ByteForTyped(*character);
+    if (!byte || *byte < 0x80) return std::nullopt;
+    bytes += static_cast<char>(*byte);
+  }
+  if (utf8) return bytes;
+  // Not UTF-8: single-byte text already (a script written in code page 437), taken byte for byte.
+  for (const char c : argument)
+    if (IsControl(static_cast<unsigned char>(c))) return std::nullopt;
+  return argument;
+}
+
+BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments) {
+  BatchArguments result;
+  BatchRequest request;
+  std::vector<std::string> positional;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (optionsEnded || argument.rfind("--", 0) != 0) {
+      positional.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (argument == "--help") {
+      result.help = true;
+      return result;
+    }
+    // "--name value" or "--name=value".
+    const std::size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    if (name != "--case" && name != "--drive-dir") {
+      result.error = "unknown option " + argument;
+      return result;
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+      value = argument.substr(equals + 1);
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      result.error = name + " needs a value";
+      return result;
+    }
+    if (name == "--case") {
+      const std::optional<int> mode = CaseModeFrom(value);
+      if (!mode) {
+        result.error = "--case takes 1 (Case Sensitive), 2 (UPPER CASE), 3 (lower case) or 4 (Mixed Case), not \"" +
+                       value + "\"";
+        return result;
+      }
+      request.caseMode = *mode;
+    } else {
+      if (value.empty()) {
+        result.error = "--drive-dir needs a directory";
+        return result;
+      }
+      std::error_code error;
+      const std::filesystem::path absolute = std::filesystem::absolute(value, error);
+      request.driveDirectory = error ? value : absolute.lexically_normal().string();
+    }
+  }
+
+  if (positional.size() < 2) {
+    result.error = positional.empty() ? "--search needs the books and the search string"
+                                      : "--search needs a search string after the books";
+    return result;
+  }
+  if (positional.size() > 2) {
+    result.error = "unexpected argument \"" + positional[2] + "\" (a search string with spaces needs quotes)";
+    return result;
+  }
+
+  const std::string& booksText = positional[0];
+  if (booksText.find_first_not_of(' ') == std::string::npos) {
+    result.error = "no books given";
+    return result;
+  }
+  request.books = ParseBookField(booksText);
+  if (std::string problem = BookProblem(booksText, request.books); !problem.empty()) {
+    result.error = problem;
+    return result;
+  }
+
+  const std::optional<std::string> searchString = Cp437FromArgument(positional[1]);
+  if (!searchString) {
+    result.error = "the search string holds a control character or a character the book files cannot hold";
+    return result;
+  }
+  if (searchString->empty()) {
+    result.error = "the search string is empty";
+    return result;
+  }
+  if (searchString->size() > SearchStringMaxLength) {
+    result.error = "the search string has " + std::to_string(searchString->size()) + " characters; at most " +
+                   std::to_string(SearchStringMaxLength) + " fit the search field";
+    return result;
+  }
+  request.searchString = *searchString;
+  request.patterns = PreparePatterns(request.searchString, request.caseMode);
+  if (!SearchStringUsable(request.patterns, request.searchString)) {
+    result.error = "the search string \"" + positional[1] +
+                   "\" has nothing to look for (an alternative that is empty or only word-boundary marks)";
+    return result;
+  }
+  result.request = std::move(request);
+  return result;
+}
+
+int RunBatchSearch(const BatchRequest& request, std::FILE* out, std::FILE* err) {
+  const std::string directory = DataDirectoryText(request);
+  if (!request.driveDirectory.empty()) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(request.driveDirectory, error)) {
+      std::fprintf(err, "scroll-desk: the book directory %s does not exist or is not a directory\n", directory.c_str());
+      return BatchBookFileMissing;
+    }
+    // Drive C stands for the directory, as SCROLLDESK_DRIVE_C would make it.
+    ::setenv("SCROLLDESK_DRIVE_C", request.driveDirectory.c_str(), 1);
+  }
+
+  Settings settings;
+  settings.caseMode = request.caseMode;
+  settings.searchDisplay = 1;
+  settings.dataDrive = "C:";
+
+  FarStringStore store;
+  BookTable books;
+  LoadBookTable(store, books);
+  // Every book file is looked for before the first is read, so a missing one leaves nothing on the output.
+  const std::array<bool, BookCount + 1> present = BooksPresent(directory, settings.dataDrive);
+  const int step = std::max(1, request.books.bookStep);
+  for (int book = request.books.firstBook; book <= request.books.lastBook; book += step) {
+    if (present[book]) continue;
+    std::fprintf(err, "scroll-desk: the book file BOOK%s (%s) is not in %s\n", BookNumberText(book).c_str(),
+                 ShortName(BookName(store, books, book)).c_str(), directory.c_str());
+    return BatchBookFileMissing;
+  }
+
+  SearchState search;
+  search.FirstBook = request.books.firstBook;
+  search.LastBook = request.books.lastBook;
+  search.BookStep = request.books.bookStep;
+  search.Pattern1 = request.patterns.pattern1;
+  search.Pattern2 = request.patterns.pattern2;
+  search.FoundCount = 0;
+  search.ResultIndex = -1;
+  search.FirstFlushDone = 0;
+  search.VerseMode = 0;
+
+  OutputSink sink(out);
+  ScanContext context{search, store, books, settings, sink};
+  context.interactive = false;
+  context.recycleStore = true;
+  try {
+    // Without keys the scan can neither be aborted nor leave early: the books were checked above.
+    if (ScanBooks(context) != ScanEnd::BackToMainScreen) FlushResults(context);
+  } catch (const Failure& failure) {
+    if (sink.failed) {
+      std::fprintf(err, "scroll-desk: cannot write the results to standard output (failure %d)\n", failure.number());
+    } else if (failure.number() == FileNotFound || failure.number() == PathNotFound) {
+      std::fprintf(err, "scroll-desk: the book file BOOK%s is not in %s\n", BookNumberText(search.CurrentBook).c_str(),
+                   directory.c_str());
+    } else {
+      std::fprintf(err, "scroll-desk: cannot read the book file BOOK%s in %s (failure %d)\n",
+                   BookNumberText(search.CurrentBook).c_str(), directory.c_str(), failure.number());
+    }
+    return BatchBookFileMissing;
+  }
+  return BatchDone;
+}
+
+int BatchSearchCommand(const std::vector<std::string>& arguments, const std::string& usage) {
+  const BatchArguments parsed = ParseBatchArguments(arguments);
+  if (parsed.help) {
+    std::fputs(usage.c_str(), stdout);
+    return BatchDone;
+  }
+  if (!parsed.request) {
+    std::fprintf(stderr, "scroll-desk: %s\n\n%s", parsed.error.c_str(), usage.c_str());
+    return BatchBadArguments;
+  }
+  // Whole flushes go out in one write; the stream is still flushed at the end of every flush.
+  std::setvbuf(stdout, nullptr, _IOFBF, OutputBufferBytes);
+  return RunBatchSearch(*parsed.request, stdout, stderr);
+}
+
+}  // namespace sd

@@ -1,0 +1,98 @@
+// Printing the results of the last search and the order form to the printer port.
+#include "search/PrintResults.h"
+
+#include "console/Console.h"
+#include "search/SaveResults.h"
+#include "search/SearchState.h"
+#include "services/FileServices.h"
+#include "services/Printer.h"
+#include "shell/PullDownMenus.h"
+
+namespace sd {
+
+namespace {
+
+constexpr const char* FormFeed = "\f";
+constexpr int LastLineOfPage = 54;  // a page holds the lines counted 0-54
+
+std::string PrintoutHeading(const SearchState& search) {
+  // The heading follows the search state in memory: after a restart both patterns are empty.
+  if (search.Pattern1.empty()) return "C H A P T E R   &   V E R S E   S E A R C H";
+  return "Scriptures with the string: " + search.Pattern1 + " " + search.Pattern2;
+}
+
+// Shows the screen while a printout runs, at most every 40 ms, so a long printout stays cheap.
+class ProgressDisplay {
+ public:
+  void update() {
+    Clock* clock = TheConsole().clock;
+    const double now = clock ? clock->ticks() : 0;
+    if (now - lastShown_ < 0.04 * TicksPerSecond) return;
+    lastShown_ = now;
+    PresentScreen();
+  }
+
+ private:
+  double lastShown_ = -1e9;
+};
+
+}  // namespace
+
+Next PrintSearchFile(ProgramState& state) {
+  const ColourScheme& c = state.settings.colours;
+  // The work file is read before anything reaches the printer, so a missing one (failure 53) prints nothing.
+  // Its first line, the "Search String: " line, is not printed; an empty work file prints the heading only.
+  const std::vector<std::string> lines = SplitTextLines(ReadWholeFile(WorkFileName));
+
+  PrinterOutput printer(state.settings.printerPort);
+  int pageLine = 3;
+  printer.writeLine(PrintoutHeading(state.search));
+  printer.writeLine(std::string(70, '-'));
+  printer.writeLine("");
+  ++pageLine;
+
+  DrawWindow(20, 11, 50, 13, "", 2, 0, c.MenuFg, c.MenuBg);
+  ProgressDisplay progress;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (pageLine > LastLineOfPage) {
+      pageLine = 0;
+      printer.write(FormFeed);
+    }
+    WriteAt(12, 22, "Printing Scriptures .... ", c.MenuFg, c.MenuBg);
+    WriteNumber(pageLine);
+    WriteLine();
+    printer.writeLine(lines[i]);
+    ++pageLine;
+    progress.update();
+  }
+  printer.write(FormFeed);
+  printer.close();
+  RestoreScreen(state.ScreenBuffer1);
+  return {Place::Menu, PrintMenu};
+}
+
+Next PrintOrderForm(ProgramState& state) {
+  const ColourScheme& c = state.settings.colours;
+  if (!FileExists(OrderFormName)) {
+    DrawWindow(6, 8, 74, 10, "", 2, 2, c.Window2Fg, c.Window2Bg);
+    Beep();
+    WriteAt(9, 9, " Cannot find file titled ORDER.FRM.  Press any key to continue.", c.Window2Fg, c.Window2Bg);
+    WaitKey();
+    RestoreScreen(state.ScreenBuffer1);
+    SetColours(c.MenuFg, c.MenuBg);
+    return {Place::Menu, FileMenu};
+  }
+  const std::vector<std::string> lines = SplitTextLines(ReadWholeFile(OrderFormName));
+  PrinterOutput printer(state.settings.printerPort);
+  DrawWindow(20, 10, 61, 11, "", 2, 2, c.Window1Fg, c.Window1Bg);
+  WriteAt(10, 33, " P R I N T I N G ", c.Window1Fg, c.Window1Bg);
+  WriteAt(11, 33, "BIBLE ORDER FORM", c.Window1Fg, c.Window1Bg);
+  PresentScreen();
+  for (const std::string& line : lines) printer.writeLine(line);
+  printer.writeLine(FormFeed);
+  printer.close();
+  RestoreScreen(state.ScreenBuffer1);
+  return {Place::Menu, PrintMenu};
+}
+
+}  // namespace sd

@@ -1,0 +1,285 @@
+// File-Save and Merge File-Save: the prompts on row 1, the copy of the work file to the named file, and the
+// appending of its lines to an existing file.
+#include "search/SaveResults.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "console/Console.h"
+#include "console/InputField.h"
+#include "search/SearchState.h"
+#include "services/Failure.h"
+#include "services/FileServices.h"
+#include "shell/MainScreen.h"
+#include "shell/PullDownMenus.h"
+
+namespace sd {
+
+namespace {
+
+constexpr int TargetNameWidth = 30;
+
+// Closes the descriptor on every way out.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now; false when the close reports that the data did not arrive.
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+int OpenRetrying(const char* path, int flags) {
+  int fd;
+  do fd = open(path, flags);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = ENOSPC;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+std::string_view CutAtNul(std::string_view name) { return name.substr(0, name.find('\0')); }
+
+std::string ParentOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// Where the copy is written and with which permissions: an existing file is replaced where it really lies
+// (through a symbolic link, the file linked to) and keeps its permissions; a new file gets the usual ones.
+struct SaveTarget {
+  std::string path;  // absolute, so the name is never read as a DOS name a second time
+  mode_t mode = 0;
+};
+
+std::optional<SaveTarget> SaveTargetFor(std::string_view name, const struct stat& work) {
+  const auto resolved = ResolveForCreate(name);
+  if (!resolved || CutAtNul(name).empty()) return std::nullopt;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(*resolved, error);
+  if (error) return std::nullopt;
+  SaveTarget target{absolute.string(), NewFileMode()};
+  struct stat existing;
+  if (stat(target.path.c_str(), &existing) != 0) {
+    if (errno != ENOENT) return std::nullopt;
+    return target;
+  }
+  // Only a plain file is replaced: renaming over a directory fails anyway, and over a device or pipe it would
+  // remove the device node instead of writing to it.
+  if (!S_ISREG(existing.st_mode)) return std::nullopt;
+  if (existing.st_dev == work.st_dev && existing.st_ino == work.st_ino) {
+    target.path.clear();  // the work file itself
+    return target;
+  }
+  char real[PATH_MAX];
+  if (!realpath(target.path.c_str(), real)) return std::nullopt;
+  target.path = real;
+  target.mode = existing.st_mode & 07777;
+  return target;
+}
+
+// A new, hidden file beside the target, for the copy to be completed in before it replaces the target.
+std::optional<std::string> CreateTemporaryBeside(const SaveTarget& target) {
+  std::string name = ParentOf(target.path) + "/." + BaseNameOf(target.path) + ".XXXXXX";
+  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  const bool ready = fchmod(fd, target.mode) == 0;
+  ::close(fd);
+  if (!ready) {
+    unlink(name.c_str());
+    return std::nullopt;
+  }
+  return name;
+}
+
+// Makes the file's bytes durable; a delayed write error shows up here rather than after the rename.
+bool SyncFile(const std::string& path) {
+  Descriptor file(OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC));
+  return file.get() >= 0 && fsync(file.get()) == 0 && file.close();
+}
+
+void WriteRow1(const ProgramState& state, std::string_view text) {
+  const ColourScheme& c = state.settings.colours;
+  WriteAt(1, 1, std::string(ScreenColumns, ' '), c.MenuFg, c.MenuBg);
+  WriteAt(1, 2, text, c.MenuFg, c.MenuBg);
+}
+
+// The prompt and the field holding the run's target name, which keeps what was typed (also when the field
+// ends with Esc), so the next prompt starts with it. False when abandoned with Esc or an empty name.
+bool AskTargetName(ProgramState& state, std::string_view prompt, int fieldColumn) {
+  const ColourScheme& c = state.settings.colours;
+  WriteRow1(state, prompt);
+  int exitCode = 0;
+  InputField(1, fieldColumn, TargetNameWidth, c.MenuBg, c.MenuFg, exitCode, state.saveTargetName);
+  return exitCode != ExitEsc && !state.saveTargetName.empty();
+}
+
+void ShowDiskError(ProgramState& state) {
+  const ColourScheme& c = state.settings.colours;
+  DrawWindow(25, 11, 52, 13, "", 2, 0, c.MenuFg, c.MenuBg);
+  Beep();
+  WriteAt(12, 27, "DISK ERROR!  TRY AGAIN.", c.MenuFg, c.MenuBg);
+  WaitKey();
+  RestoreScreen(state.ScreenBuffer1);
+}
+
+void ShowDoesNotExist(ProgramState& state) {
+  const ColourScheme& c = state.settings.colours;
+  DrawWindow(20, 11, 61, 13, "", 2, 0, c.MenuFg, c.MenuBg);
+  Beep();
+  WriteAt(12, 21, state.saveTargetName + " DOES NOT EXIST!  TRY AGAIN.", c.MenuFg, c.MenuBg);
+  WaitKey();
+  RestoreScreen(state.ScreenBuffer1);
+}
+
+Next BackToFileMenu(const ProgramState& state) {
+  RedrawMenuBar(state);
+  return {Place::Menu, FileMenu};
+}
+
+}  // namespace
+
+std::vector<std::string> SplitTextLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = bytes.size();
+    lines.emplace_back(bytes.substr(pos, end - pos));
+    pos = end;
+    if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
+    if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+  }
+  return lines;
+}
+
+std::string ReadWholeFile(std::string_view name) {
+  const auto path = ResolveExisting(name);
+  if (!path) Raise(PathNotFound);
+  // O_NONBLOCK only for the open: a pipe without a writer must not hang the program.
+  Descriptor file(OpenRetrying(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (file.get() < 0) RaiseErrno(errno);
+  fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(file.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) RaiseErrno(errno);
+    if (got == 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+// The copy is made in a temporary file beside the target and renamed over it only when complete, so a full
+// disk or a failed read leaves an existing file as it was (and no partial file behind).
+bool SaveWorkFileAs(std::string_view name) {
+  const auto workPath = ResolveExisting(WorkFileName);
+  struct stat work;
+  if (!workPath || stat(workPath->c_str(), &work) != 0 || !S_ISREG(work.st_mode)) return false;
+  const auto target = SaveTargetFor(name, work);
+  if (!target) return false;
+  // Saving the work file onto itself: it already is the copy, with its own date and time.
+  if (target->path.empty()) return true;
+  const auto temporary = CreateTemporaryBeside(*target);
+  if (!temporary) return false;
+  // CopyFile gives the copy the work file's modification time; the rename keeps it.
+  if (CopyFile(WorkFileName, *temporary) == 0 && SyncFile(*temporary) &&
+      std::rename(temporary->c_str(), target->path.c_str()) == 0)
+    return true;
+  unlink(temporary->c_str());
+  return false;
+}
+
+// The work file is read whole before the target is opened: merging it into itself appends one copy and ends,
+// and a missing work file fails before anything is written. A failure while appending cuts the target back
+// to its old length, so it is left as it was.
+void AppendWorkFileTo(std::string_view name) {
+  std::string appended;
+  for (const std::string& line : SplitTextLines(ReadWholeFile(WorkFileName))) {
+    appended += line;
+    appended += "\r\n";
+  }
+  if (appended.empty()) return;  // an empty work file: nothing to append, the target stays as it is
+
+  const auto path = ResolveExisting(name);
+  if (!path) Raise(PathNotFound);
+  Descriptor file(OpenRetrying(path->c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK));
+  if (file.get() < 0) RaiseErrno(errno);
+  fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+  struct stat before;
+  if (fstat(file.get(), &before) != 0) RaiseErrno(errno);
+  const bool regular = S_ISREG(before.st_mode);
+
+  if (WriteAll(file.get(), appended) && (!regular || fdatasync(file.get()) == 0) && file.close()) return;
+  const int error = errno ? errno : EIO;
+  if (regular) {
+    if (file.get() >= 0)
+      (void)!ftruncate(file.get(), before.st_size);
+    else
+      (void)!truncate(path->c_str(), before.st_size);
+  }
+  RaiseErrno(error);
+}
+
+Next FileSave(ProgramState& state) {
+  if (!AskTargetName(state, "Enter drive/path and filename to save:", 40)) return BackToFileMenu(state);
+  WriteRow1(state, "Saving to file " + state.saveTargetName);
+  if (!SaveWorkFileAs(state.saveTargetName)) ShowDiskError(state);
+  return BackToFileMenu(state);
+}
+
+Next MergeFileSave(ProgramState& state) {
+  if (!AskTargetName(state, "Enter drive/path and filename to merge:", 41)) return BackToFileMenu(state);
+  // Merging never creates a file.
+  if (!FileExists(state.saveTargetName)) {
+    ShowDoesNotExist(state);
+    return BackToFileMenu(state);
+  }
+  WriteRow1(state, "Appending to file " + state.saveTargetName);
+  AppendWorkFileTo(state.saveTargetName);
+  return BackToFileMenu(state);
+}
+
+}  // namespace sd

@@ -1,0 +1,280 @@
+// The batch search on tiny book files written by the tests: the exact bytes it writes, that they equal the
+// work file the same search leaves on screen, and its exit statuses and messages for bad arguments and
+// missing book files (through the built program, with standard input and output not a terminal).
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "harness/Harness.h"
+#include "search/BatchSearch.h"
+#include "shell/ConfigFile.h"
+
+namespace sd::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the built program with the arguments in the working directory, standard input from /dev/null and
+// both output streams read through pipes.
+ProgramRun RunBinary(const std::vector<std::string>& arguments) {
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_RDONLY);
+    dup2(null, STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    close(out[0]);
+    close(err[0]);
+    std::vector<char*> argv{const_cast<char*>(SCROLLDESK_BINARY)};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(SCROLLDESK_BINARY, argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  ProgramRun run;
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* targets[2] = {&run.out, &run.err};
+  int open = 2;
+  while (open > 0 && poll(fds, 2, -1) > 0) {
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[65536];
+      const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        targets[i]->append(buffer, static_cast<std::size_t>(got));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+std::vector<std::string> SearchArguments(std::vector<std::string> rest) {
+  rest.insert(rest.begin(), "--search");
+  return rest;
+}
+
+const std::string LongVerse =
+    "02:01 Love is patient and kind, and the quick brown fox jumps over the lazy dog again and again.";
+
+void WriteSmallBooks(const fs::path& directory) {
+  WriteFile(directory / "BOOK01", "01:01 In the beginning God created love.\r\n"
+                                  "01:02 And the earth was without form.\r\n" +
+                                      LongVerse + "\r\n");
+  WriteFile(directory / "BOOK02", "01:01 Nothing here.\r\n");
+  WriteFile(directory / "BOOK03", "01:01 They hate and love.\r\n01:02 Hate is no love, love is no hate.\r\n");
+}
+
+std::string Header(const std::string& shortName) { return shortName + std::string(77 - shortName.size(), '-'); }
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+TEST(BatchSearchTest, WritesTheWorkFileLinesToStandardOutput) {
+  ScratchDirectory directory;
+  WriteSmallBooks(directory.path());
+  const ProgramRun run = RunBinary(SearchArguments({"1-3", "love"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, Lines({"Search String: love Love", Header("Genesis"),
+                            "01:01 In the beginning God created love.",
+                            "02:01 Love is patient and kind, and the quick brown fox jumps over the ",
+                            "lazy dog again and again.", Header("Exodus"), Header("Leviticus"),
+                            "01:01 They hate and love.", "01:02 Hate is no love, love is no hate.",
+                            "--> love Love  Total Count: 4"}));
+  // The work file of the screen is neither written nor deleted.
+  EXPECT_FALSE(fs::exists(directory.path() / "{PRNSYS}.FIL"));
+}
+
+TEST(BatchSearchTest, OptionsChooseTheCaseModeAndTheBookDirectory) {
+  ScratchDirectory books;
+  WriteSmallBooks(books.path());
+  ScratchDirectory elsewhere;
+  const ProgramRun run =
+      RunBinary(SearchArguments({"3", "*HATE*|love", "--case", "2", "--drive-dir", books.path().string()}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, Lines({"Search String:  HATE  LOVE", Header("Leviticus"), "01:01 THEY HATE AND LOVE.",
+                            "01:02 HATE IS NO LOVE, LOVE IS NO HATE.", "-->  HATE  LOVE  Total Count: 2"}));
+  const ProgramRun sensitive = RunBinary(SearchArguments({"1&3", "Love", "--case=1", "--drive-dir=" + books.path().string()}));
+  EXPECT_EQ(sensitive.status, 0) << sensitive.err;
+  EXPECT_EQ(sensitive.out, Lines({"Search String: Love Love", Header("Genesis"),
+                                  "02:01 Love is patient and kind, and the quick brown fox jumps over the ",
+                                  "lazy dog again and again.", Header("Leviticus"), "--> Love Love  Total Count: 1"}));
+}
+
+// The search on screen (display off, so no page pauses) and the batch search give the same bytes.
+struct SameAsScreenCase {
+  const char* books;
+  const char* searchString;
+  int caseMode;
+};
+
+class BatchSearchSameAsScreenTest : public ::testing::TestWithParam<SameAsScreenCase> {};
+
+TEST_P(BatchSearchSameAsScreenTest, OutputEqualsTheWorkFileOfTheSearchOnScreen) {
+  const SameAsScreenCase& c = GetParam();
+  ProgramHarness harness;
+  WriteSmallBooks(harness.directory.path());
+  // Book 4 holds more matching lines than the result table takes, so both write it in several flushes.
+  std::string many;
+  for (int chapter = 1; chapter <= 40; ++chapter)
+    for (int verse = 1; verse <= 60; ++verse)
+      many += (chapter < 10 ? "0" : "") + std::to_string(chapter) + ":" + (verse < 10 ? "0" : "") +
+              std::to_string(verse) + " Love of verse " + std::to_string(verse) + " in chapter " +
+              std::to_string(chapter) + "\r\n";
+  WriteFile(harness.directory.path() / "BOOK04", many);
+  Settings settings;
+  settings.caseMode = c.caseMode;
+  settings.searchDisplay = 1;
+  WriteFile("SEARCH.CFG", FormatConfig(settings));
+  harness.terminal.recordScreensAtKeys = false;
+  harness.terminal.type("\r");  // Word/Phrase Search, the Search menu's first entry
+  harness.terminal.type(std::string(c.books) + "\r");
+  harness.terminal.type(std::string(c.searchString) + "\r");
+  harness.terminal.type(" ");     // the result screen
+  harness.terminal.type("\x1by");  // quit
+  harness.Run("X");
+  const std::string workFile = ReadFile("{PRNSYS}.FIL");
+
+  const BatchArguments parsed = ParseBatchArguments(
+      {c.books, c.searchString, "--case", std::to_string(c.caseMode)});
+  ASSERT_TRUE(parsed.request) << parsed.error;
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  const int status = RunBatchSearch(*parsed.request, out, stderr);
+  std::fclose(out);
+  const std::string batch(buffer, size);
+  std::free(buffer);
+  EXPECT_EQ(status, BatchDone);
+  EXPECT_EQ(batch, workFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Searches, BatchSearchSameAsScreenTest,
+                         ::testing::Values(SameAsScreenCase{"1-3", "love", CaseMixed},
+                                           SameAsScreenCase{"1&3", "*hate*|LOVE", CaseSensitive},
+                                           SameAsScreenCase{"3", "love", CaseUpper},
+                                           SameAsScreenCase{"1-3", "Love*", CaseLower},
+                                           SameAsScreenCase{"2", "love", CaseMixed},
+                                           SameAsScreenCase{"1-4", "love", CaseMixed},
+                                           SameAsScreenCase{"4", "*verse 3", CaseSensitive}));
+
+struct BadArguments {
+  std::vector<std::string> arguments;  // after --search
+  const char* message;
+};
+
+TEST(BatchSearchTest, BadArgumentsExitWithTwoAMessageAndTheUsage) {
+  ScratchDirectory directory;
+  WriteSmallBooks(directory.path());
+  const std::vector<BadArguments> cases = {
+      {{}, "needs the books and the search string"},
+      {{"1"}, "needs a search string after the books"},
+      {{"1", "love", "hate"}, "unexpected argument \"hate\""},
+      {{"", "love"}, "no books given"},
+      {{"0", "love"}, "do not lie within 1-66"},
+      {{"0-3", "love"}, "do not lie within 1-66"},
+      {{"60-70", "love"}, "do not lie within 1-66"},
+      {{"abc", "love"}, "do not lie within 1-66"},
+      {{"40&1", "love"}, "name the first book (40) after the last (1)"},
+      {{"66-1", "love"}, "after the last"},
+      {{"1", ""}, "the search string is empty"},
+      {{"1", "*"}, "nothing to look for"},
+      {{"1", "|love"}, "nothing to look for"},
+      {{"1", "love|*"}, "nothing to look for"},
+      {{"1", std::string(41, 'a')}, "has 41 characters; at most 40"},
+      {{"1", "lo\tve"}, "control character"},
+      {{"1", "love", "--case", "5"}, "--case takes 1"},
+      {{"1", "love", "--case=0"}, "--case takes 1"},
+      {{"1", "love", "--case"}, "--case needs a value"},
+      {{"1", "love", "--drive-dir="}, "--drive-dir needs a directory"},
+      {{"1", "love", "--colour"}, "unknown option --colour"},
+  };
+  for (const BadArguments& c : cases) {
+    const ProgramRun run = RunBinary(SearchArguments(c.arguments));
+    const std::string shown = ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(run.status, 2) << shown;
+    EXPECT_EQ(run.out, "") << shown;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << shown << "\n" << run.err;
+    EXPECT_NE(run.err.find("Usage: scroll-desk"), std::string::npos) << shown;
+  }
+}
+
+TEST(BatchSearchTest, TheEdgesOfTheFieldsAreAccepted) {
+  ScratchDirectory directory;
+  WriteSmallBooks(directory.path());
+  // 40 characters fit the field; " 3 - 7" style spacing and "5&5" read as on screen; "--" ends the options.
+  const std::vector<std::vector<std::string>> cases = {
+      {"1", std::string(40, 'x')}, {" 1 - 3", "love"}, {"3&3", "love"}, {"2", "--", "--case"}};
+  for (const auto& arguments : cases) {
+    const ProgramRun run = RunBinary(SearchArguments(arguments));
+    EXPECT_EQ(run.status, 0) << ::testing::PrintToString(arguments) << run.err;
+    EXPECT_NE(run.out.find("Total Count:"), std::string::npos) << ::testing::PrintToString(arguments);
+  }
+  const ProgramRun once = RunBinary(SearchArguments({"3&3", "love"}));
+  EXPECT_EQ(once.out, Lines({"Search String: love Love", Header("Leviticus"), "01:01 They hate and love.",
+                             "01:02 Hate is no love, love is no hate.", "--> love Love  Total Count: 2"}));
+}
+
+TEST(BatchSearchTest, AMissingBookFileExitsWithOneNamingTheFileAndTheDirectory) {
+  ScratchDirectory directory;
+  WriteSmallBooks(directory.path());
+  fs::remove(directory.path() / "BOOK02");
+  const ProgramRun run = RunBinary(SearchArguments({"1-3", "love"}));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");  // nothing is written before every book is known to be there
+  EXPECT_NE(run.err.find("BOOK02 (Exodus)"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(directory.path().string()), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("Usage"), std::string::npos) << run.err;
+
+  // Books of another step are not looked for: 1&3 needs no BOOK02.
+  EXPECT_EQ(RunBinary(SearchArguments({"1&3", "love"})).status, 0);
+
+  const fs::path nowhere = directory.path() / "nowhere";
+  const ProgramRun noDirectory = RunBinary(SearchArguments({"1", "love", "--drive-dir", nowhere.string()}));
+  EXPECT_EQ(noDirectory.status, 1);
+  EXPECT_NE(noDirectory.err.find(nowhere.string()), std::string::npos) << noDirectory.err;
+}
+
+TEST(BatchSearchTest, ArgumentsAreTakenAsTheKeyboardWouldTypeThem) {
+  EXPECT_EQ(Cp437FromArgument("love"), "love");
+  EXPECT_EQ(Cp437FromArgument("caf\xC3\xA9"), "caf\x82");  // UTF-8 é is code page 437's 0x82
+  EXPECT_EQ(Cp437FromArgument("caf\x82"), "caf\x82");      // not UTF-8: single bytes as they are
+  EXPECT_EQ(Cp437FromArgument("\xE2\x99\xA5"), std::nullopt);  // ♥ has only a control code's byte
+  EXPECT_EQ(Cp437FromArgument("a\x1b"), std::nullopt);
+  // The limit of 40 counts characters of the field, not bytes of UTF-8.
+  std::string forty(20, 'a');
+  for (int i = 0; i < 20; ++i) forty += "\xC3\xA9";
+  const BatchArguments parsed = ParseBatchArguments({"1", forty});
+  ASSERT_TRUE(parsed.request) << parsed.error;
+  EXPECT_EQ(parsed.request->searchString.size(), 40u);
+}
+
+}  // namespace
+}  // namespace sd::test

@@ -1,0 +1,170 @@
+// The search counts on the real King James text (imported by the built importer from Debian's bible-kjv),
+// checked against grep run on the same 66 files: the book files hold one verse per line, so the lines grep
+// counts are the verses the search finds. Skipped where the bible program is not installed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness/Harness.h"
+#include "search/BatchSearch.h"
+#include "search/BookTable.h"
+#include "search/ScanEngine.h"
+
+namespace sd::test {
+namespace {
+
+// The standard output of a fixed command (no outside input in it) and its exit status.
+std::string CommandOutput(const std::string& command, int& status) {
+  std::string output;
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) {
+    status = -1;
+    return output;
+  }
+  char buffer[4096];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+  status = ::pclose(pipe);
+  return output;
+}
+
+bool BibleOnPath() {
+  int status = 0;
+  CommandOutput("command -v bible >/dev/null 2>&1", status);
+  return status == 0;
+}
+
+// The sum of grep's per-file counts ("BOOK01:12" lines) over the 66 books in the working directory.
+long GrepVerseCount(const std::string& grepArguments) {
+  int status = 0;
+  const std::string output = CommandOutput("LC_ALL=C grep -c " + grepArguments + " BOOK[0-6][0-9]", status);
+  long total = 0;
+  std::istringstream lines(output);
+  int files = 0;
+  for (std::string line; std::getline(lines, line); ++files) total += std::stol(line.substr(line.rfind(':') + 1));
+  EXPECT_EQ(files, BookCount) << grepArguments;
+  return total;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  EXPECT_EQ(start, text.size()) << "output not ended by CR LF";
+  return lines;
+}
+
+class RealTextCountsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!BibleOnPath()) return;
+    desk_ = new ScratchDirectory;
+    int status = 0;
+    importOutput_ = CommandOutput(std::string("'") + SCROLLDESK_IMPORTER + "' '" + desk_->path().string() + "' 2>&1",
+                                  status);
+    imported_ = status == 0;
+  }
+  static void TearDownTestSuite() {
+    delete desk_;
+    desk_ = nullptr;
+  }
+  void SetUp() override {
+    if (!desk_) GTEST_SKIP() << "bible (Debian package bible-kjv) is not installed";
+    ASSERT_TRUE(imported_) << importOutput_;
+  }
+
+  // The lines of the batch search over books 1-66.
+  static std::vector<std::string> Search(const std::string& searchString, int caseMode) {
+    const BatchArguments parsed = ParseBatchArguments({"1-66", searchString, "--case", std::to_string(caseMode)});
+    EXPECT_TRUE(parsed.request) << parsed.error;
+    if (!parsed.request) return {};
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    EXPECT_EQ(RunBatchSearch(*parsed.request, out, stderr), BatchDone);
+    std::fclose(out);
+    const std::string text(buffer, size);
+    std::free(buffer);
+    return SplitLines(text);
+  }
+
+  static ScratchDirectory* desk_;
+  static bool imported_;
+  static std::string importOutput_;
+};
+
+ScratchDirectory* RealTextCountsTest::desk_ = nullptr;
+bool RealTextCountsTest::imported_ = false;
+std::string RealTextCountsTest::importOutput_;
+
+struct CountCase {
+  const char* searchString;
+  int caseMode;
+  const char* grepArguments;  // what finds the same verses
+};
+
+TEST_F(RealTextCountsTest, TotalCountsAgreeWithGrep) {
+  const std::vector<CountCase> cases = {
+      {"love", CaseSensitive, "-E 'love|Love'"},
+      {"love", CaseUpper, "-i love"},
+      {"Love", CaseLower, "-i love"},
+      {"LOVE", CaseMixed, "-E 'love|Love'"},
+      {"love|hate", CaseMixed, "-E 'love|Love|hate|Hate'"},
+      // A word of its own: spaces on both sides (the reference "CC:VV " puts one before a verse's first word).
+      {"*love*", CaseMixed, "-F -e ' love ' -e ' Love '"},
+      {"*love", CaseMixed, "-F -e ' love' -e ' Love'"},
+      {"LORD", CaseSensitive, "-F LORD"},
+      {"lord", CaseSensitive, "-E 'lord|Lord'"},
+      {"the", CaseMixed, "-E 'the|The'"},
+      {"Mahershalalhashbaz", CaseMixed, "-F Mahershalalhashbaz"},
+  };
+  for (const CountCase& c : cases) {
+    SCOPED_TRACE(std::string(c.searchString) + " in case mode " + std::to_string(c.caseMode));
+    const std::vector<std::string> lines = Search(c.searchString, c.caseMode);
+    ASSERT_GE(lines.size(), 2u);
+    const std::string& total = lines.back();
+    const std::size_t at = total.rfind("  Total Count: ");
+    ASSERT_NE(at, std::string::npos) << total;
+    const long expected = GrepVerseCount(c.grepArguments);
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(std::stol(total.substr(at + 15)), expected);
+  }
+}
+
+TEST_F(RealTextCountsTest, EveryBookHasItsHeaderInOrder) {
+  FarStringStore store;
+  BookTable books;
+  LoadBookTable(store, books);
+  for (const char* searchString : {"love", "the", "Mahershalalhashbaz"}) {
+    std::vector<std::string> headers;
+    for (const std::string& line : Search(searchString, CaseMixed))
+      if (line.size() == 77 && line.back() == '-' && line.find(':') == std::string::npos) headers.push_back(line);
+    ASSERT_EQ(headers.size(), static_cast<std::size_t>(BookCount)) << searchString;
+    for (int book = 1; book <= BookCount; ++book)
+      EXPECT_EQ(headers[book - 1], HeaderLine(ShortName(BookName(store, books, book))));
+  }
+}
+
+TEST_F(RealTextCountsTest, EveryFoundVerseIsKeptWholeAndInShortLines) {
+  // "the": most verses, many of them long, across every chunk boundary of every book.
+  const std::vector<std::string> lines = Search("the", CaseMixed);
+  long verses = 0;
+  std::string joined;
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    EXPECT_LE(lines[i].size(), lines[i].back() == '-' ? 77u : 74u) << lines[i];
+    const std::string& line = lines[i];
+    const std::size_t colon = line.find(':');
+    // A verse's first line starts with its reference: two or three chapter digits, a colon, verse digits.
+    if (colon >= 2 && colon <= 3 && line.find_first_not_of("0123456789") == colon) ++verses;
+  }
+  EXPECT_EQ(verses, GrepVerseCount("-E 'the|The'"));
+  EXPECT_EQ(lines.back(), "--> the The  Total Count: " + std::to_string(verses));
+}
+
+}  // namespace
+}  // namespace sd::test

@@ -1,0 +1,327 @@
+// The scan engine on small book files, without a screen: chunk boundaries, the Psalms' three-digit
+// chapters, odd files, matching in each case mode, display lines and the flushes of the result table.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "harness/Harness.h"
+#include "search/ScanEngine.h"
+#include "search/SearchInput.h"
+#include "search/SearchFixtures.h"
+
+namespace sd::test {
+namespace {
+
+class CaptureSink : public ResultSink {
+ public:
+  void writeLine(std::string_view line) override { lines.emplace_back(line); }
+  void endFlush() override { ++flushes; }
+  std::vector<std::string> lines;
+  int flushes = 0;
+};
+
+struct ScanResult {
+  ScanEnd end = ScanEnd::Completed;
+  int foundCount = 0;
+  std::vector<std::string> lines;  // every line the flushes wrote
+  int flushes = 0;
+};
+
+class ScanEngineTest : public ::testing::Test {
+ protected:
+  // Runs a search the way the word search prepares it, then the final flush of the result screen.
+  ScanResult Scan(std::string_view books, std::string_view searchString, int caseMode = CaseMixed) {
+    FarStringStore store;
+    BookTable table;
+    LoadBookTable(store, table);
+    Settings settings;
+    settings.caseMode = caseMode;
+    SearchState search;
+    const BookSelection selection = ParseBookField(books);
+    search.FirstBook = selection.firstBook;
+    search.LastBook = selection.lastBook;
+    search.BookStep = selection.bookStep;
+    const SearchPatterns patterns = PreparePatterns(searchString, caseMode);
+    search.Pattern1 = patterns.pattern1;
+    search.Pattern2 = patterns.pattern2;
+    CaptureSink sink;
+    ScanContext context{search, store, table, settings, sink};
+    context.interactive = false;
+    ScanResult result;
+    result.end = ScanBooks(context);
+    if (result.end != ScanEnd::BackToMainScreen) FlushResults(context);
+    result.foundCount = search.FoundCount;
+    result.lines = sink.lines;
+    result.flushes = sink.flushes;
+    return result;
+  }
+  ScratchDirectory directory;
+};
+
+// The lines of a search in Mixed Case for `word` over one book that ran through, finding `count` verses
+// (by default one per line).
+std::vector<std::string> Expected(std::string_view word, std::string_view shortName,
+                                  const std::vector<std::string>& verseLines, int count = -1) {
+  std::string capitalised(word);
+  capitalised[0] = static_cast<char>(capitalised[0] - 32);
+  std::vector<std::string> lines{"Search String: " + std::string(word) + " " + capitalised, Header(shortName)};
+  lines.insert(lines.end(), verseLines.begin(), verseLines.end());
+  lines.push_back("--> " + std::string(word) + " " + capitalised + "  Total Count: " +
+                  std::to_string(count < 0 ? static_cast<int>(verseLines.size()) : count));
+  return lines;
+}
+
+// `replacement` padded with "z" to the length of `line`, so a filler line can be swapped without moving the
+// chunk boundary.
+std::string SameLength(const std::string& line, std::string replacement) {
+  replacement.append(line.size() - replacement.size(), 'z');
+  return replacement;
+}
+
+TEST(ScanPiecesTest, DisplayLinesWrapAtTheLastSpaceUpTo74OrCutAfter39) {
+  const std::string words74 = std::string(73, 'a') + " ";  // a space exactly at 74
+  const struct {
+    std::string verse;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"01:01 short", {"01:01 short"}},
+      {std::string(74, 'x'), {std::string(74, 'x')}},
+      {words74 + "tail", {words74, "tail"}},
+      // The last space at or before 74 decides, keeping the space at the end of the line.
+      {std::string(50, 'a') + " " + std::string(10, 'b') + " " + std::string(30, 'c'),
+       {std::string(50, 'a') + " " + std::string(10, 'b') + " ", std::string(30, 'c')}},
+      // A space at position 40 is still a cut point; one at 39 is not, so the cut is after 39 characters.
+      {std::string(39, 'a') + " " + std::string(40, 'b'), {std::string(39, 'a') + " ", std::string(40, 'b')}},
+      {std::string(38, 'a') + " " + std::string(41, 'b'),
+       {std::string(38, 'a') + " ", std::string(41, 'b')}},
+      {std::string(100, 'x'), {std::string(39, 'x'), std::string(61, 'x')}},
+      {std::string(38, 'a') + " " + std::string(100, 'b'),
+       {std::string(38, 'a') + " ", std::string(39, 'b'), std::string(61, 'b')}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DisplayLines(c.verse), c.lines) << c.verse;
+}
+
+TEST(ScanPiecesTest, CapitalisedRaisesTheFirstLetterOrTheOneAfterALeadingSpace) {
+  const struct {
+    const char* pattern;
+    const char* expected;
+  } cases[] = {
+      {"lord", "Lord"}, {" lord ", " Lord "}, {"Lord", "Lord"}, {"LORD", "LORD"},
+      {"1 john", "1 john"}, {" ", " "}, {"", ""}, {"  x", "  x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Capitalised(c.pattern), c.expected) << '"' << c.pattern << '"';
+}
+
+TEST(ScanPiecesTest, HeaderLinesArePaddedTo77) {
+  EXPECT_EQ(HeaderLine("Genesis"), "Genesis" + std::string(70, '-'));
+  EXPECT_EQ(HeaderLine("Song of Solomon"), "Song of Solomon" + std::string(62, '-'));
+  EXPECT_EQ(HeaderLine("1 Corinthians").size(), 77u);
+}
+
+// A verse cut by the first chunk boundary, at every place from just before its first digit to just after its
+// LF, in a first chunk that holds the word elsewhere (walked) or nowhere (only tested as a whole).
+TEST_F(ScanEngineTest, AVerseCutByAChunkBoundaryIsFoundWholeWhereverTheCutFalls) {
+  const std::string target = VerseLine(2, 7, "and the lo ve of God is shed abroad, love that endureth");
+  const std::string after = VerseLine(2, 8, "and hope maketh not ashamed; love again");
+  for (const bool walked : {false, true}) {
+    for (std::size_t cut = 0; cut <= target.size() + 2; ++cut) {
+      std::vector<std::string> lines = FillerLines(ChunkBytes - cut);
+      if (walked) lines[3] = SameLength(lines[3], VerseLine(1, 4, "the love at the start "));
+      lines.push_back(target);
+      lines.push_back(after);
+      WriteBook(45, lines);
+      std::vector<std::string> found{target, after};
+      if (walked) {
+        const std::vector<std::string> first = DisplayLines(lines[3]);
+        found.insert(found.begin(), first.begin(), first.end());
+      }
+      EXPECT_EQ(Scan("45", "love").lines, Expected("love", "Romans", found, walked ? 3 : 2))
+          << "cut " << cut << " walked " << walked;
+    }
+  }
+}
+
+// The two fixtures of the usual cases: the boundary inside the word searched for, and just after the colon.
+TEST_F(ScanEngineTest, TheNextChunkStartsWithTheCarriedVerse) {
+  const std::string target = VerseLine(3, 16, "For God so loved the world");
+  const struct {
+    std::size_t cut;  // characters of the target line in the first chunk
+    const char* what;
+  } cases[] = {{19, "inside \"loved\""}, {3, "just after the colon"}};
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = FillerLines(ChunkBytes - c.cut);
+    lines.push_back(target);
+    WriteBook(43, lines);
+    const ScanResult result = Scan("43", "love");
+    EXPECT_EQ(result.lines, Expected("love", "John", {target})) << c.what;
+    EXPECT_EQ(result.foundCount, 1) << c.what;
+  }
+}
+
+TEST_F(ScanEngineTest, PsalmsKeepThreeDigitChaptersAndTheLastCharacterOfEveryLine) {
+  const std::string target = VerseLine(119, 105, "Thy word is a lamp unto my feet, and a light unto my path.");
+  const std::string last = VerseLine(150, 6, "Let every thing that hath breath praise the Lord.");
+  for (const bool walked : {false, true}) {
+    for (std::size_t cut = 0; cut <= target.size() + 2; ++cut) {
+      std::vector<std::string> lines = FillerLines(ChunkBytes - cut);
+      if (walked) lines[2] = SameLength(lines[2], VerseLine(23, 1, "The Lord is my shepherd; "));
+      lines.push_back(target);
+      lines.push_back(VerseLine(119, 106, "I have sworn, and I will perform it, that I will keep thy judgments."));
+      lines.push_back(last);
+      WriteBook(19, lines);
+      std::vector<std::string> expected{"Search String:  unto  lord", Header("Psalms")};
+      if (walked)
+        for (const std::string& line : DisplayLines(lines[2])) expected.push_back(line);
+      expected.push_back(target);
+      expected.push_back(last);
+      expected.push_back("-->  unto  lord  Total Count: " + std::to_string(walked ? 3 : 2));
+      EXPECT_EQ(Scan("19", "*unto*|lord").lines, expected) << "cut " << cut << " walked " << walked;
+    }
+  }
+}
+
+TEST_F(ScanEngineTest, OddFilesAreScannedToTheirEnd) {
+  std::mt19937 random(19);
+  std::string binary(3 * ChunkBytes + 123, '\0');
+  for (char& byte : binary) byte = static_cast<char>(random());
+  const std::string longLine = VerseLine(1, 1, std::string(ChunkBytes + 500, 'w') + " love");
+  const std::vector<std::string> onlyThatItEnds{"?"};
+  const struct {
+    std::string bytes;
+    std::vector<std::string> found;
+    const char* what;
+  } cases[] = {
+      {"", {}, "an empty file"},
+      {BookText({VerseLine(1, 1, "first")}) + VerseLine(1, 2, "the last love"), {VerseLine(1, 2, "the last love")},
+       "a last line without CR LF"},
+      {BookText({VerseLine(1, 1, "first")}) + VerseLine(1, 2, "the last love") + "\n",
+       {VerseLine(1, 2, "the last love")}, "a last line ended by LF alone"},
+      {"01:01 love one 01:02 love two", {"01:01 love one 01:02 love two"}, "a file without any CR"},
+      {std::string(2 * ChunkBytes + 77, 'q') + ":1 love", onlyThatItEnds, "no CR in several chunks"},
+      {BookText({longLine, VerseLine(1, 2, "love after the long line")}),
+       {VerseLine(1, 2, "love after the long line")}, "a line longer than a chunk"},
+      {binary, onlyThatItEnds, "binary bytes"},
+      {binary + BookText({VerseLine(1, 2, "love behind the noise")}), onlyThatItEnds, "binary bytes, then a verse"},
+  };
+  for (const auto& c : cases) {
+    WriteBookBytes(2, c.bytes);
+    const ScanResult result = Scan("2", "love");
+    EXPECT_EQ(result.end, ScanEnd::Completed) << c.what;
+    if (c.found == onlyThatItEnds) continue;
+    EXPECT_EQ(result.lines, Expected("love", "Exodus", c.found)) << c.what;
+  }
+}
+
+TEST_F(ScanEngineTest, EachCaseModeMatchesAndKeepsTheTextAsDescribed) {
+  WriteBook(5, {VerseLine(1, 1, "the lord spake"), VerseLine(1, 2, "the Lord spake"), VerseLine(1, 3, "the LORD spake"),
+                VerseLine(1, 4, "the lOrd spake")});
+  const struct {
+    int caseMode;
+    const char* typed;
+    std::vector<std::string> found;
+  } cases[] = {
+      {CaseSensitive, "lord", {"01:01 the lord spake", "01:02 the Lord spake"}},
+      {CaseSensitive, "Lord", {"01:02 the Lord spake"}},
+      {CaseSensitive, "LORD", {"01:03 the LORD spake"}},
+      {CaseMixed, "lord", {"01:01 the lord spake", "01:02 the Lord spake"}},
+      {CaseMixed, "LORD", {"01:01 the lord spake", "01:02 the Lord spake"}},
+      {CaseUpper, "lord",
+       {"01:01 THE LORD SPAKE", "01:02 THE LORD SPAKE", "01:03 THE LORD SPAKE", "01:04 THE LORD SPAKE"}},
+      {CaseLower, "LoRd",
+       {"01:01 the lord spake", "01:02 the lord spake", "01:03 the lord spake", "01:04 the lord spake"}},
+  };
+  for (const auto& c : cases) {
+    const ScanResult result = Scan("5", c.typed, c.caseMode);
+    ASSERT_EQ(result.lines.size(), c.found.size() + 3) << c.typed << " mode " << c.caseMode;
+    EXPECT_EQ(std::vector<std::string>(result.lines.begin() + 2, result.lines.end() - 1), c.found)
+        << c.typed << " mode " << c.caseMode;
+  }
+  EXPECT_EQ(Scan("5", "lord", CaseUpper).lines.front(), "Search String: LORD LORD");
+  EXPECT_EQ(Scan("5", "Lord", CaseSensitive).lines.front(), "Search String: Lord Lord");
+}
+
+TEST_F(ScanEngineTest, AlternativesAndWordMarks) {
+  WriteBook(20, {VerseLine(1, 1, "a time to love, and a time to hate"), VerseLine(1, 2, "Hateful are strifes"),
+                 VerseLine(1, 3, "beloved of the Lord"), VerseLine(1, 4, "she is lovely and glove less"),
+                 VerseLine(1, 5, "Love one another"), VerseLine(1, 6, "nothing here")});
+  const struct {
+    const char* typed;
+    std::vector<std::string> verses;  // the verse numbers found, as their lines
+  } cases[] = {
+      {"love|hate", {"01:01 a time to love, and a time to hate", "01:02 Hateful are strifes",
+                     "01:03 beloved of the Lord", "01:04 she is lovely and glove less", "01:05 Love one another"}},
+      {"*love*", {"01:05 Love one another"}},
+      {"*love", {"01:01 a time to love, and a time to hate", "01:04 she is lovely and glove less",
+                 "01:05 Love one another"}},
+      {"love*", {"01:04 she is lovely and glove less", "01:05 Love one another"}},
+      {"*hate|*love*", {"01:01 a time to love, and a time to hate", "01:02 Hateful are strifes",
+                        "01:05 Love one another"}},
+      {"love|", {"01:01 a time to love, and a time to hate", "01:03 beloved of the Lord",
+                 "01:04 she is lovely and glove less", "01:05 Love one another"}},
+  };
+  for (const auto& c : cases) {
+    const ScanResult result = Scan("20", c.typed);
+    ASSERT_GE(result.lines.size(), 3u) << c.typed;
+    EXPECT_EQ(std::vector<std::string>(result.lines.begin() + 2, result.lines.end() - 1), c.verses) << c.typed;
+    EXPECT_EQ(result.foundCount, static_cast<int>(c.verses.size())) << c.typed;
+  }
+  EXPECT_EQ(Scan("20", "*love*").lines.front(), "Search String:  love   Love ");
+  EXPECT_EQ(Scan("20", "love|hate").lines.back(), "--> love hate  Total Count: 5");
+}
+
+TEST_F(ScanEngineTest, LongVersesAreCutIntoDisplayLines) {
+  std::string text;
+  for (int i = 0; text.size() < 154; ++i) text += "word" + std::to_string(i) + " ";
+  text += "love";
+  const std::string verse = VerseLine(4, 4, text);
+  const std::string unbroken = VerseLine(4, 5, "love" + std::string(90, 'x'));
+  WriteBook(6, {verse, unbroken});
+  std::vector<std::string> expected = DisplayLines(verse);
+  ASSERT_EQ(expected.size(), 3u);
+  for (const std::string& line : expected) EXPECT_LE(line.size(), 74u);
+  EXPECT_EQ(expected[0].back(), ' ');
+  EXPECT_EQ(expected[0] + expected[1] + expected[2], verse);
+  expected.push_back(unbroken.substr(0, 39));
+  expected.push_back(unbroken.substr(39));
+  const ScanResult result = Scan("6", "love");
+  EXPECT_EQ(result.lines, Expected("love", "Joshua", expected, 2));
+  EXPECT_EQ(result.foundCount, 2);
+}
+
+// Lines holding a line feed: a stray LF near the start is dropped with the blanks after it, one further on
+// ends the line there.
+TEST_F(ScanEngineTest, ALineFeedInsideALineIsTidiedAway) {
+  WriteBookBytes(7, "\r\n\n1:01 love one\r\n01:02 love two\n and more text\r\n");
+  const ScanResult result = Scan("7", "love");
+  EXPECT_EQ(result.lines, Expected("love", "Judges", {"1:01 love one", "01:02 love two"}));
+}
+
+TEST_F(ScanEngineTest, BooksOutsideTheTableStopTheScanAtOnce) {
+  WriteBook(1, {VerseLine(1, 1, "love")});
+  EXPECT_EQ(Scan("0", "love").end, ScanEnd::BackToMainScreen);
+  EXPECT_EQ(Scan("0-3", "love").end, ScanEnd::BackToMainScreen);
+  EXPECT_EQ(Scan("67", "love").end, ScanEnd::BackToMainScreen);
+}
+
+// A verse whose display lines would run past entry 1860 makes the table flush early; the lines written are
+// the same as those of one flush.
+TEST_F(ScanEngineTest, ATableThatWouldOverflowIsFlushedEarlyWithNothingLost) {
+  std::vector<std::string> verses;
+  for (int i = 0; i < FlushThreshold; ++i) verses.push_back(VerseLine(i / 100 + 1, i % 100 + 1, "love"));
+  std::string text = "love";
+  while (text.size() < 1400) text += " and more words of the long verse";
+  const std::string longVerse = VerseLine(99, 1, text);
+  verses.push_back(longVerse);
+  verses.push_back(VerseLine(99, 2, "love after it"));
+  WriteBook(8, verses);
+  std::vector<std::string> expected(verses.begin(), verses.begin() + FlushThreshold);
+  for (const std::string& line : DisplayLines(longVerse)) expected.push_back(line);
+  ASSERT_GT(expected.size(), static_cast<std::size_t>(ResultTableSize));
+  expected.push_back(verses.back());
+  const ScanResult result = Scan("8", "love");
+  EXPECT_EQ(result.lines, Expected("love", "Ruth", expected, FlushThreshold + 2));
+  EXPECT_GE(result.flushes, 2);
+}
+
+}  // namespace
+}  // namespace sd::test

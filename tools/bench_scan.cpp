@@ -1,0 +1,177 @@
+// Benchmarks of the search engine over the real King James text in a desk (BOOK01-BOOK66): the scan in
+// process without a screen (bytes per second over the 66 files), and the search on screen through the
+// in-memory terminal with the display off, from the search string's Enter to the result screen.
+//
+// The desk is $SCROLLDESK_BENCH_DESK, else desk/ in the source tree (tools/start.sh or build/import-scripture
+// make it). Run: build/scrolldesk_bench [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "console/Console.h"
+#include "console/MemoryTerminal.h"
+#include "search/BookTable.h"
+#include "search/ScanEngine.h"
+#include "search/SearchInput.h"
+#include "search/WordSearch.h"
+#include "services/Clock.h"
+#include "shell/Program.h"
+
+namespace sd {
+namespace {
+
+namespace fs = std::filesystem;
+
+class NullSink : public ResultSink {
+ public:
+  void writeLine(std::string_view line) override { bytes += line.size() + 2; }
+  std::size_t bytes = 0;
+};
+
+// The desk holding the 66 books, as an absolute path; empty (with the reason) when there is none.
+struct Desk {
+  fs::path directory;
+  std::string problem;
+  std::int64_t bookBytes = 0;
+};
+
+const Desk& TheDesk() {
+  static const Desk desk = [] {
+    Desk found;
+    const char* variable = std::getenv("SCROLLDESK_BENCH_DESK");
+    fs::path directory = variable && *variable ? fs::path(variable) : fs::path(SCROLLDESK_SOURCE_DIR) / "desk";
+    std::error_code error;
+    directory = fs::absolute(directory, error);
+    for (int book = 1; book <= BookCount; ++book) {
+      const fs::path file = directory / ("BOOK" + BookNumberText(book));
+      const auto size = fs::file_size(file, error);
+      if (error) {
+        found.problem = "no " + file.string() + ": set SCROLLDESK_BENCH_DESK or run build/import-scripture DIR";
+        return found;
+      }
+      found.bookBytes += static_cast<std::int64_t>(size);
+    }
+    found.directory = directory;
+    return found;
+  }();
+  return desk;
+}
+
+// A working directory for the time of a benchmark; the previous one back at the end. Without a directory, a
+// fresh one that is removed again.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(fs::path directory = {}) : previous_(fs::current_path()) {
+    if (directory.empty()) {
+      std::random_device random;
+      directory = fs::temp_directory_path() / ("scroll-desk-bench-" + std::to_string(random()));
+      fs::create_directory(directory);
+      temporary_ = directory;
+    }
+    fs::current_path(directory);
+  }
+  ~WorkingDirectory() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+    if (!temporary_.empty()) fs::remove_all(temporary_, ignored);
+  }
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  fs::path previous_;
+  fs::path temporary_;
+};
+
+// The scan of all 66 books as the batch search runs it in the desk: no screen, the store recycled at every
+// flush, drive C the working directory.
+void BM_ScanAllBooks(benchmark::State& state, const char* searchString, int caseMode) {
+  const Desk& desk = TheDesk();
+  if (!desk.problem.empty()) {
+    state.SkipWithError(desk.problem.c_str());
+    return;
+  }
+  WorkingDirectory inDesk(desk.directory);
+  ::unsetenv("SCROLLDESK_DRIVE_C");
+  Settings settings;
+  settings.caseMode = caseMode;
+  settings.searchDisplay = 1;
+  FarStringStore store;
+  BookTable books;
+  LoadBookTable(store, books);
+  const SearchPatterns patterns = PreparePatterns(searchString, caseMode);
+  int found = 0;
+  for (auto _ : state) {
+    SearchState search;
+    search.FirstBook = 1;
+    search.LastBook = BookCount;
+    search.Pattern1 = patterns.pattern1;
+    search.Pattern2 = patterns.pattern2;
+    NullSink sink;
+    ScanContext context{search, store, books, settings, sink};
+    context.interactive = false;
+    context.recycleStore = true;
+    ScanBooks(context);
+    FlushResults(context);
+    found = search.FoundCount;
+    benchmark::DoNotOptimize(sink.bytes);
+  }
+  state.SetBytesProcessed(state.iterations() * desk.bookBytes);
+  state.counters["verses"] = found;
+}
+
+BENCHMARK_CAPTURE(BM_ScanAllBooks, rare_word_Mahershalalhashbaz, "Mahershalalhashbaz", CaseMixed)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanAllBooks, rare_word_jot, "jot", CaseMixed)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanAllBooks, love, "love", CaseMixed)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanAllBooks, word_love, "*love*", CaseMixed)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanAllBooks, LORD_case_sensitive, "LORD", CaseSensitive)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanAllBooks, the, "the", CaseMixed)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanAllBooks, love_upper_case, "love", CaseUpper)->Unit(benchmark::kMillisecond);
+
+// The word search on screen, display off, for "love" in books 1-66: the keys of the two prompts, the scan
+// with its status line and key polls, the work file, and the result screen's key.
+void BM_SearchOnScreen(benchmark::State& state) {
+  const Desk& desk = TheDesk();
+  if (!desk.problem.empty()) {
+    state.SkipWithError(desk.problem.c_str());
+    return;
+  }
+  // The work file goes to a directory of its own; drive C is the desk.
+  WorkingDirectory workingDirectory;
+  ::setenv("SCROLLDESK_DRIVE_C", desk.directory.c_str(), 1);
+  FakeClock clock;
+  MemoryTerminal terminal(clock);
+  terminal.recordScreensAtKeys = false;
+  TheScreen() = Screen{};
+  AttachConsole(&terminal, &clock);
+  ProgramState program;
+  program.settings.searchDisplay = 1;
+  program.settings.sound = 0;
+  int found = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // The records of every search stay in the store until it is reset, as on screen between restarts.
+    LoadBookTable(program.store, program.books);
+    program.search = SearchState{};
+    terminal.type("1-66\r");
+    terminal.type("love\r");
+    terminal.press("\x1b");  // the result screen's key
+    state.ResumeTiming();
+    const Next next = StartWordSearch(program);
+    benchmark::DoNotOptimize(next.place);
+    found = program.search.FoundCount;
+  }
+  AttachConsole(nullptr, nullptr);
+  state.SetBytesProcessed(state.iterations() * desk.bookBytes);
+  state.counters["verses"] = found;
+}
+
+BENCHMARK(BM_SearchOnScreen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sd
