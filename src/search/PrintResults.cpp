@@ -2,6 +2,7 @@
 #include "search/PrintResults.h"
 
 #include "console/Console.h"
+#include "shell/MessageWindow.h"
 #include "search/SaveResults.h"
 #include "search/SearchState.h"
 #include "services/FileServices.h"
@@ -74,11 +75,8 @@ Next PrintSearchFile(ProgramState& state) {
 Next PrintOrderForm(ProgramState& state) {
   const ColourScheme& c = state.settings.colours;
   if (!FileExists(OrderFormName)) {
-    DrawWindow(6, 8, 74, 10, "", 2, 2, c.Window2Fg, c.Window2Bg);
-    Beep();
-    WriteAt(9, 9, " Cannot find file titled ORDER.FRM.  Press any key to continue.", c.Window2Fg, c.Window2Bg);
-    WaitKey();
-    RestoreScreen(state.ScreenBuffer1);
+    ShowMessage(state, {6, 8, 74, 10, true, 9, 9}, " Cannot find file titled ORDER.FRM.  Press any key to continue.",
+                c.Window2Fg, c.Window2Bg);
     SetColours(c.MenuFg, c.MenuBg);
     return {Place::Menu, FileMenu};
   }

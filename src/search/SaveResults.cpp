@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "console/Console.h"
+#include "shell/MessageWindow.h"
 #include "console/InputField.h"
 #include "search/SearchState.h"
 #include "services/Failure.h"
@@ -156,21 +157,11 @@ bool AskTargetName(ProgramState& state, std::string_view prompt, int fieldColumn
 }
 
 void ShowDiskError(ProgramState& state) {
-  const ColourScheme& c = state.settings.colours;
-  DrawWindow(25, 11, 52, 13, "", 2, 0, c.MenuFg, c.MenuBg);
-  Beep();
-  WriteAt(12, 27, "DISK ERROR!  TRY AGAIN.", c.MenuFg, c.MenuBg);
-  WaitKey();
-  RestoreScreen(state.ScreenBuffer1);
+  ShowMessage(state, {25, 11, 52, 13, false, 12, 27}, "DISK ERROR!  TRY AGAIN.");
 }
 
 void ShowDoesNotExist(ProgramState& state) {
-  const ColourScheme& c = state.settings.colours;
-  DrawWindow(20, 11, 61, 13, "", 2, 0, c.MenuFg, c.MenuBg);
-  Beep();
-  WriteAt(12, 21, state.saveTargetName + " DOES NOT EXIST!  TRY AGAIN.", c.MenuFg, c.MenuBg);
-  WaitKey();
-  RestoreScreen(state.ScreenBuffer1);
+  ShowMessage(state, {20, 11, 61, 13, false, 12, 21}, state.saveTargetName + " DOES NOT EXIST!  TRY AGAIN.");
 }
 
 Next BackToFileMenu(const ProgramState& state) {

@@ -8,6 +8,7 @@
 #include "services/Processes.h"
 #include "shell/ConfigFile.h"
 #include "shell/MainScreen.h"
+#include "shell/MessageWindow.h"
 #include "shell/PullDownMenus.h"
 
 namespace sd {
@@ -64,12 +65,7 @@ Next TogglePrinterPort(ProgramState& state) {
 
 bool PrinterCheck(ProgramState& state) {
   if (PrinterReady(state.settings.printerPort)) return true;
-  const ColourScheme& c = state.settings.colours;
-  DrawWindow(20, 8, 55, 10, "", 2, 2, c.MenuFg, c.MenuBg);
-  Beep();
-  WriteAt(9, 21, "Printer Not Ready.  Press Esc key.", c.MenuFg, c.MenuBg);
-  WaitKey();
-  RestoreScreen(state.ScreenBuffer1);
+  ShowMessage(state, {20, 8, 55, 10, true, 9, 21}, "Printer Not Ready.  Press Esc key.");
   return false;
 }
 
@@ -108,14 +104,9 @@ Next RunExternalCommand(ProgramState& state) {
     RestoreScreen(state.ScreenBuffer1);
     return {Place::Menu, RunProgramsMenu};
   }
-  const ColourScheme& c = settings.colours;
-  Beep();
-  DrawWindow(18, 13, 62, 13, "", 2, 2, c.MenuFg, c.MenuBg);
   std::string label = CommandLabel(settings.externalCommand);
   label.pop_back();
-  WriteAt(13, 22, label + " not found on drive " + settings.currentDrive, c.MenuFg, c.MenuBg);
-  WaitKey();
-  RestoreScreen(state.ScreenBuffer1);
+  ShowMessage(state, {18, 13, 62, 13, true, 13, 22}, label + " not found on drive " + settings.currentDrive);
   return {Place::Menu, RunProgramsMenu};
 }
 

@@ -1,0 +1,22 @@
+// The message window.
+#include "shell/MessageWindow.h"
+
+#include "console/Console.h"
+
+namespace sd {
+
+void ShowMessage(ProgramState& state, const MessageWindow& window, std::string_view text, int foreground,
+                 int background) {
+  DrawWindow(window.left, window.top, window.right, window.bottom, "", 2, window.shadow ? 2 : 0, foreground,
+             background);
+  Beep();
+  WriteAt(window.row, window.column, text, foreground, background);
+  WaitKey();
+  RestoreScreen(state.ScreenBuffer1);
+}
+
+void ShowMessage(ProgramState& state, const MessageWindow& window, std::string_view text) {
+  ShowMessage(state, window, text, state.settings.colours.MenuFg, state.settings.colours.MenuBg);
+}
+
+}  // namespace sd
