@@ -309,8 +309,9 @@ int RunBatchSearch(const BatchRequest& request, std::FILE* out, std::FILE* err) 
     if (sink.failed) {
       std::fprintf(err, "scroll-desk: cannot write the results to standard output (failure %d)\n", failure.number());
     } else if (failure.number() == FileNotFound || failure.number() == PathNotFound) {
-      std::fprintf(err, "scroll-desk: the book file BOOK%s is not in %s\n", BookNumberText(search.CurrentBook).c_str(),
-                   directory.c_str());
+      // It was in the directory a moment ago: gone since, or not readable.
+      std::fprintf(err, "scroll-desk: the book file BOOK%s in %s cannot be opened\n",
+                   BookNumberText(search.CurrentBook).c_str(), directory.c_str());
     } else {
       std::fprintf(err, "scroll-desk: cannot read the book file BOOK%s in %s (failure %d)\n",
                    BookNumberText(search.CurrentBook).c_str(), directory.c_str(), failure.number());

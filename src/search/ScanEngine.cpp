@@ -219,7 +219,9 @@ class Scan {
     const std::string name = shortName(book);
     const std::string header = HeaderLine(name);
     ++s_.ResultIndex;
-    nextEntry() = c_.store.StoreString(header);
+    // The entry first: taking it may write the table out, and a batch search then recycles the store.
+    Handle& headerEntry = nextEntry();
+    headerEntry = c_.store.StoreString(header);
     if (s_.VerseMode > 0) {
       if (book == s_.LastHeaderBook) {
         s_.VerseMode = 2;
@@ -366,7 +368,8 @@ class Scan {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const bool last = i + 1 == lines.size();
       if (c_.interactive) clearIfPending();
-      nextEntry() = c_.store.StoreString(lines[i]);
+      Handle& entry = nextEntry();  // before storing: see the header above
+      entry = c_.store.StoreString(lines[i]);
       if (displayOn_) showLine(lines[i], i == 0);
       if (last) break;
       if (displayOn_ && ++s_.DisplayRow > 23) {

@@ -104,7 +104,8 @@ PatternFinder::PatternFinder(std::string_view one, std::string_view other) : one
   // The two places with the rarest bytes, so few positions of a verse pass both: for "love" the "l" and the
   // "v"; spaces, everywhere in a verse, only when nothing else is left.
   const auto commonness = [&](std::size_t i) {
-    return std::max(Commonness[static_cast<unsigned char>(one_[i])], Commonness[static_cast<unsigned char>(other_[i])]);
+    return std::max(Commonness[static_cast<unsigned char>(one_[i])],
+                    Commonness[static_cast<unsigned char>(other_[i])]);
   };
   if (one_.empty()) return;
   for (std::size_t i = 1; i < one_.size(); ++i)
@@ -131,11 +132,6 @@ std::size_t PatternFinder::find(std::string_view text, std::size_t from) const {
 
 std::size_t FindSubstring(std::string_view text, std::string_view pattern, std::size_t from) {
   return PatternFinder(pattern, pattern).find(text, from);
-}
-
-std::size_t FindEither(std::string_view text, std::string_view one, std::string_view other, std::size_t from) {
-  if (one.size() != other.size()) return std::min(FindSubstring(text, one, from), FindSubstring(text, other, from));
-  return PatternFinder(one, other).find(text, from);
 }
 
 }  // namespace sd

@@ -29,7 +29,5 @@ class PatternFinder {
 
 // The position of the first occurrence of `pattern` in `text` at or after `from`; npos when there is none.
 std::size_t FindSubstring(std::string_view text, std::string_view pattern, std::size_t from = 0);
-// The first position at or after `from` where `one` or `other` (the same length) occurs; npos when neither does.
-std::size_t FindEither(std::string_view text, std::string_view one, std::string_view other, std::size_t from = 0);
 
 }  // namespace sd

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -121,11 +122,23 @@ TEST(BatchSearchTest, OptionsChooseTheCaseModeAndTheBookDirectory) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, Lines({"Search String:  HATE  LOVE", Header("Leviticus"), "01:01 THEY HATE AND LOVE.",
                             "01:02 HATE IS NO LOVE, LOVE IS NO HATE.", "-->  HATE  LOVE  Total Count: 2"}));
-  const ProgramRun sensitive = RunBinary(SearchArguments({"1&3", "Love", "--case=1", "--drive-dir=" + books.path().string()}));
+  const ProgramRun sensitive =
+      RunBinary(SearchArguments({"1&3", "Love", "--case=1", "--drive-dir=" + books.path().string()}));
   EXPECT_EQ(sensitive.status, 0) << sensitive.err;
   EXPECT_EQ(sensitive.out, Lines({"Search String: Love Love", Header("Genesis"),
                                   "02:01 Love is patient and kind, and the quick brown fox jumps over the ",
                                   "lazy dog again and again.", Header("Leviticus"), "--> Love Love  Total Count: 1"}));
+}
+
+// Where two outputs part: the line number and both lines (the whole outputs are too long to show).
+std::string FirstDifference(const std::string& batch, const std::string& screen) {
+  std::size_t at = 0;
+  while (at < batch.size() && at < screen.size() && batch[at] == screen[at]) ++at;
+  const std::size_t lineStart = batch.rfind('\n', at == 0 ? 0 : at - 1);
+  const std::size_t from = lineStart == std::string::npos || at == 0 ? 0 : lineStart + 1;
+  const auto lineAt = [from](const std::string& text) { return text.substr(from, text.find('\r', from) - from); };
+  const auto line = std::count(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(from), '\n') + 1;
+  return "line " + std::to_string(line) + ": batch \"" + lineAt(batch) + "\", screen \"" + lineAt(screen) + "\"";
 }
 
 // The search on screen (display off, so no page pauses) and the batch search give the same bytes.
@@ -134,6 +147,10 @@ struct SameAsScreenCase {
   const char* searchString;
   int caseMode;
 };
+
+void PrintTo(const SameAsScreenCase& c, std::ostream* out) {
+  *out << c.books << " \"" << c.searchString << "\" case " << c.caseMode;
+}
 
 class BatchSearchSameAsScreenTest : public ::testing::TestWithParam<SameAsScreenCase> {};
 
@@ -149,6 +166,15 @@ TEST_P(BatchSearchSameAsScreenTest, OutputEqualsTheWorkFileOfTheSearchOnScreen) 
               std::to_string(verse) + " Love of verse " + std::to_string(verse) + " in chapter " +
               std::to_string(chapter) + "\r\n";
   WriteFile(harness.directory.path() / "BOOK04", many);
+  // Book 5: 1850 one-line verses fill the result table up to its flush threshold, then a verse of 30 display
+  // lines runs past the table's end, so the table is written out in the middle of that verse.
+  std::string full;
+  for (int verse = 1; verse <= 1850; ++verse)
+    full += "01:" + std::to_string(verse) + " love " + std::to_string(verse) + "\r\n";
+  full += "02:01 love";
+  for (int word = 0; word < 300; ++word) full += " word" + std::to_string(word);
+  full += "\r\n";
+  WriteFile(harness.directory.path() / "BOOK05", full);
   Settings settings;
   settings.caseMode = c.caseMode;
   settings.searchDisplay = 1;
@@ -173,7 +199,7 @@ TEST_P(BatchSearchSameAsScreenTest, OutputEqualsTheWorkFileOfTheSearchOnScreen) 
   const std::string batch(buffer, size);
   std::free(buffer);
   EXPECT_EQ(status, BatchDone);
-  EXPECT_EQ(batch, workFile);
+  EXPECT_TRUE(batch == workFile) << FirstDifference(batch, workFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(Searches, BatchSearchSameAsScreenTest,
@@ -183,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Searches, BatchSearchSameAsScreenTest,
                                            SameAsScreenCase{"1-3", "Love*", CaseLower},
                                            SameAsScreenCase{"2", "love", CaseMixed},
                                            SameAsScreenCase{"1-4", "love", CaseMixed},
-                                           SameAsScreenCase{"4", "*verse 3", CaseSensitive}));
+                                           SameAsScreenCase{"4", "*verse 3", CaseSensitive},
+                                           SameAsScreenCase{"5", "love", CaseMixed}));
 
 struct BadArguments {
   std::vector<std::string> arguments;  // after --search

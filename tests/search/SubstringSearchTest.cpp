@@ -1,8 +1,9 @@
-// The block-wise substring search against the plain one: every pattern length around the block size, matches
-// at the very start and end of the text, candidates that share only the first and last byte, and random
-// texts over a small alphabet where near-matches are everywhere.
+// The block-wise substring search against the plain one: matches at the very start and end of the text,
+// candidates that share only the compared bytes, patterns with spaces at their ends, a pattern searched
+// together with its capitalised form, and random texts over a small alphabet where near-matches are everywhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -32,16 +33,24 @@ TEST(SubstringSearchTest, EdgesOfTextAndPattern) {
 
 TEST(SubstringSearchTest, AgreesWithThePlainSearchOnRandomTexts) {
   std::mt19937 random(20240601);
-  for (int round = 0; round < 3000; ++round) {
-    const std::size_t length = random() % 120;
+  for (int round = 0; round < 5000; ++round) {
+    const std::size_t length = random() % 200;
     std::string text(length, ' ');
-    for (char& c : text) c = "ab "[random() % 3];
+    for (char& c : text) c = "abAB "[random() % 5];
     std::string pattern(1 + random() % 20, ' ');
     for (char& c : pattern) c = "ab "[random() % 3];
+    // The partner differs in one place, as a capitalised form does.
+    std::string other = pattern;
+    const std::size_t changed = random() % other.size();
+    other[changed] = other[changed] == 'a' ? 'A' : other[changed] == 'b' ? 'B' : other[changed];
     const std::size_t from = random() % (length + 2);
-    const std::size_t expected = from > text.size() ? npos : std::string_view(text).find(pattern, from);
+    const std::string_view view(text);
+    const std::size_t expected = from > text.size() ? npos : view.find(pattern, from);
+    const std::size_t expectedEither = from > text.size() ? npos : std::min(expected, view.find(other, from));
     ASSERT_EQ(FindSubstring(text, pattern, from), expected)
         << "text \"" << text << "\" pattern \"" << pattern << "\" from " << from;
+    ASSERT_EQ(PatternFinder(pattern, other).find(text, from), expectedEither)
+        << "text \"" << text << "\" patterns \"" << pattern << "\" \"" << other << "\" from " << from;
   }
 }
 
