@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,11 +31,31 @@ constexpr int HeaderLength = 77;
 
 enum class Step { Go, EndOfSearch, VerseFound };
 
-// The open book file; closed on every way out of the book.
+// Memory for a book's bytes, kept by the scan from book to book so that it is allocated and touched once.
+class ByteBuffer {
+ public:
+  char* reserve(std::size_t bytes) {
+    if (bytes > capacity_) {
+      bytes_ = std::make_unique_for_overwrite<char[]>(bytes);
+      capacity_ = bytes;
+    }
+    return bytes_.get();
+  }
+  char* data() const { return bytes_.get(); }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t capacity_ = 0;
+};
+
+// The open book file, closed on every way out of the book, and its chunks.
 class BookFile {
  public:
-  BookFile() = default;
+  BookFile(ByteBuffer& wholeFile, ByteBuffer& oneChunk) : wholeFile_(wholeFile), oneChunk_(oneChunk) {}
   ~BookFile() { close(); }
+  BookFile(const BookFile&) = delete;
+  BookFile& operator=(const BookFile&) = delete;
+
   // Opens the file when it is there, as FileExists tests it: the name resolves, the file opens for reading
   // (without waiting, should it be a FIFO) and is no directory. The test is made on the file then read, so the
   // name is resolved and the file opened once.
@@ -54,10 +75,45 @@ class BookFile {
     size_ = info.st_size;
     return true;
   }
-  BookFile(const BookFile&) = delete;
-  BookFile& operator=(const BookFile&) = delete;
-  // Reads up to `count` bytes at `offset` into `buffer`; the number read. A read that reaches the size the
-  // file had when opened is not followed by one more that could only find its end.
+
+  // The chunk of up to 27,000 bytes at `offset`, with the case mode applied; `last` tells whether it reaches
+  // the end of the file. The file's last line ends at the end of the data unless a CR (or CR LF) ends it, also
+  // after a lone LF: the last chunk then has a CR added.
+  // A book file (a few hundred kilobytes) is read and turned whole at its first chunk, so its chunks are views
+  // that cost no system call and no copy; a very large file is read chunk by chunk.
+  std::string_view chunkAt(off_t offset, int caseMode, bool& last) {
+    if (size_ <= WholeFileLimit) {
+      if (offset == 0) {
+        char* bytes = wholeFile_.reserve(static_cast<std::size_t>(size_) + 1);
+        loaded_ = Prepare(bytes, read(bytes, static_cast<std::size_t>(size_), 0), caseMode, true);
+        loadedData_ = std::min<std::size_t>(loaded_, static_cast<std::size_t>(size_));
+      }
+      const std::size_t from = std::min(static_cast<std::size_t>(offset), loadedData_);
+      const std::size_t got = std::min<std::size_t>(ChunkBytes, loadedData_ - from);
+      last = from + got >= loadedData_;
+      return {wholeFile_.data() + from, last ? loaded_ - from : got};
+    }
+    char* bytes = oneChunk_.reserve(ChunkBytes + 1);
+    const std::size_t got = read(bytes, ChunkBytes, offset);
+    last = offset + static_cast<off_t>(got) >= size_;
+    return {bytes, Prepare(bytes, got, caseMode, last)};
+  }
+
+ private:
+  // Applies the case mode to the bytes and, at the end of the file, closes the last line; the new length.
+  static std::size_t Prepare(char* bytes, std::size_t got, int caseMode, bool endOfFile) {
+    if (caseMode == CaseUpper) UpperCaseInPlace(bytes, got);
+    if (caseMode == CaseLower) LowerCaseInPlace(bytes, got);
+    const std::string_view data(bytes, got);
+    if (endOfFile && got > 0 && data.back() != '\r' && !data.ends_with("\r\n")) bytes[got++] = '\r';
+    return got;
+  }
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  // A read that reaches the size the file had when opened is not followed by one more that could only find
+  // its end.
   std::size_t read(char* buffer, std::size_t count, off_t offset) {
     std::size_t got = 0;
     while (got < count) {
@@ -70,15 +126,14 @@ class BookFile {
     }
     return got;
   }
-  off_t size() const { return size_; }
 
- private:
-  void close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
+  static constexpr off_t WholeFileLimit = 8 << 20;
+  ByteBuffer& wholeFile_;
+  ByteBuffer& oneChunk_;
   int fd_ = -1;
   off_t size_ = 0;
+  std::size_t loaded_ = 0;      // bytes in the whole-file buffer, a closing CR included
+  std::size_t loadedData_ = 0;  // of which read from the file
 };
 
 // The patterns' places in one chunk. A pattern and its capitalised form (the same length) are looked for
@@ -143,7 +198,7 @@ class Scan {
       s_.CurrentBook = book;
       if (book < 1 || book > BookCount) return ScanEnd::BackToMainScreen;
       const std::string fileName = BookFileName(c_.settings.dataDrive, book);
-      BookFile file;
+      BookFile file(wholeFile_, oneChunk_);
       if (!WaitForBookFile(book, fileName, file)) return ScanEnd::BackToMainScreen;
       if (EscapeTyped()) return Abort();
       switch (scanBook(book, file)) {
@@ -265,7 +320,7 @@ class Scan {
 
   // Where a line whose reference colon is at `colon` starts: two characters before it, or in the Psalms at
   // the first digit of a three-digit chapter.
-  static std::size_t LineStart(const std::string& chunk, std::size_t colon, int book) {
+  static std::size_t LineStart(std::string_view chunk, std::size_t colon, int book) {
     if (book == Psalms && colon >= 3 && chunk[colon - 3] == '1') return colon - 3;
     return colon >= 2 ? colon - 2 : 0;
   }
@@ -273,7 +328,7 @@ class Scan {
   // The unfinished last line of a chunk, what stands behind its last line end (CR and LF): from its reference
   // colon the same place where a walk would have stopped; a line cut before its colon is carried from its
   // start, so a chapter number cut by the boundary comes back whole.
-  static std::size_t UnfinishedLineStart(const std::string& chunk, int book) {
+  static std::size_t UnfinishedLineStart(std::string_view chunk, int book) {
     const std::size_t lastEnd = chunk.rfind('\r');
     std::size_t rest = lastEnd == std::string::npos ? 0 : lastEnd + 1;
     if (rest < chunk.size() && chunk[rest] == '\n') ++rest;
@@ -283,18 +338,10 @@ class Scan {
   }
 
   Step scanChunks(int book, BookFile& file) {
-    std::string chunk;
     off_t position = 0;
     for (;;) {
-      chunk.resize(ChunkBytes);
-      const std::size_t got = file.read(chunk.data(), ChunkBytes, position);
-      chunk.resize(got);
-      const bool lastChunk = position + static_cast<off_t>(got) >= file.size();
-      // The file's last line ends at the end of the data unless a CR (or CR LF) ends it, also after a lone LF.
-      if (lastChunk && got > 0 && chunk.back() != '\r' && !chunk.ends_with("\r\n")) chunk.push_back('\r');
-      if (c_.settings.caseMode == CaseUpper) UpperCaseInPlace(chunk);
-      if (c_.settings.caseMode == CaseLower) LowerCaseInPlace(chunk);
-
+      bool lastChunk = false;
+      const std::string_view chunk = file.chunkAt(position, c_.settings.caseMode, lastChunk);
       std::size_t carryStart = std::string::npos;
       occurrences_.startChunk(chunk);
       if (occurrences_.anyWithin(0, chunk.size())) {
@@ -303,14 +350,15 @@ class Scan {
       } else {
         carryStart = UnfinishedLineStart(chunk, book);
       }
-      if (lastChunk || got == 0) return Step::Go;
+      if (lastChunk || chunk.empty()) return Step::Go;
+      const std::size_t got = chunk.size();
       const std::size_t carry = carryStart == std::string::npos ? 0 : got - std::min(carryStart, got);
       // A line longer than a whole chunk cannot be carried: go on behind it.
       position += static_cast<off_t>(carry < got ? got - carry : got);
     }
   }
 
-  Step walkVerses(const std::string& chunk, int book, std::size_t& carryStart) {
+  Step walkVerses(std::string_view chunk, int book, std::size_t& carryStart) {
     std::size_t walk = 0;
     for (;;) {
       if (EscapeTyped()) return Step::EndOfSearch;
@@ -393,7 +441,9 @@ class Scan {
   const ColourScheme& colours_;
   const bool displayOn_;
   std::vector<std::string> patterns_;  // the four patterns without repeats
-  ChunkOccurrences occurrences_;       // where they stand in the current chunk
+  ChunkOccurrences occurrences_;
+  ByteBuffer wholeFile_;  // the current book's bytes
+  ByteBuffer oneChunk_;   // a chunk of a very large file
 };
 
 std::string CountText(int count) { return (count < 0 ? "-" : " ") + std::to_string(count < 0 ? -count : count); }

@@ -255,9 +255,24 @@ int CopyFile(std::string_view source, std::string_view destination) {
   return copied ? 0 : -1;
 }
 
-void UpperCaseInPlace(std::string& text) { std::transform(text.begin(), text.end(), text.begin(), AsciiUpper); }
+// Written without branches so the compiler can do many bytes at a time: the search turns whole books.
+void UpperCaseInPlace(char* text, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    text[i] = static_cast<char>(c - (static_cast<unsigned char>(c - 'a') < 26 ? 32 : 0));
+  }
+}
 
-void LowerCaseInPlace(std::string& text) { std::transform(text.begin(), text.end(), text.begin(), AsciiLower); }
+void LowerCaseInPlace(char* text, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    text[i] = static_cast<char>(c + (static_cast<unsigned char>(c - 'A') < 26 ? 32 : 0));
+  }
+}
+
+void UpperCaseInPlace(std::string& text) { UpperCaseInPlace(text.data(), text.size()); }
+
+void LowerCaseInPlace(std::string& text) { LowerCaseInPlace(text.data(), text.size()); }
 
 void CurrentDrive(std::string& drive) {
   if (!drive.empty()) drive[0] = currentDriveLetter;

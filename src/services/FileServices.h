@@ -32,6 +32,8 @@ int CopyFile(std::string_view source, std::string_view destination);
 
 void UpperCaseInPlace(std::string& text);
 void LowerCaseInPlace(std::string& text);
+void UpperCaseInPlace(char* text, std::size_t length);
+void LowerCaseInPlace(char* text, std::size_t length);
 
 // Writes the current drive's letter into the first character of the text (which must not be empty).
 void CurrentDrive(std::string& drive);
