@@ -196,3 +196,28 @@ TEST(FailureNumbers, ErrnoValuesMapToTheFailureTable) {
 
 }  // namespace
 }  // namespace sd
+
+namespace sd {
+namespace {
+
+// Every byte value at every position of texts long and short: only ASCII letters change, by exactly 32.
+TEST(CaseConversion, EveryByteAtEveryPositionAgreesWithTheOneByteRule) {
+  for (std::size_t length : {1u, 7u, 8u, 9u, 300u}) {
+    std::string text(length, ' ');
+    for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>((i * 37 + length) % 256);
+    for (int round = 0; round < 256; ++round) {
+      for (char& c : text) c = static_cast<char>(static_cast<unsigned char>(c) + 1);
+      std::string upper = text, lower = text;
+      UpperCaseInPlace(upper);
+      LowerCaseInPlace(lower);
+      for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        ASSERT_EQ(static_cast<unsigned char>(upper[i]), (c >= 'a' && c <= 'z') ? c - 32 : c) << int(c);
+        ASSERT_EQ(static_cast<unsigned char>(lower[i]), (c >= 'A' && c <= 'Z') ? c + 32 : c) << int(c);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sd
