@@ -63,6 +63,15 @@ class ProgramHarness : public ScreenHarness {
     program.commandLine = argumentText;
     return RunProgram(program);
   }
+  // Runs from the search program's main screen (start flag X); the script then ends with Esc and y.
+  int RunFromMainScreenAndQuit() {
+    terminal.type("\x1by");
+    return Run("X");
+  }
+  // The screen shown when the key `back` places from the end of the script was read (1 for the last key).
+  const Screen& ScreenFromEnd(std::size_t back) const {
+    return terminal.screensAtKeys.at(terminal.screensAtKeys.size() - back);
+  }
 };
 
 }  // namespace sd::test

@@ -38,10 +38,7 @@ class ChapterVerseTest : public ::testing::Test {
   void Request(const std::string& book, const std::string& chapter, const std::string& verse) {
     harness.terminal.type(book + "\r" + chapter + "\r" + verse + "\r");
   }
-  int RunAndQuit() {
-    harness.terminal.type("\x1by");
-    return harness.Run("X");
-  }
+  int RunAndQuit() { return harness.RunFromMainScreenAndQuit(); }
   const Screen& AtKey(std::size_t index) const { return harness.terminal.screensAtKeys.at(index); }
   static std::string Text(const Screen& screen, int row, int column, int length) {
     return ScreenHarness::TextOf(screen, row, column, length);

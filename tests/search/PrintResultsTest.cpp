@@ -67,14 +67,8 @@ TEST(PrintResultsPages, AHundredLineWorkFileFillsTwoPagesUnderThePatternHeading)
 class PrintResultsTest : public ::testing::Test {
  protected:
   PrintResultsTest() { WriteFile("SEARCH.CFG", FormatConfig(Settings{})); }
-  void Run() {
-    harness.terminal.type("\x1by");
-    harness.Run("X");
-  }
-  const Screen& FromEnd(std::size_t back) const {
-    const auto& screens = harness.terminal.screensAtKeys;
-    return screens.at(screens.size() - back);
-  }
+  void Run() { harness.RunFromMainScreenAndQuit(); }
+  const Screen& FromEnd(std::size_t back) const { return harness.ScreenFromEnd(back); }
   static std::string Text(const Screen& screen, int row, int column, int length) {
     return ScreenHarness::TextOf(screen, row, column, length);
   }

@@ -70,14 +70,8 @@ class SaveResultsTest : public ::testing::Test {
  protected:
   SaveResultsTest() { WriteFile("SEARCH.CFG", FormatConfig(Settings{})); }
   // Runs the program from the main screen; the script ends on the File menu with Esc and Y.
-  void Run() {
-    harness.terminal.type("\x1by");
-    harness.Run("X");
-  }
-  const Screen& FromEnd(std::size_t back) const {
-    const auto& screens = harness.terminal.screensAtKeys;
-    return screens.at(screens.size() - back);
-  }
+  void Run() { harness.RunFromMainScreenAndQuit(); }
+  const Screen& FromEnd(std::size_t back) const { return harness.ScreenFromEnd(back); }
   // The screen on which Esc was typed: the menu the last action returned to.
   const Screen& Last() const { return FromEnd(2); }
   static std::string Text(const Screen& screen, int row, int column, int length) {

@@ -21,10 +21,7 @@ class PullDownMenusTest : public ::testing::Test {
     unsetenv("SCROLLDESK_PRN_LPT1");
   }
   // Runs the program from the main screen; the script must end the program.
-  int Run() {
-    harness.terminal.type("\x1by");
-    return harness.Run("X");
-  }
+  int Run() { return harness.RunFromMainScreenAndQuit(); }
   const Screen& AtKey(std::size_t index) const { return harness.terminal.screensAtKeys.at(index); }
   static std::string Text(const Screen& screen, int row, int column, int length) {
     return ScreenHarness::TextOf(screen, row, column, length);
