@@ -23,6 +23,16 @@ int LinesWithLove(const std::string& file) {
   return count;
 }
 
+// Any key on the result screen opens the Search menu; Esc and y then end the program.
+void LeaveFromTheResultScreen(PtySession& session) {
+  session.send(" ");
+  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
+  session.send("\x1b");
+  ASSERT_TRUE(session.waitForText(9, 27, "Do you want to quit? (Y/N)"));
+  session.send("y");
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
 class SearchInTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -46,12 +56,7 @@ TEST_F(SearchInTerminal, AWordSearchShowsItsCountOnTheBottomRow) {
   const std::string expected = "Found " + std::to_string(LinesWithLove("BOOK43")) + " Scripture's with love/Love";
   ASSERT_TRUE(session.waitForText(25, 2, expected)) << session.rowText(25);
   EXPECT_TRUE(session.waitForText(1, 4, "SEARCH IS COMPLETED"));
-  session.send(" ");
-  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
-  session.send("\x1b");
-  ASSERT_TRUE(session.waitForText(9, 27, "Do you want to quit? (Y/N)"));
-  session.send("y");
-  EXPECT_EQ(session.waitForExit(), 0);
+  LeaveFromTheResultScreen(session);
 }
 
 TEST_F(SearchInTerminal, AChapterAndVerseLookupShowsTheVerse) {
@@ -69,12 +74,7 @@ TEST_F(SearchInTerminal, AChapterAndVerseLookupShowsTheVerse) {
   ASSERT_TRUE(session.waitForText(25, 29, "CHAPTER & VERSE SEARCH")) << session.rowText(25);
   EXPECT_EQ(session.text(3, 2, 6), " John-");
   EXPECT_EQ(session.text(4, 4, 40), "03:16 For God so loved the world, that h");
-  session.send(" ");
-  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
-  session.send("\x1b");
-  ASSERT_TRUE(session.waitForText(9, 27, "Do you want to quit? (Y/N)"));
-  session.send("y");
-  EXPECT_EQ(session.waitForExit(), 0);
+  LeaveFromTheResultScreen(session);
 }
 
 }  // namespace
