@@ -2,6 +2,7 @@
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
 #include "console/KeyDecoder.h"
+#include "console/Utf8.h"
 
 #include <curses.h>
 
@@ -127,27 +128,13 @@ DecodedKey DecodeCharacter(std::string_view bytes, bool moreMayCome) {
   if (c == 0x00) return Found(ExtendedKey(3), 1);  // Ctrl-@, as the BIOS reports it
   if (c < 0x80) return Found(Char(c), 1);
 
-  std::size_t length;
-  char32_t codePoint;
-  if (c >= 0xC2 && c <= 0xDF) {
-    length = 2, codePoint = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    length = 3, codePoint = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    length = 4, codePoint = c & 0x07;
-  } else {
-    return Dropped(1);  // a stray continuation byte or a byte that never starts UTF-8
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= bytes.size()) return moreMayCome ? Incomplete() : Dropped(i);
-    const unsigned char next = At(bytes, i);
-    if ((next & 0xC0) != 0x80) return Dropped(i);  // broken: the byte that broke it starts anew
-    codePoint = (codePoint << 6) | (next & 0x3F);
-  }
-  static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (codePoint < Smallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-    return Dropped(length);
-  }
+  const Utf8Character character = DecodeUtf8(bytes);
+  if (character.status == Utf8Character::Status::Incomplete)
+    return moreMayCome ? Incomplete() : Dropped(bytes.size());
+  // A broken sequence is dropped up to the byte that broke it, which starts anew.
+  if (character.status == Utf8Character::Status::Invalid) return Dropped(character.length);
+  const std::size_t length = character.length;
+  const char32_t codePoint = character.codePoint;
   const auto byte = Cp437ByteForTyped(codePoint);
   return (byte && *byte >= 0x80) ? Found(Char(*byte), length) : Dropped(length);
 }

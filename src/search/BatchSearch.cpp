@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "console/Cp437.h"
+#include "console/Utf8.h"
 #include "search/BookTable.h"
 #include "search/ScanEngine.h"
 #include "search/WorkFile.h"
@@ -29,33 +30,10 @@ constexpr std::size_t OutputBufferBytes = 1 << 20;
 
 // The next code point of valid UTF-8 at `at` (advanced past it); nullopt for a malformed sequence.
 std::optional<char32_t> NextUtf8(const std::string& text, std::size_t& at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  int length = 0;
-  char32_t value = 0;
-  if (lead < 0x80) {
-    ++at;
-    return lead;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, value = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, value = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (at + length > text.size()) return std::nullopt;
-  for (int i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return std::nullopt;
-    value = (value << 6) | (byte(at + i) & 0x3F);
-  }
-  // Overlong forms, surrogates and values above U+10FFFF are not UTF-8.
-  if ((length == 3 && value < 0x800) || (length == 4 && (value < 0x10000 || value > 0x10FFFF)) ||
-      (value >= 0xD800 && value <= 0xDFFF))
-    return std::nullopt;
-  at += length;
-  return value;
+  const Utf8Character character = DecodeUtf8(std::string_view(text).substr(at));
+  if (character.status != Utf8Character::Status::Valid) return std::nullopt;
+  at += character.length;
+  return character.codePoint;
 }
 
 bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
