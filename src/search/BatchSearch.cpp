@@ -271,10 +271,7 @@ int RunBatchSearch(const BatchRequest& request, std::FILE* out, std::FILE* err) 
   search.BookStep = request.books.bookStep;
   search.Pattern1 = request.patterns.pattern1;
   search.Pattern2 = request.patterns.pattern2;
-  search.FoundCount = 0;
-  search.ResultIndex = -1;
-  search.FirstFlushDone = 0;
-  search.VerseMode = 0;
+  StartResults(search, 0);
 
   OutputSink sink(out);
   ScanContext context{search, store, books, settings, sink};

@@ -178,13 +178,8 @@ Next Form::Lookup(ProgramState& state) {
     content << file.rdbuf();
     bytes = content.str();
   }
-  search.DisplayRow = 3;
-  search.ClearPending = 0;
   search.BookStep = 1;
-  search.VerseMode = 1;
-  search.FoundCount = 0;
-  search.ResultIndex = -1;
-  search.FirstFlushDone = 0;
+  StartResults(search, 1);
   const auto requests = ParseRequestList(bytes);
   if (requests.empty()) {
     search.VerseMode = 0;

@@ -31,6 +31,17 @@ struct SearchState {
   int LastHeaderBook = 0;
 };
 
+// A search starting afresh: no verse found, the table empty, the display at its first row, nothing flushed.
+inline void StartResults(SearchState& search, int verseMode) {
+  search.FoundCount = 0;
+  search.ResultIndex = -1;
+  search.DisplayRow = 3;
+  search.ClearPending = 0;
+  search.FirstFlushDone = 0;
+  search.VerseMode = verseMode;
+  search.ResultHandles.fill(0);
+}
+
 inline constexpr const char* WorkFileName = "{PRNSYS}.FIL";
 
 }  // namespace sd

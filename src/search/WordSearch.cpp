@@ -74,13 +74,7 @@ Next StartWordSearch(ProgramState& state) {
   search.Pattern1 = patterns.pattern1;
   search.Pattern2 = patterns.pattern2;
 
-  search.FoundCount = 0;
-  search.ResultIndex = -1;
-  search.DisplayRow = 3;
-  search.ClearPending = 0;
-  search.FirstFlushDone = 0;
-  search.VerseMode = 0;
-  search.ResultHandles.fill(0);
+  StartResults(search, 0);
   DeleteWorkFile();
   DrawWindow(2, 3, 79, 23, "", 2, 0, c.Window2Fg, c.Window2Bg);
 
