@@ -129,6 +129,8 @@ Key PollKey() {
   return terminal.readKey(0);
 }
 
+void DiscardTypeAhead() { AttachedTerminal().discardTypeAhead(); }
+
 void PlayTones(const std::vector<Tone>& tones) { AttachedTerminal().sound(tones); }
 
 void Beep() { PlayTones({{890, 0.5}, {695, 0.5}}); }

@@ -57,6 +57,8 @@ void WaitKey(Key& key);
 // Reads a key typed while the program works, without waiting. The screen is presented at most every 40 ms,
 // so a loop that polls once per verse stays cheap.
 Key PollKey();
+// Forgets the keys typed while the program was busy, so they do not act once it waits for keys again.
+void DiscardTypeAhead();
 
 // Sound. Beep is the two-tone warning and confirmation; PlayTones sounds any tone sequence as one sound.
 void Beep();

@@ -484,6 +484,13 @@ Key CursesTerminal::readKey(int timeoutMs) {
   }
 }
 
+void CursesTerminal::discardTypeAhead() {
+  if (ended_ || suspended_) return;
+  flushinp();
+  pendingBytes_.clear();
+  pendingCode_.reset();
+}
+
 // ---- Sound ----
 
 void CursesTerminal::sound(const std::vector<Tone>& tones) {

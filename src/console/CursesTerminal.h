@@ -39,6 +39,7 @@ class CursesTerminal : public Terminal {
   void suspend() override;
   void resume() override;
   void shutdown() override;
+  void discardTypeAhead() override;
 
  private:
   enum class ColourMode { Sixteen, Eight, Mono };

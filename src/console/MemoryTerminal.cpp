@@ -15,6 +15,13 @@ void MemoryTerminal::present(const Screen& screen) {
   if (recordPresents) presentedScreens.push_back(screen);
 }
 
+void MemoryTerminal::discardTypeAhead() {
+  while (!script_.empty() && script_.front().typedAhead) {
+    script_.pop_front();
+    ++typeAheadDiscarded;
+  }
+}
+
 Key MemoryTerminal::readKey(int timeoutMs) {
   if (timeoutMs == 0) {
     // A read that does not wait sees only keys typed while the program was busy.

@@ -40,6 +40,9 @@ class MemoryTerminal : public Terminal {
   void suspend() override { ++suspends; suspended = true; }
   void resume() override { ++resumes; suspended = false; }
   void shutdown() override { shutDown = true; }
+  // Keys typed while busy that are still waiting at the front of the script are dropped.
+  void discardTypeAhead() override;
+  int typeAheadDiscarded = 0;
 
   // What the tests read back.
   Screen presented;  // the last screen presented

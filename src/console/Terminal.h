@@ -40,6 +40,8 @@ class Terminal {
   // present redraws every cell.
   virtual void suspend() = 0;
   virtual void resume() = 0;
+  // Drops every key typed so far and not yet read (keys pressed while the program was busy with a printout).
+  virtual void discardTypeAhead() {}
   // Restores the terminal for good, before the program ends or starts another program in its place.
   virtual void shutdown() = 0;
 };
