@@ -1,4 +1,5 @@
-// Importing the real text once for the tests that use it.
+// The real text for the tests that use it. Under ctest a fixture imports it once per run and names its
+// directory in SCROLLDESK_TEST_TEXT; a test program run on its own imports it once for itself.
 #include "harness/RealText.h"
 
 #include <cstdlib>
@@ -7,22 +8,41 @@
 
 namespace sd::test {
 
+namespace {
+
+bool HoldsAllBooks(const std::filesystem::path& directory) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(directory / "BOOK01", error) &&
+         std::filesystem::is_regular_file(directory / "BOOK66", error);
+}
+
+std::optional<std::filesystem::path> ImportForThisProcess() {
+  if (std::system("command -v bible >/dev/null 2>&1") != 0) return std::nullopt;
+  const std::filesystem::path target =
+      std::filesystem::temp_directory_path() / ("scroll-desk-kjv-" + std::to_string(::getpid()));
+  const std::string command = std::string(SCROLLDESK_IMPORTER) + " '" + target.string() + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return std::nullopt;
+  // Removed when the test program ends.
+  static struct Cleanup {
+    std::filesystem::path path;
+    ~Cleanup() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } cleanup{target};
+  return target;
+}
+
+}  // namespace
+
 std::optional<std::filesystem::path> RealTextDirectory() {
   static const std::optional<std::filesystem::path> directory = []() -> std::optional<std::filesystem::path> {
-    if (std::system("command -v bible >/dev/null 2>&1") != 0) return std::nullopt;
-    const std::filesystem::path target =
-        std::filesystem::temp_directory_path() / ("scroll-desk-kjv-" + std::to_string(::getpid()));
-    const std::string command = std::string(SCROLLDESK_IMPORTER) + " '" + target.string() + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return std::nullopt;
-    // Removed when the test program ends.
-    static struct Cleanup {
-      std::filesystem::path path;
-      ~Cleanup() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-      }
-    } cleanup{target};
-    return target;
+    // The fixture ran: its directory holds the books, or it found no text to import.
+    if (const char* prepared = std::getenv("SCROLLDESK_TEST_TEXT"); prepared && *prepared) {
+      if (HoldsAllBooks(prepared)) return std::filesystem::path(prepared);
+      return std::nullopt;
+    }
+    return ImportForThisProcess();
   }();
   return directory;
 }
