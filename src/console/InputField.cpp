@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "console/Console.h"
+#include "console/FieldCharacters.h"
 
 namespace sd {
 
@@ -87,7 +88,7 @@ void InputField(int row, int column, int width, int foreground, int background, 
           --i;
           field.rewriteFrom(i);
         }
-      } else if (c >= 32 && c <= 125) {
+      } else if (FieldTakesCharacter(c)) {
         if (i > width) {
           warn = true;
         } else if (i == length + 1) {

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "console/Cp437.h"
+#include "console/FieldCharacters.h"
 #include "console/Utf8.h"
 #include "search/BookTable.h"
 #include "search/ScanEngine.h"
@@ -27,16 +27,6 @@ namespace sd {
 namespace {
 
 constexpr std::size_t OutputBufferBytes = 1 << 20;
-
-// The next code point of valid UTF-8 at `at` (advanced past it); nullopt for a malformed sequence.
-std::optional<char32_t> NextUtf8(const std::string& text, std::size_t& at) {
-  const Utf8Character character = DecodeUtf8(std::string_view(text).substr(at));
-  if (character.status != Utf8Character::Status::Valid) return std::nullopt;
-  at += character.length;
-  return character.codePoint;
-}
-
-bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
 std::optional<int> CaseModeFrom(const std::string& text) {
   if (text.size() == 1 && text[0] >= '1' && text[0] <= '4') return text[0] - '0';
@@ -110,29 +100,53 @@ class OutputSink : public StreamSink {
 
 }  // namespace
 
-std::optional<std::string> Cp437FromArgument(const std::string& argument) {
-  std::string bytes;
-  bool utf8 = true;
-  for (std::size_t at = 0; at < argument.size();) {
-    const std::optional<char32_t> character = NextUtf8(argument, at);
-    if (!character) {
-      utf8 = false;
-      break;
-    }
-    if (*character < 0x80) {
-      if (IsControl(static_cast<unsigned char>(*character))) return std::nullopt;
-      bytes += static_cast<char>(*character);
+std::string SearchStringRefusal(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const unsigned char byte = static_cast<unsigned char>(text[at]);
+    if (FieldTakesCharacter(byte)) continue;
+    // The whole character, for the message: a UTF-8 sequence when it is one, else the byte.
+    const Utf8Character character = DecodeUtf8(text.substr(at));
+    const std::size_t length = character.status == Utf8Character::Status::Valid ? character.length : 1;
+    const bool control = byte < 0x20 || byte == 0x7F ||
+                         (character.status == Utf8Character::Status::Valid && character.codePoint >= 0x80 &&
+                          character.codePoint < 0xA0);
+    return std::string("the search string holds ") + (control ? "the control character " : "") + "\"" +
+           VisibleText(text.substr(at, length)) +
+           "\", which the search field does not take (it takes the characters from space to \"}\")";
+  }
+  return {};
+}
+
+std::string VisibleText(std::string_view text) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  std::string shown;
+  auto escape = [&](unsigned char byte) {
+    shown += "\\x";
+    shown += Hex[byte >> 4];
+    shown += Hex[byte & 15];
+  };
+  for (std::size_t at = 0; at < text.size();) {
+    const unsigned char byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+      if (byte < 0x20 || byte == 0x7F)
+        escape(byte);
+      else
+        shown += static_cast<char>(byte);
+      ++at;
       continue;
     }
-    const std::optional<std::uint8_t> byte = Cp437ByteForTyped(*character);
-    if (!byte || *byte < 0x80) return std::nullopt;
-    bytes += static_cast<char>(*byte);
+    const Utf8Character character = DecodeUtf8(text.substr(at));
+    if (character.status == Utf8Character::Status::Valid && character.codePoint >= 0xA0) {
+      shown.append(text.substr(at, character.length));
+      at += character.length;
+      continue;
+    }
+    // A C1 control (U+0080-U+009F) or a byte that is not UTF-8: each byte escaped.
+    const std::size_t length = character.status == Utf8Character::Status::Valid ? character.length : 1;
+    for (std::size_t i = 0; i < length; ++i) escape(static_cast<unsigned char>(text[at + i]));
+    at += length;
   }
-  if (utf8) return bytes;
-  // Not UTF-8: single-byte text already (a script written in code page 437), taken byte for byte.
-  for (const char c : argument)
-    if (IsControl(static_cast<unsigned char>(c))) return std::nullopt;
-  return argument;
+  return shown;
 }
 
 BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments) {
@@ -210,21 +224,21 @@ BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments) {
     return result;
   }
 
-  const std::optional<std::string> searchString = Cp437FromArgument(positional[1]);
-  if (!searchString) {
-    result.error = "the search string holds a control character or a character the book files cannot hold";
+  const std::string& searchString = positional[1];
+  if (std::string refusal = SearchStringRefusal(searchString); !refusal.empty()) {
+    result.error = refusal;
     return result;
   }
-  if (searchString->empty()) {
+  if (searchString.empty()) {
     result.error = "the search string is empty";
     return result;
   }
-  if (searchString->size() > SearchStringMaxLength) {
-    result.error = "the search string has " + std::to_string(searchString->size()) + " characters; at most " +
+  if (searchString.size() > SearchStringMaxLength) {
+    result.error = "the search string has " + std::to_string(searchString.size()) + " characters; at most " +
                    std::to_string(SearchStringMaxLength) + " fit the search field";
     return result;
   }
-  request.searchString = *searchString;
+  request.searchString = searchString;
   request.patterns = PreparePatterns(request.searchString, request.caseMode);
   if (!SearchStringUsable(request.patterns, request.searchString)) {
     result.error = "the search string \"" + positional[1] +
@@ -236,7 +250,9 @@ BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments) {
 }
 
 int RunBatchSearch(const BatchRequest& request, std::FILE* out, std::FILE* err) {
-  const std::string directory = DataDirectoryText(request);
+  const std::string dataDirectory = DataDirectoryText(request);
+  // For messages: a directory name can hold any byte.
+  const std::string directory = VisibleText(dataDirectory);
   if (!request.driveDirectory.empty()) {
     std::error_code error;
     if (!std::filesystem::is_directory(request.driveDirectory, error)) {
@@ -256,7 +272,7 @@ int RunBatchSearch(const BatchRequest& request, std::FILE* out, std::FILE* err) 
   BookTable books;
   LoadBookTable(store, books);
   // Every book file is looked for before the first is read, so a missing one leaves nothing on the output.
-  const std::array<bool, BookCount + 1> present = BooksPresent(directory, settings.dataDrive);
+  const std::array<bool, BookCount + 1> present = BooksPresent(dataDirectory, settings.dataDrive);
   const int step = std::max(1, request.books.bookStep);
   for (int book = request.books.firstBook; book <= request.books.lastBook; book += step) {
     if (present[book]) continue;
@@ -303,7 +319,7 @@ int BatchSearchCommand(const std::vector<std::string>& arguments, const std::str
     return BatchDone;
   }
   if (!parsed.request) {
-    std::fprintf(stderr, "scroll-desk: %s\n\n%s", parsed.error.c_str(), usage.c_str());
+    std::fprintf(stderr, "scroll-desk: %s\n\n%s", VisibleText(parsed.error).c_str(), usage.c_str());
     return BatchBadArguments;
   }
   // Whole flushes go out in one write; the stream is still flushed at the end of every flush.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "search/SearchInput.h"
@@ -22,7 +23,7 @@ constexpr int SearchStringMaxLength = 40;  // the width of the search-string fie
 
 struct BatchRequest {
   BookSelection books;
-  std::string searchString;  // code page 437 bytes, as the field would hold them
+  std::string searchString;  // as the field would hold it
   SearchPatterns patterns;
   int caseMode = CaseMixed;
   std::string driveDirectory;  // where drive C lies for this search; empty: as the environment says
@@ -38,9 +39,13 @@ struct BatchArguments {
 // also as "--case=N"; "--" ends the options. The books and the string are checked as the prompts read them.
 BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments);
 
-// A command-line text (UTF-8 where it is valid) as code page 437 bytes, as the keyboard would have typed it;
-// nullopt when it holds a control character or a character code page 437 has no byte for.
-std::optional<std::string> Cp437FromArgument(const std::string& argument);
+// Why the search-string field would not take the text, or empty when it takes every character: the field
+// takes only the characters from space to "}", so "~", controls and every character beyond ASCII are refused.
+std::string SearchStringRefusal(std::string_view text);
+
+// A text for messages on a terminal: control characters (C0, DEL, C1) and bytes that are not UTF-8 become
+// "\xHH", so an argument can never send escape sequences to the terminal.
+std::string VisibleText(std::string_view text);
 
 // Runs the search and writes its lines (CR LF) to `out`; messages go to `err`. Returns the exit status.
 // With a drive directory, drive C stands for it in this process from then on.

@@ -1,13 +1,16 @@
 // The chapter-and-verse form and lookup.
 #include "search/ChapterVerse.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "console/Console.h"
 #include "console/InputField.h"
+#include "search/BookTable.h"
+#include "search/SaveResults.h"
 #include "search/ScanEngine.h"
 #include "search/SearchInput.h"
 #include "search/WordSearch.h"
@@ -28,32 +31,42 @@ bool AllOf(const std::string& text, std::string_view allowed) {
   return text.find_first_not_of(allowed) == std::string::npos;
 }
 
-// The request list, written while the form runs.
+// The request list, written while the form runs. Only a regular file is written: a FIFO or device of the
+// name is refused like a file that cannot be opened, rather than holding the program.
 class RequestList {
  public:
   RequestList() {
     const auto path = ResolveForCreate(RequestFileName);
     if (!path) Raise(PathNotFound);
-    file_ = std::fopen(path->c_str(), "wb");
-    if (!file_) RaiseErrno(errno);
+    fd_ = OpenRegularFile(*path, O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd_ < 0) RaiseErrno(errno);
   }
-  ~RequestList() { close(); }
+  ~RequestList() {
+    if (fd_ >= 0) ::close(fd_);
+  }
   RequestList(const RequestList&) = delete;
   RequestList& operator=(const RequestList&) = delete;
   void add(const std::string& book, const std::string& reference) {
-    const std::string lines = book + "\r\n" + reference + "\r\n";
-    if (std::fwrite(lines.data(), 1, lines.size(), file_) != lines.size()) RaiseErrno(errno ? errno : EIO);
+    const std::string text = book + "\r\n" + reference + "\r\n";
+    std::string_view lines = text;
+    while (!lines.empty()) {
+      errno = 0;  // a failure is reported with this write's errno, never an older one
+      const ssize_t written = ::write(fd_, lines.data(), lines.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) RaiseErrno(errno ? errno : ENOSPC);  // a write that takes nothing: the disk is full
+      lines.remove_prefix(static_cast<std::size_t>(written));
+    }
   }
   void close() {
-    if (file_ && std::fclose(file_) != 0) {
-      file_ = nullptr;
-      RaiseErrno(errno);
-    }
-    file_ = nullptr;
+    if (fd_ < 0) return;
+    const int fd = fd_;
+    fd_ = -1;
+    errno = 0;
+    if (::close(fd) != 0) RaiseErrno(errno ? errno : EIO);
   }
 
  private:
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
 };
 
 class Form {
@@ -151,7 +164,11 @@ class Form {
         case Field::Verse: {
           *text = TwoDigits(*text);
           if (!AllOf(*text, "-0123456789")) continue;
-          const auto lines = RequestsFor(book_, chapter_, verse_);
+          const int lastVerse = verse_.find('-') == std::string::npos
+                                    ? LongestChapterVerses
+                                    : RangeLimit(state_.settings.dataDrive, ReadNumberPrefix(book_),
+                                                 ReadNumberPrefix(chapter_));
+          const auto lines = RequestsFor(book_, chapter_, verse_, lastVerse);
           if (lines.empty()) continue;
           for (const auto& [bookText, reference] : lines) requests.add(bookText, reference);
           return Outcome::Next;
@@ -169,15 +186,7 @@ class Form {
 Next Form::Lookup(ProgramState& state) {
   SearchState& search = state.search;
   const ColourScheme& c = state.settings.colours;
-  std::string bytes;
-  {
-    const auto path = ResolveExisting(RequestFileName);
-    std::ifstream file(path ? *path : std::string(RequestFileName), std::ios::binary);
-    if (!file) Raise(FileNotFound);
-    std::ostringstream content;
-    content << file.rdbuf();
-    bytes = content.str();
-  }
+  const std::string bytes = ReadWholeFile(RequestFileName);
   search.BookStep = 1;
   StartResults(search, 1);
   const auto requests = ParseRequestList(bytes);
@@ -214,7 +223,7 @@ Next Form::Lookup(ProgramState& state) {
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> RequestsFor(const std::string& book, const std::string& chapter,
-                                                             const std::string& verses) {
+                                                             const std::string& verses, int lastVerse) {
   std::vector<std::pair<std::string, std::string>> requests;
   const std::size_t dash = verses.find('-');
   if (dash == std::string::npos) {
@@ -222,7 +231,9 @@ std::vector<std::pair<std::string, std::string>> RequestsFor(const std::string& 
     return requests;
   }
   const int from = ReadNumberPrefix(std::string_view(verses).substr(0, dash));
-  const int to = ReadNumberPrefix(std::string_view(verses).substr(dash + 1));
+  int to = ReadNumberPrefix(std::string_view(verses).substr(dash + 1));
+  if (to < from) return requests;
+  to = std::max(from, std::min(to, lastVerse));
   for (int verse = from; verse <= to; ++verse)
     requests.emplace_back(book, chapter + ":" + TwoDigits(std::to_string(verse)));
   return requests;
@@ -245,6 +256,27 @@ std::vector<std::pair<std::string, std::string>> ParseRequestList(std::string_vi
   std::vector<std::pair<std::string, std::string>> requests;
   for (std::size_t i = 0; i + 1 < items.size(); i += 2) requests.emplace_back(items[i], items[i + 1]);
   return requests;
+}
+
+int LastVerseIn(std::string_view bookBytes, int chapter) {
+  int last = 0;
+  for (const std::string& line : SplitTextLines(bookBytes)) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos || colon == 0) continue;
+    const std::string_view chapterText = std::string_view(line).substr(0, colon);
+    if (chapterText.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    if (ReadNumberPrefix(chapterText) != chapter) continue;
+    last = std::max(last, ReadNumberPrefix(std::string_view(line).substr(colon + 1)));
+  }
+  return last;
+}
+
+int RangeLimit(const std::string& dataDrive, int book, int chapter) {
+  try {
+    return LastVerseIn(ReadWholeFile(BookFileName(dataDrive, book)), chapter);
+  } catch (const Failure&) {
+    return LongestChapterVerses;
+  }
 }
 
 Next StartChapterVerseSearch(ProgramState& state) { return Form(state).run(); }

@@ -15,10 +15,21 @@ inline constexpr const char* RequestFileName = "TEMP.BIB";
 
 Next StartChapterVerseSearch(ProgramState& state);
 
+// The verses of the longest chapter of the Bible (Psalm 119): how far a range may run when the chapter's own
+// last verse cannot be learnt.
+inline constexpr int LongestChapterVerses = 176;
+
 // The request lines for one entry of the form: the book text and "chapter:verse", one request per verse of a
-// range ("5-7" gives three). Empty when the range runs backwards.
+// range ("5-7" gives three). Empty when the range runs backwards. A range runs no further than `lastVerse`;
+// one that begins beyond it is its first verse alone, which is not found, as a single verse beyond the end.
 std::vector<std::pair<std::string, std::string>> RequestsFor(const std::string& book, const std::string& chapter,
-                                                             const std::string& verses);
+                                                             const std::string& verses, int lastVerse);
+
+// The last verse of the chapter in a book file's bytes (lines "CC:VV text"); 0 when the chapter is not there.
+int LastVerseIn(std::string_view bookBytes, int chapter);
+// How far a range in the chapter may run: its last verse from the book file on the data drive, or
+// LongestChapterVerses when the book file cannot be read.
+int RangeLimit(const std::string& dataDrive, int book, int chapter);
 
 // The requests of a request list's bytes: pairs of items, each item its line's text from the first non-space
 // character to the next comma or the line end.

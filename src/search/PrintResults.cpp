@@ -6,7 +6,9 @@
 #include "search/SaveResults.h"
 #include "search/SearchState.h"
 #include "services/FileServices.h"
+#include "services/Failure.h"
 #include "services/Printer.h"
+#include "shell/Options.h"
 #include "shell/PullDownMenus.h"
 
 namespace sd {
@@ -16,11 +18,8 @@ namespace {
 constexpr const char* FormFeed = "\f";
 constexpr int LastLineOfPage = 54;  // a page holds the lines counted 0-54
 
-std::string PrintoutHeading(const SearchState& search) {
-  // The heading follows the search state in memory: after a restart both patterns are empty.
-  if (search.Pattern1.empty()) return "C H A P T E R   &   V E R S E   S E A R C H";
-  return "Scriptures with the string: " + search.Pattern1 + " " + search.Pattern2;
-}
+constexpr std::string_view SearchStringLabel = "Search String: ";
+constexpr const char* ChapterVerseHeading = "C H A P T E R   &   V E R S E   S E A R C H";
 
 // Shows the screen while a printout runs, at most every 40 ms, so a long printout stays cheap.
 class ProgressDisplay {
@@ -39,36 +38,65 @@ class ProgressDisplay {
 
 }  // namespace
 
+std::string PrintoutHeading(std::string_view firstLine, const SearchState& search) {
+  // The work file's own first line holds the patterns ("Search String: " + Pattern1 + " " + Pattern2), so
+  // the heading is right after a restart too; a lookup's patterns are empty.
+  if (firstLine.starts_with(SearchStringLabel)) {
+    const std::string_view patterns = firstLine.substr(SearchStringLabel.size());
+    if (patterns.find_first_not_of(' ') == std::string_view::npos) return ChapterVerseHeading;
+    return "Scriptures with the string: " + std::string(patterns);
+  }
+  if (search.Pattern1.empty()) return ChapterVerseHeading;
+  return "Scriptures with the string: " + search.Pattern1 + " " + search.Pattern2;
+}
+
+bool Printout(ProgramState& state, const std::function<void(PrinterOutput&)>& print) {
+  try {
+    PrinterOutput printer(state.settings.printerPort);
+    print(printer);
+    printer.close();
+  } catch (const Failure& failure) {
+    DiscardTypeAhead();
+    if (failure.number() != DeviceTimeout) throw;
+    RestoreScreen(state.ScreenBuffer1);
+    ShowPrinterNotReady(state);
+    return false;
+  }
+  DiscardTypeAhead();
+  return true;
+}
+
 Next PrintSearchFile(ProgramState& state) {
   const ColourScheme& c = state.settings.colours;
   // The work file is read before anything reaches the printer, so a missing one (failure 53) prints nothing.
   // Its first line, the "Search String: " line, is not printed; an empty work file prints the heading only.
   const std::vector<std::string> lines = SplitTextLines(ReadWholeFile(WorkFileName));
+  const std::string heading = PrintoutHeading(lines.empty() ? std::string_view{} : lines[0], state.search);
 
-  PrinterOutput printer(state.settings.printerPort);
-  int pageLine = 3;
-  printer.writeLine(PrintoutHeading(state.search));
-  printer.writeLine(std::string(70, '-'));
-  printer.writeLine("");
-  ++pageLine;
-
-  DrawWindow(20, 11, 50, 13, "", 2, 0, c.MenuFg, c.MenuBg);
-  ProgressDisplay progress;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    if (pageLine > LastLineOfPage) {
-      pageLine = 0;
-      printer.write(FormFeed);
-    }
-    WriteAt(12, 22, "Printing Scriptures .... ", c.MenuFg, c.MenuBg);
-    WriteNumber(pageLine);
-    WriteLine();
-    printer.writeLine(lines[i]);
+  const bool printed = Printout(state, [&](PrinterOutput& printer) {
+    int pageLine = 3;
+    printer.writeLine(heading);
+    printer.writeLine(std::string(70, '-'));
+    printer.writeLine("");
     ++pageLine;
-    progress.update();
-  }
-  printer.write(FormFeed);
-  printer.close();
-  RestoreScreen(state.ScreenBuffer1);
+
+    DrawWindow(20, 11, 50, 13, "", 2, 0, c.MenuFg, c.MenuBg);
+    ProgressDisplay progress;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      if (pageLine > LastLineOfPage) {
+        pageLine = 0;
+        printer.write(FormFeed);
+      }
+      WriteAt(12, 22, "Printing Scriptures .... ", c.MenuFg, c.MenuBg);
+      WriteNumber(pageLine);
+      WriteLine();
+      printer.writeLine(lines[i]);
+      ++pageLine;
+      progress.update();
+    }
+    printer.write(FormFeed);
+  });
+  if (printed) RestoreScreen(state.ScreenBuffer1);
   return {Place::Menu, PrintMenu};
 }
 
@@ -81,15 +109,15 @@ Next PrintOrderForm(ProgramState& state) {
     return {Place::Menu, FileMenu};
   }
   const std::vector<std::string> lines = SplitTextLines(ReadWholeFile(OrderFormName));
-  PrinterOutput printer(state.settings.printerPort);
-  DrawWindow(20, 10, 61, 11, "", 2, 2, c.Window1Fg, c.Window1Bg);
-  WriteAt(10, 33, " P R I N T I N G ", c.Window1Fg, c.Window1Bg);
-  WriteAt(11, 33, "BIBLE ORDER FORM", c.Window1Fg, c.Window1Bg);
-  PresentScreen();
-  for (const std::string& line : lines) printer.writeLine(line);
-  printer.writeLine(FormFeed);
-  printer.close();
-  RestoreScreen(state.ScreenBuffer1);
+  const bool printed = Printout(state, [&](PrinterOutput& printer) {
+    DrawWindow(20, 10, 61, 11, "", 2, 2, c.Window1Fg, c.Window1Bg);
+    WriteAt(10, 33, " P R I N T I N G ", c.Window1Fg, c.Window1Bg);
+    WriteAt(11, 33, "BIBLE ORDER FORM", c.Window1Fg, c.Window1Bg);
+    PresentScreen();
+    for (const std::string& line : lines) printer.writeLine(line);
+    printer.writeLine(FormFeed);
+  });
+  if (printed) RestoreScreen(state.ScreenBuffer1);
   return {Place::Menu, PrintMenu};
 }
 

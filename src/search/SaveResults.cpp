@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <vector>
+#include <algorithm>
 
 #include "console/Console.h"
 #include "shell/MessageWindow.h"
@@ -48,15 +50,9 @@ class Descriptor {
   int fd_;
 };
 
-int OpenRetrying(const char* path, int flags) {
-  int fd;
-  do fd = open(path, flags);
-  while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
+    errno = 0;  // a failure is reported with this write's errno, never an older one
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
@@ -92,7 +88,30 @@ mode_t NewFileMode() {
 struct SaveTarget {
   std::string path;  // absolute, so the name is never read as a DOS name a second time
   mode_t mode = 0;
+  bool exists = false;
+  bool otherLinks = false;  // further hard links share the file: only writing it in place keeps them
 };
+
+bool InGroup(gid_t group) {
+  if (group == getegid()) return true;
+  const int count = getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<std::size_t>(count));
+  const int got = getgroups(count, groups.data());
+  return std::find(groups.begin(), groups.begin() + std::max(got, 0), group) != groups.begin() + std::max(got, 0);
+}
+
+// Whether the user could change the existing file in place. Renaming a copy over it needs only the
+// directory's permission, so this is asked first: a file the user may not write is never replaced. For root,
+// who may write anything, the permission bits of the owner, group or others decide, so a read-only file stays
+// read-only for every user.
+bool UserMayWrite(const std::string& path, const struct stat& info) {
+  const uid_t user = geteuid();
+  if (user != 0) return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+  if (info.st_uid == user) return (info.st_mode & S_IWUSR) != 0;
+  if (InGroup(info.st_gid)) return (info.st_mode & S_IWGRP) != 0;
+  return (info.st_mode & S_IWOTH) != 0;
+}
 
 std::optional<SaveTarget> SaveTargetFor(std::string_view name, const struct stat& work) {
   const auto resolved = ResolveForCreate(name);
@@ -117,6 +136,9 @@ std::optional<SaveTarget> SaveTargetFor(std::string_view name, const struct stat
   if (!realpath(target.path.c_str(), real)) return std::nullopt;
   target.path = real;
   target.mode = existing.st_mode & 07777;
+  target.exists = true;
+  target.otherLinks = existing.st_nlink > 1;
+  if (!UserMayWrite(target.path, existing)) return std::nullopt;
   return target;
 }
 
@@ -136,7 +158,7 @@ std::optional<std::string> CreateTemporaryBeside(const SaveTarget& target) {
 
 // Makes the file's bytes durable; a delayed write error shows up here rather than after the rename.
 bool SyncFile(const std::string& path) {
-  Descriptor file(OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor file(OpenRegularFile(path, O_RDONLY));
   return file.get() >= 0 && fsync(file.get()) == 0 && file.close();
 }
 
@@ -153,7 +175,8 @@ bool AskTargetName(ProgramState& state, std::string_view prompt, int fieldColumn
   WriteRow1(state, prompt);
   int exitCode = 0;
   InputField(1, fieldColumn, TargetNameWidth, c.MenuBg, c.MenuFg, exitCode, state.saveTargetName);
-  return exitCode != ExitEsc && !state.saveTargetName.empty();
+  // A name of blanks only is no name.
+  return exitCode != ExitEsc && state.saveTargetName.find_first_not_of(' ') != std::string::npos;
 }
 
 void ShowDiskError(ProgramState& state) {
@@ -188,23 +211,30 @@ std::vector<std::string> SplitTextLines(std::string_view bytes) {
 std::string ReadWholeFile(std::string_view name) {
   const auto path = ResolveExisting(name);
   if (!path) Raise(PathNotFound);
-  // O_NONBLOCK only for the open: a pipe without a writer must not hang the program.
-  Descriptor file(OpenRetrying(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  // Only a regular file is read: a FIFO or device could hold the program for ever.
+  Descriptor file(OpenRegularFile(*path, O_RDONLY));
   if (file.get() < 0) RaiseErrno(errno);
-  fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
   std::string bytes;
   char buffer[65536];
   for (;;) {
+    errno = 0;
     const ssize_t got = read(file.get(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) RaiseErrno(errno);
+    if (got < 0) RaiseErrno(errno ? errno : EIO);
     if (got == 0) return bytes;
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
 }
 
+// Writes the copy straight into the target, as the user asked, where a copy beside it cannot replace it.
+bool SaveInPlace(const SaveTarget& target) {
+  return CopyFile(WorkFileName, target.path) == 0 && SyncFile(target.path);
+}
+
 // The copy is made in a temporary file beside the target and renamed over it only when complete, so a full
-// disk or a failed read leaves an existing file as it was (and no partial file behind).
+// disk or a failed read leaves an existing file as it was (and no partial file behind). Where that cannot
+// work, the target is written in place: a directory that takes no new file, or a target with further hard
+// links, which the rename would part from the new content.
 bool SaveWorkFileAs(std::string_view name) {
   const auto workPath = ResolveExisting(WorkFileName);
   struct stat work;
@@ -213,14 +243,15 @@ bool SaveWorkFileAs(std::string_view name) {
   if (!target) return false;
   // Saving the work file onto itself: it already is the copy, with its own date and time.
   if (target->path.empty()) return true;
+  if (target->otherLinks) return SaveInPlace(*target);
   const auto temporary = CreateTemporaryBeside(*target);
-  if (!temporary) return false;
+  if (!temporary) return SaveInPlace(*target);
   // CopyFile gives the copy the work file's modification time; the rename keeps it.
-  if (CopyFile(WorkFileName, *temporary) == 0 && SyncFile(*temporary) &&
-      std::rename(temporary->c_str(), target->path.c_str()) == 0)
-    return true;
+  const bool copied = CopyFile(WorkFileName, *temporary) == 0 && SyncFile(*temporary);
+  if (copied && std::rename(temporary->c_str(), target->path.c_str()) == 0) return true;
   unlink(temporary->c_str());
-  return false;
+  // A complete copy that cannot be renamed into place (the target is a mount point, say) goes in place.
+  return copied && SaveInPlace(*target);
 }
 
 // The work file is read whole before the target is opened: merging it into itself appends one copy and ends,
@@ -236,21 +267,20 @@ void AppendWorkFileTo(std::string_view name) {
 
   const auto path = ResolveExisting(name);
   if (!path) Raise(PathNotFound);
-  Descriptor file(OpenRetrying(path->c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK));
+  Descriptor file(OpenRegularFile(*path, O_WRONLY | O_APPEND));
   if (file.get() < 0) RaiseErrno(errno);
-  fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
   struct stat before;
   if (fstat(file.get(), &before) != 0) RaiseErrno(errno);
-  const bool regular = S_ISREG(before.st_mode);
+  // The same rule as for saving: a file the user may not change is not changed.
+  if (!UserMayWrite(*path, before)) Raise(PermissionDenied);
 
-  if (WriteAll(file.get(), appended) && (!regular || fdatasync(file.get()) == 0) && file.close()) return;
+  errno = 0;
+  if (WriteAll(file.get(), appended) && fdatasync(file.get()) == 0 && file.close()) return;
   const int error = errno ? errno : EIO;
-  if (regular) {
-    if (file.get() >= 0)
-      (void)!ftruncate(file.get(), before.st_size);
-    else
-      (void)!truncate(path->c_str(), before.st_size);
-  }
+  if (file.get() >= 0)
+    (void)!ftruncate(file.get(), before.st_size);
+  else
+    (void)!truncate(path->c_str(), before.st_size);
   RaiseErrno(error);
 }
 

@@ -152,6 +152,7 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
 // Writes all bytes, going on after partial writes; false when the file takes fewer than were given.
 bool WriteAll(int fd, const char* bytes, std::size_t count) {
   while (count > 0) {
+    errno = 0;  // a failure is reported with this write's errno, never an older one
     const ssize_t written = write(fd, bytes, count);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
@@ -184,17 +185,33 @@ std::optional<std::string> ResolveForCreate(std::string_view name) {
   return ResolveExisting(name);
 }
 
+int OpenRegularFile(const std::string& path, int flags, unsigned mode) {
+  struct stat info;
+  // Looked at before the open, since opening a device can act on it; O_NONBLOCK in case the name changes
+  // between the two.
+  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    errno = EINVAL;
+    return -1;
+  }
+  const int fd = OpenRetrying(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, static_cast<mode_t>(mode));
+  if (fd < 0) return -1;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 int FileExists(std::string_view name) {
   if (CutAtNul(name).empty()) return 0;
   const auto path = ResolveExisting(name);
   if (!path) return 0;
-  // O_NONBLOCK: opening a FIFO must not wait for a writer.
-  const int fd = OpenRetrying(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = OpenRegularFile(*path, O_RDONLY);
   if (fd < 0) return 0;
-  struct stat info;
-  const bool isDirectory = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
   close(fd);
-  return isDirectory ? 0 : -1;
+  return -1;
 }
 
 // Copying a file onto itself (the same name, another case of it, or a hard link) would truncate the source
@@ -203,16 +220,15 @@ int FileExists(std::string_view name) {
 int CopyFile(std::string_view source, std::string_view destination) {
   const auto sourcePath = ResolveExisting(source);
   if (!sourcePath || CutAtNul(source).empty()) return DosPathNotFound;
-  const int in = OpenRetrying(sourcePath->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (in < 0) return DosErrorForOpen(errno, *sourcePath);
-  struct stat sourceInfo;
   // Only regular files are copied: a directory is refused as DOS refuses it, and a FIFO or device could block
   // or never end.
-  if (fstat(in, &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) {
+  const int in = OpenRegularFile(*sourcePath, O_RDONLY);
+  if (in < 0) return errno == EINVAL ? DosAccessDenied : DosErrorForOpen(errno, *sourcePath);
+  struct stat sourceInfo;
+  if (fstat(in, &sourceInfo) != 0) {
     close(in);
     return DosAccessDenied;
   }
-  fcntl(in, F_SETFL, fcntl(in, F_GETFL) & ~O_NONBLOCK);
 
   const auto destinationPath = ResolveForCreate(destination);
   if (!destinationPath || CutAtNul(destination).empty()) {
@@ -226,7 +242,7 @@ int CopyFile(std::string_view source, std::string_view destination) {
     return 0;
   }
 
-  const int out = OpenRetrying(destinationPath->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+  const int out = OpenRegularFile(*destinationPath, O_WRONLY | O_CREAT | O_TRUNC);
   if (out < 0) {
     close(in);
     return -1;

@@ -23,7 +23,13 @@ std::optional<std::string> ResolveExisting(std::string_view name);
 // written; otherwise the name as typed ("\\" taken as "/").
 std::optional<std::string> ResolveForCreate(std::string_view name);
 
-// -1 when the file can be opened for reading (a directory does not count), else 0.
+// Opens the path (open(2) flags and mode) only when it names a regular file, or a new one with O_CREAT, and
+// never waits: a FIFO, a device or a directory of that name is refused before it could block the program.
+// The descriptor, or -1 with errno set (EINVAL for a file that is not a regular file).
+int OpenRegularFile(const std::string& path, int flags, unsigned mode = 0666);
+
+// -1 when the file can be opened for reading and is a regular file (a directory, FIFO or device does not
+// count), else 0.
 int FileExists(std::string_view name);
 // 0 when copied; -1 when the destination could not be created, a read failed or a write fell short; when the
 // source cannot be opened, the DOS error number for that open (2 when it does not exist). The destination

@@ -7,15 +7,21 @@
 #include "services/Printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <cstdlib>
 
 #include "services/Failure.h"
+
+extern "C" char** environ;
 
 namespace sd {
 namespace {
@@ -121,47 +127,116 @@ int PrinterReady(std::string_view port) {
   return ready ? -1 : 0;
 }
 
+std::chrono::milliseconds PrinterStallTimeout{10000};
+
 PrinterOutput::PrinterOutput(std::string_view port) {
   const PrinterTarget target = PrinterTargetFor(port);
   isCommand_ = target.isCommand;
   if (isCommand_) {
     if (target.destination.empty()) Raise(DeviceUnavailable);
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) RaiseErrno(errno);
     // The command's own messages ("request id is ...") would land on the full-screen display.
     const std::string command = "exec >/dev/null 2>&1\n" + target.destination;
-    file_ = popen(command.c_str(), "we");
-    if (!file_) Raise(DeviceUnavailable);
-    return;
+    const char* const arguments[] = {"sh", "-c", command.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    // Its own process group, so that a command given up on goes with everything it started.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char* const*>(arguments),
+                                  environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(ends[0]);
+    if (error != 0) {
+      ::close(ends[1]);
+      Raise(DeviceUnavailable);
+    }
+    pid_ = pid;
+    fd_ = ends[1];
+  } else {
+    do fd_ = open(target.destination.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    while (fd_ < 0 && errno == EINTR);
+    // A FIFO without a reader is unavailable instead of a hang.
+    if (fd_ < 0) Raise(FailureForOpen(errno));
   }
-  // O_NONBLOCK only for the open: a FIFO without a reader is unavailable instead of a hang.
-  int fd;
-  do fd = open(target.destination.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0) Raise(FailureForOpen(errno));
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  file_ = fdopen(fd, "ab");
-  if (!file_) {
-    const int error = errno;
-    ::close(fd);
-    RaiseErrno(error);
-  }
+  // Kept non-blocking: a FIFO whose reader stops, a busy device or a command that does not read must not
+  // hold the program.
+  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
 }
 
+// What was written still goes out, as far as the target takes it within the stall limit; nothing is raised.
 PrinterOutput::~PrinterOutput() {
-  if (!file_) return;
+  try {
+    close();
+  } catch (const Failure&) {
+  }
+  abandon();
+}
+
+void PrinterOutput::abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (pid_ > 0) {
+    kill(-pid_, SIGKILL);
+    kill(pid_, SIGKILL);
+    int status;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  pid_ = -1;
+  buffer_.clear();
+}
+
+void PrinterOutput::giveUp(int failureNumber) {
+  abandon();
+  Raise(failureNumber);
+}
+
+void PrinterOutput::send(std::string_view bytes) {
+  using Clock = std::chrono::steady_clock;
   SigpipeIgnored ignored;
-  if (isCommand_)
-    pclose(file_);
-  else
-    std::fclose(file_);
+  Clock::time_point lastProgress = Clock::now();
+  while (!bytes.empty()) {
+    errno = 0;  // a failure is reported with this write's errno, never an older one
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      lastProgress = Clock::now();
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      const auto left = PrinterStallTimeout - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  Clock::now() - lastProgress);
+      if (left.count() <= 0) giveUp(DeviceTimeout);
+      pollfd target{fd_, POLLOUT, 0};
+      poll(&target, 1, static_cast<int>(left.count()));
+      continue;
+    }
+    const int error = written == 0 ? ENOSPC : errno ? errno : EIO;
+    giveUp(isCommand_ ? DeviceIoError : FailureForErrno(error));
+  }
 }
 
 void PrinterOutput::write(std::string_view bytes) {
-  if (!file_) Raise(BadFileNameOrNumber);
-  SigpipeIgnored ignored;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size()) return;
-  const int error = errno;
-  if (isCommand_) Raise(DeviceIoError);
-  RaiseErrno(error);
+  if (fd_ < 0) Raise(BadFileNameOrNumber);
+  buffer_.append(bytes);
+  if (buffer_.size() < 8192) return;
+  const std::string pending = std::move(buffer_);
+  buffer_.clear();
+  send(pending);
 }
 
 void PrinterOutput::writeLine(std::string_view text) {
@@ -169,24 +244,61 @@ void PrinterOutput::writeLine(std::string_view text) {
   write("\r\n");
 }
 
+// The command has all the bytes once the pipe is empty; it is then given the same time to end. Progress is
+// the pipe emptying: a command that reads slowly is waited for as long as it reads.
+void PrinterOutput::waitForCommand() {
+  using Clock = std::chrono::steady_clock;
+  constexpr int PollMs = 10;
+  Clock::time_point lastProgress = Clock::now();
+  int waiting = -1;
+  for (;;) {
+    int pending = 0;
+    if (ioctl(fd_, FIONREAD, &pending) != 0 || pending <= 0) break;
+    if (pending != waiting) lastProgress = Clock::now();
+    waiting = pending;
+    if (Clock::now() - lastProgress >= PrinterStallTimeout) giveUp(DeviceTimeout);
+    int status;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      // Gone before reading everything: the printout did not arrive.
+      pid_ = -1;
+      giveUp(DeviceIoError);
+    }
+    poll(nullptr, 0, PollMs);
+  }
+  ::close(fd_);
+  fd_ = -1;
+  const Clock::time_point drained = Clock::now();
+  for (;;) {
+    int status;
+    const pid_t ended = waitpid(pid_, &status, WNOHANG);
+    if (ended == pid_) {
+      pid_ = -1;
+      // A command that failed (or was killed) did not print what it was given.
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Raise(DeviceIoError);
+      return;
+    }
+    if (ended < 0 && errno != EINTR) {
+      pid_ = -1;
+      Raise(DeviceIoError);
+    }
+    if (Clock::now() - drained >= PrinterStallTimeout) giveUp(DeviceTimeout);
+    poll(nullptr, 0, PollMs);
+  }
+}
+
 void PrinterOutput::close() {
-  if (!file_) return;
-  SigpipeIgnored ignored;
-  std::FILE* file = file_;
-  file_ = nullptr;
-  const bool flushed = std::fflush(file) == 0;
-  const int flushError = errno;
+  if (fd_ < 0) return;
+  const std::string pending = std::move(buffer_);
+  buffer_.clear();
+  send(pending);
   if (isCommand_) {
-    // A command that failed (or was killed) did not print what it was given.
-    const int status = pclose(file);
-    if (!flushed || status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) Raise(DeviceIoError);
+    waitForCommand();
     return;
   }
-  if (!flushed) {
-    std::fclose(file);
-    RaiseErrno(flushError);
-  }
-  if (std::fclose(file) != 0) RaiseErrno(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  errno = 0;
+  if (::close(fd) != 0) RaiseErrno(errno ? errno : EIO);
 }
 
 }  // namespace sd

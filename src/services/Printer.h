@@ -3,8 +3,7 @@
 // "<port>.PRN" in the working directory.
 #pragma once
 
-#include <cstdio>
-#include <memory>
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -21,8 +20,15 @@ PrinterTarget PrinterTargetFor(std::string_view port);
 // found on PATH), else 0.
 int PrinterReady(std::string_view port);
 
+// How long a printout may go without progress (the target taking no bytes, or a command not ending once it
+// has them all) before it is given up with failure 24, device timeout. Tests shorten it.
+extern std::chrono::milliseconds PrinterStallTimeout;
+
 // Output to a printer port, open for the object's lifetime. Opening or writing failures raise the failure
-// numbers of devices (for example 68 device unavailable, 57 input/output error).
+// numbers of devices (for example 68 device unavailable, 57 input/output error, 24 a printer that stalled).
+// Bytes are written without blocking, so a target that stops taking them never holds the program longer than
+// PrinterStallTimeout; a command given up on is killed and reaped. The destructor closes as close() does,
+// without raising.
 class PrinterOutput {
  public:
   explicit PrinterOutput(std::string_view port);
@@ -32,12 +38,20 @@ class PrinterOutput {
   void write(std::string_view bytes);
   // Writes the text and a CR LF line end.
   void writeLine(std::string_view text);
-  // Flushes and closes; a command target is waited for. Raises when the output did not arrive whole.
+  // Sends what is buffered and closes; a command target is waited for. Raises when the output did not arrive
+  // whole.
   void close();
 
  private:
-  std::FILE* file_ = nullptr;
+  void send(std::string_view bytes);
+  void waitForCommand();
+  [[noreturn]] void giveUp(int failureNumber);
+  void abandon();
+
+  int fd_ = -1;
+  int pid_ = -1;  // the command's process, its own process group
   bool isCommand_ = false;
+  std::string buffer_;
 };
 
 }  // namespace sd

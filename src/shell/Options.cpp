@@ -3,6 +3,7 @@
 
 #include "console/Console.h"
 #include "console/InputField.h"
+#include "search/PrintResults.h"
 #include "services/FileServices.h"
 #include "services/Printer.h"
 #include "services/Processes.h"
@@ -63,16 +64,18 @@ Next TogglePrinterPort(ProgramState& state) {
   return {Place::Menu, PrintMenu};
 }
 
+void ShowPrinterNotReady(ProgramState& state) {
+  ShowMessage(state, {20, 8, 55, 10, true, 9, 21}, "Printer Not Ready.  Press Esc key.");
+}
+
 bool PrinterCheck(ProgramState& state) {
   if (PrinterReady(state.settings.printerPort)) return true;
-  ShowMessage(state, {20, 8, 55, 10, true, 9, 21}, "Printer Not Ready.  Press Esc key.");
+  ShowPrinterNotReady(state);
   return false;
 }
 
 void SendFormFeed(ProgramState& state) {
-  PrinterOutput printer(state.settings.printerPort);
-  printer.writeLine("\f");
-  printer.close();
+  Printout(state, [](PrinterOutput& printer) { printer.writeLine("\f"); });
 }
 
 Next ExternalCommandSetUp(ProgramState& state) {

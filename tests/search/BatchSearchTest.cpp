@@ -236,7 +236,7 @@ TEST(BatchSearchTest, BadArgumentsExitWithTwoAMessageAndTheUsage) {
       {{"1", "|love"}, "nothing to look for"},
       {{"1", "love|*"}, "nothing to look for"},
       {{"1", std::string(41, 'a')}, "has 41 characters; at most 40"},
-      {{"1", "lo\tve"}, "control character"},
+      {{"1", "lo\tve"}, "control character \"\\x09\""},
       {{"1", "love", "--case", "5"}, "--case takes 1"},
       {{"1", "love", "--case=0"}, "--case takes 1"},
       {{"1", "love", "--case"}, "--case needs a value"},
@@ -289,18 +289,46 @@ TEST(BatchSearchTest, AMissingBookFileExitsWithOneNamingTheFileAndTheDirectory) 
   EXPECT_NE(noDirectory.err.find(nowhere.string()), std::string::npos) << noDirectory.err;
 }
 
-TEST(BatchSearchTest, ArgumentsAreTakenAsTheKeyboardWouldTypeThem) {
-  EXPECT_EQ(Cp437FromArgument("love"), "love");
-  EXPECT_EQ(Cp437FromArgument("caf\xC3\xA9"), "caf\x82");  // UTF-8 é is code page 437's 0x82
-  EXPECT_EQ(Cp437FromArgument("caf\x82"), "caf\x82");      // not UTF-8: single bytes as they are
-  EXPECT_EQ(Cp437FromArgument("\xE2\x99\xA5"), std::nullopt);  // ♥ has only a control code's byte
-  EXPECT_EQ(Cp437FromArgument("a\x1b"), std::nullopt);
-  // The limit of 40 counts characters of the field, not bytes of UTF-8.
-  std::string forty(20, 'a');
-  for (int i = 0; i < 20; ++i) forty += "\xC3\xA9";
-  const BatchArguments parsed = ParseBatchArguments({"1", forty});
-  ASSERT_TRUE(parsed.request) << parsed.error;
-  EXPECT_EQ(parsed.request->searchString.size(), 40u);
+// The batch search takes exactly the characters the search-string field takes (space to "}"): "~", controls
+// and everything beyond ASCII are refused with status 2, however they are encoded.
+TEST(BatchSearchTest, CharactersTheSearchFieldRefusesExitWithTwo) {
+  ScratchDirectory directory;
+  WriteSmallBooks(directory.path());
+  struct Case {
+    std::string searchString;
+    std::string shown;  // how the message names the character
+  };
+  const std::vector<Case> cases = {
+      {"~love", "holds \"~\""},
+      {"\xC3\xB6he", "holds \"\xC3\xB6\""},         // UTF-8 o-umlaut, code page 437 would have 0x94
+      {"\x94he", "holds \"\\x94\""},                 // the code page 437 byte itself: not UTF-8, escaped
+      {"lo\x7Fve", "control character \"\\x7F\""},
+      {"lo\xC2\x9Bve", "control character \"\\xC2\\x9B\""},  // C1 CSI: an escape sequence on some terminals
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = RunBinary(SearchArguments({"1", c.searchString}));
+    EXPECT_EQ(run.status, 2) << c.shown;
+    EXPECT_EQ(run.out, "") << c.shown;
+    EXPECT_NE(run.err.find(c.shown + ", which the search field does not take"), std::string::npos) << run.err;
+  }
+  // The field's last character is taken.
+  EXPECT_EQ(RunBinary(SearchArguments({"1", "love}"})).status, 0);
+}
+
+// Arguments echoed in messages never reach the terminal raw: an ESC shows as \x1B wherever it was.
+TEST(BatchSearchTest, EchoedArgumentsShowControlCharactersEscaped) {
+  ScratchDirectory directory;
+  WriteSmallBooks(directory.path());
+  const std::vector<std::vector<std::string>> cases = {
+      {"1", "lo\x1B[2Jve"}, {"0\x1B[2J", "love"}, {"1", "love", "--c\x1B[2J"}, {"1", "love", "--case", "\x1B[2J"},
+      {"1", "love", "--drive-dir", "no\x1B[2Jwhere"}};
+  for (const auto& arguments : cases) {
+    const ProgramRun run = RunBinary(SearchArguments(arguments));
+    EXPECT_NE(run.status, 0) << ::testing::PrintToString(arguments);
+    EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\\x1B"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(VisibleText("a\tb\x1B\xC3\xB6\xFF\xC2\x85"), "a\\x09b\\x1B\xC3\xB6\\xFF\\xC2\\x85");
 }
 
 }  // namespace

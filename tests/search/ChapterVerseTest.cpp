@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 
 #include "harness/Harness.h"
@@ -177,15 +180,93 @@ TEST_F(ChapterVerseTest, EscDuringTheLookupEndsItWithTheResultScreen) {
   EXPECT_EQ(harness.program.state.search.VerseMode, 0);
 }
 
+// A range runs to the chapter's last verse, learnt from the book file; beyond it nothing is asked for, so a
+// huge range neither floods the request list nor loses what it found.
+TEST_F(ChapterVerseTest, AVerseRangeRunsNoFurtherThanTheChaptersLastVerse) {
+  std::string psalms;
+  for (int verse = 1; verse <= 6; ++verse) psalms += "01:0" + std::to_string(verse) + " Psalm one verse.\r\n";
+  psalms += "02:01 Why do the heathen rage.\r\n";
+  WriteFile("BOOK19", psalms);
+  Request("19", "1", "1-30000");
+  harness.terminal.press(CtrlEnd);
+  harness.terminal.type(" ");
+  RunAndQuit();
+  std::string requests, found;
+  for (int verse = 1; verse <= 6; ++verse) {
+    requests += "19\r\n01:0" + std::to_string(verse) + "\r\n";
+    found += "01:0" + std::to_string(verse) + " Psalm one verse.\r\n";
+  }
+  EXPECT_EQ(ReadFile("TEMP.BIB"), requests);
+  EXPECT_EQ(ReadFile("{PRNSYS}.FIL"), "Search String:  \r\nPsalms" + std::string(71, '-') + "\r\n" + found);
+}
+
+TEST(RequestRanges, TheChaptersLastVerseOrTheLongestChapterBoundARange) {
+  const std::string book = "01:01 a\r\n01:02 b\r\n01:03 c\r\n02:01 d\r\n101:05 e\r\n";
+  EXPECT_EQ(LastVerseIn(book, 1), 3);
+  EXPECT_EQ(LastVerseIn(book, 2), 1);
+  EXPECT_EQ(LastVerseIn(book, 101), 5);
+  EXPECT_EQ(LastVerseIn(book, 4), 0);
+  EXPECT_EQ(LastVerseIn("", 1), 0);
+
+  struct Case {
+    std::string verses;
+    int lastVerse;
+    std::vector<std::string> references;
+  };
+  const std::vector<Case> cases = {
+      {"2-30000", 3, {"01:02", "01:03"}},
+      {"1-2", 3, {"01:01", "01:02"}},
+      {"5-9", 3, {"01:05"}},  // wholly beyond the chapter: its first verse alone, which is not found
+      {"1-5", 0, {"01:01"}},  // a chapter not in the book
+      {"7-5", 3, {}},         // backwards: the verse field again
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> references;
+    for (const auto& [bookText, reference] : RequestsFor("19", "01", c.verses, c.lastVerse)) {
+      EXPECT_EQ(bookText, "19");
+      references.push_back(reference);
+    }
+    EXPECT_EQ(references, c.references) << c.verses;
+  }
+}
+
+TEST(RequestRanges, WithoutTheBookFileARangeRunsToTheLongestChapter) {
+  ScratchDirectory directory;
+  WriteFile("BOOK19", "01:01 a\r\n01:02 b\r\n");
+  EXPECT_EQ(RangeLimit("C:", 19, 1), 2);
+  EXPECT_EQ(RangeLimit("C:", 20, 1), LongestChapterVerses);
+  ASSERT_EQ(mkfifo("BOOK21", 0644), 0);  // a FIFO is no book file, and reading it must not wait
+  EXPECT_EQ(RangeLimit("C:", 21, 1), LongestChapterVerses);
+  EXPECT_EQ(RequestsFor("20", "01", "1-30000", RangeLimit("C:", 20, 1)).size(), 176u);
+}
+
+// A FIFO named TEMP.BIB, with or without a reader, is refused like a file that cannot be opened: the error
+// window, and the program goes on instead of waiting for ever.
+TEST(ChapterVerseRequestList, AFifoNamedTempBibDoesNotHoldTheProgram) {
+  for (const bool withReader : {false, true}) {
+    ProgramHarness harness;
+    WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
+    ASSERT_EQ(mkfifo(RequestFileName, 0644), 0);
+    const int reader = withReader ? open(RequestFileName, O_RDONLY | O_NONBLOCK) : -1;
+    harness.terminal.press(F9);
+    harness.terminal.type(" ");  // closes the error window
+    harness.RunFromMainScreenAndQuit();
+    if (reader >= 0) close(reader);
+    const auto& screens = harness.terminal.screensAtKeys;
+    EXPECT_EQ(ScreenHarness::TextOf(screens.at(1), 9, 17, 20), "          Error #  7") << withReader;
+    EXPECT_EQ(ScreenHarness::TextOf(screens.at(1), 9, 37, 2), "5 ") << withReader;
+  }
+}
+
 TEST(RequestList, ItemsRunToACommaOrTheLineEnd) {
   const auto requests = ParseRequestList("  05\r\n03:07, rest\r\n43\r\n03:16\r\n19");
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0], (std::pair<std::string, std::string>{"05", "03:07"}));
   EXPECT_EQ(requests[1], (std::pair<std::string, std::string>{"43", "03:16"}));
-  EXPECT_TRUE(RequestsFor("05", "03", "7-5").empty());
-  EXPECT_EQ(RequestsFor("05", "03", "09-10").size(), 2u);
-  EXPECT_EQ(RequestsFor("05", "03", "09-10")[0].second, "03:09");
-  EXPECT_EQ(RequestsFor("05", "119", "005")[0].second, "119:005");  // several digits stay as typed
+  EXPECT_TRUE(RequestsFor("05", "03", "7-5", 176).empty());
+  EXPECT_EQ(RequestsFor("05", "03", "09-10", 176).size(), 2u);
+  EXPECT_EQ(RequestsFor("05", "03", "09-10", 176)[0].second, "03:09");
+  EXPECT_EQ(RequestsFor("05", "119", "005", 176)[0].second, "119:005");  // several digits stay as typed
 }
 
 }  // namespace

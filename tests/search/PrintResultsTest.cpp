@@ -2,10 +2,16 @@
 // a file target and through a command.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 
 #include "harness/Harness.h"
 #include "search/PrintResults.h"
+#include "search/SearchState.h"
+#include "services/Printer.h"
 #include "services/ServiceTestSupport.h"
 #include "shell/ConfigFile.h"
 #include "shell/PullDownMenus.h"
@@ -80,15 +86,82 @@ class PrintResultsTest : public ::testing::Test {
   ProgramHarness harness;
 };
 
-// After a start the patterns are empty: the chapter and verse heading. The same bytes reach the command.
-TEST_F(PrintResultsTest, ThroughACommandTheSameBytesArrive) {
+// After a start the patterns in memory are empty; the heading comes from the work file's first line. The same
+// bytes reach the command.
+TEST_F(PrintResultsTest, ThroughACommandTheSameBytesArriveUnderTheWorkFilesHeading) {
   ScopedEnvironment printer("SCROLLDESK_PRN_LPT1", "|cat > '" + PrinterFile().string() + "'");
   const auto lines = WriteHundredLineWorkFile();
   harness.terminal.type("p\r");
   Run();
-  EXPECT_EQ(ReadFile(PrinterFile()), HundredLinePrintout("C H A P T E R   &   V E R S E   S E A R C H", lines));
+  EXPECT_EQ(ReadFile(PrinterFile()), HundredLinePrintout("Scriptures with the string: love Love", lines));
   EXPECT_TRUE(MenuOpenOn(FromEnd(2), 21, " Search File "));
   EXPECT_EQ(ReadFile("{PRNSYS}.FIL").substr(0, 26), "Search String: love Love\r\n");
+}
+
+TEST(PrintResultsHeading, TheWorkFilesFirstLineChoosesTheHeading) {
+  SearchState lookupInMemory;  // a lookup, or no search since the start: both patterns empty
+  SearchState wordSearchInMemory;
+  wordSearchInMemory.Pattern1 = " love ";
+  wordSearchInMemory.Pattern2 = " Love ";
+  const std::string chapterVerse = "C H A P T E R   &   V E R S E   S E A R C H";
+  struct Case {
+    std::string firstLine;
+    const SearchState* search;
+    std::string heading;
+  };
+  const std::vector<Case> cases = {
+      {"Search String:  love   Love ", &lookupInMemory, "Scriptures with the string:  love   Love "},
+      {"Search String: LORD LORD", &lookupInMemory, "Scriptures with the string: LORD LORD"},
+      {"Search String:  ", &wordSearchInMemory, chapterVerse},  // a lookup's work file
+      {"Search String: ", &wordSearchInMemory, chapterVerse},
+      {"", &wordSearchInMemory, "Scriptures with the string:  love   Love "},  // no such line: the memory
+      {"Some text of my own", &lookupInMemory, chapterVerse},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PrintoutHeading(c.firstLine, *c.search), c.heading) << c.firstLine;
+}
+
+// Keys pressed while printing are dropped when the printout ends: an Esc does not open the quit question
+// afterwards, and the Print menu waits for a key of its own.
+TEST(PrintResultsTypeAhead, KeysPressedWhilePrintingDoNotActAfterwards) {
+  for (int entry = 1; entry <= 3; ++entry) {
+    ProgramHarness harness;
+    WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
+    WriteHundredLineWorkFile();
+    WriteFile(OrderFormName, "FORM\r\n");
+    ScopedEnvironment printer("SCROLLDESK_PRN_LPT1", (harness.directory.path() / "printer.out").string());
+    harness.terminal.type("p");
+    for (int down = 1; down < entry; ++down) harness.terminal.press(Down);
+    harness.terminal.type("\r");
+    harness.terminal.pressWhileBusy("\x1b");
+    harness.RunFromMainScreenAndQuit();
+    EXPECT_EQ(harness.terminal.typeAheadDiscarded, 1) << entry;
+    const Screen& menu = harness.ScreenFromEnd(2);
+    EXPECT_EQ(ScreenHarness::TextOf(menu, 3, 21, 13), " Search File ") << entry;
+    EXPECT_TRUE(std::filesystem::exists(harness.directory.path() / "printer.out")) << entry;
+  }
+}
+
+// A printer command that does not read ends the printout with the "Printer Not Ready" window after the stall
+// limit; the command is killed and reaped, and the program goes on at the Print menu.
+TEST(PrintResultsStall, APrinterThatTakesNothingEndsWithPrinterNotReady) {
+  ProgramHarness harness;
+  WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
+  WriteHundredLineWorkFile();
+  const auto saved = PrinterStallTimeout;
+  PrinterStallTimeout = std::chrono::milliseconds(200);
+  ScopedEnvironment printer("SCROLLDESK_PRN_LPT1", "|echo $$ > command.pid; exec sleep 100000");
+  harness.terminal.type("p\r");
+  harness.terminal.pressWhileBusy("\x1b");  // dropped: the window waits for a key of its own
+  harness.terminal.type(" ");
+  harness.RunFromMainScreenAndQuit();
+  PrinterStallTimeout = saved;
+  const Screen& window = harness.ScreenFromEnd(3);
+  EXPECT_EQ(ScreenHarness::TextOf(window, 9, 21, 34), "Printer Not Ready.  Press Esc key.");
+  EXPECT_NE(ScreenHarness::TextOf(window, 12, 22, 19), "Printing Scriptures");  // the printing window is gone
+  EXPECT_EQ(ScreenHarness::TextOf(harness.ScreenFromEnd(2), 3, 21, 13), " Search File ");
+  EXPECT_EQ(harness.terminal.typeAheadDiscarded, 1);
+  const pid_t command = std::stoi(ReadFile("command.pid"));
+  EXPECT_TRUE(kill(command, 0) != 0 && errno == ESRCH) << "the command is left behind or not reaped";
 }
 
 TEST_F(PrintResultsTest, AMissingWorkFileReachesTheTrapBeforeAnythingIsPrinted) {

@@ -1,6 +1,8 @@
 // Chapter-and-verse lookups on the real King James text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "harness/Harness.h"
 #include "harness/RealText.h"
 #include "shell/ConfigFile.h"
@@ -66,6 +68,20 @@ TEST_F(RealTextLookupTest, AVerseRangeLooksUpEveryVerse) {
   EXPECT_NE(bytes.find("\r\n01:06 And God said, Let there be a firmament"), std::string::npos);
   EXPECT_NE(bytes.find("\r\n01:07 And God made the firmament"), std::string::npos);
   EXPECT_EQ(bytes.find("Total Count"), std::string::npos);  // the last verse was found
+}
+
+// The store is not filled by requests beyond the chapter: Psalm 1 has six verses, Psalm 119 the most, 176.
+TEST_F(RealTextLookupTest, AHugeVerseRangeFindsTheWholeChapterAndNothingBeyond) {
+  Request("19", "1", "1-30000");
+  Request("19", "119", "170-999");
+  const std::string bytes = LookUp();
+  EXPECT_NE(bytes.find("\r\n01:01 Blessed is the man"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("\r\n01:06 For the LORD knoweth the way of the righteous"), std::string::npos);
+  EXPECT_NE(bytes.find("\r\n119:176 I have gone astray like a lost sheep"), std::string::npos);
+  EXPECT_EQ(bytes.find("\r\n01:07"), std::string::npos);
+  EXPECT_EQ(bytes.find("Total Count"), std::string::npos);  // the last request was found
+  const std::string requests = ReadFile("TEMP.BIB");
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), '\n'), 2 * (6 + 7));
 }
 
 }  // namespace

@@ -149,6 +149,64 @@ TEST(SaveResultsCopy, AFailedCopyLeavesTheOldFileAsItWas) {
   EXPECT_TRUE(OtherEntries(".", {"{PRNSYS}.FIL", "old.txt"}).empty());
 }
 
+// Where a copy beside the target cannot replace it, the target itself is written: one with further hard
+// links (which keep seeing the new content) and, for users bound by permissions, one in a directory that takes
+// no new file.
+TEST(SaveResultsCopy, WhereNoCopyCanReplaceTheTargetItIsWrittenInPlace) {
+  {
+    ScratchDirectory directory;
+    WriteWorkFile();
+    WriteFile("old.txt", std::string(10000, 'x'));
+    ASSERT_EQ(link("old.txt", "other-name.txt"), 0);
+    EXPECT_TRUE(SaveWorkFileAs("old.txt"));
+    EXPECT_EQ(ReadFile("old.txt"), WorkLines);
+    EXPECT_EQ(ReadFile("other-name.txt"), WorkLines);
+    EXPECT_TRUE(std::filesystem::equivalent("old.txt", "other-name.txt"));
+    EXPECT_TRUE(SameModificationTime("old.txt", "{PRNSYS}.FIL"));
+    EXPECT_TRUE(OtherEntries(".", {"{PRNSYS}.FIL", "old.txt", "other-name.txt"}).empty());
+  }
+  if (geteuid() != 0) {  // root may create files in any directory
+    ScratchDirectory directory;
+    WriteWorkFile();
+    std::filesystem::create_directory("locked");
+    WriteFile("locked/old.txt", "old\r\n");
+    chmod("locked", 0555);
+    EXPECT_TRUE(SaveWorkFileAs("locked/old.txt"));
+    EXPECT_FALSE(SaveWorkFileAs("locked/new.txt"));
+    chmod("locked", 0755);
+    EXPECT_EQ(ReadFile("locked/old.txt"), WorkLines);
+    EXPECT_TRUE(OtherEntries("locked", {"old.txt"}).empty());
+  }
+}
+
+// A file the user could not change is neither replaced by a rename nor appended to: a read-only file, and
+// (where the test may make one) a file of someone else without write permission for others.
+TEST(SaveResultsCopy, AFileTheUserMayNotWriteIsLeftAsItIs) {
+  ScratchDirectory directory;
+  WriteWorkFile();
+  WriteFile("read-only.txt", "precious\r\n");
+  chmod("read-only.txt", 0444);
+  std::vector<std::string> targets{"read-only.txt"};
+  if (geteuid() == 0) {
+    WriteFile("theirs.txt", "precious\r\n");
+    chmod("theirs.txt", 0644);
+    ASSERT_EQ(chown("theirs.txt", 12345, 12345), 0);
+    targets.push_back("theirs.txt");
+  }
+  for (const std::string& target : targets) {
+    EXPECT_FALSE(SaveWorkFileAs(target)) << target;
+    try {
+      AppendWorkFileTo(target);
+      ADD_FAILURE() << "appended to " << target;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.number(), PermissionDenied) << target;
+    }
+    EXPECT_EQ(ReadFile(target), "precious\r\n") << target;
+  }
+  targets.push_back("{PRNSYS}.FIL");
+  EXPECT_TRUE(OtherEntries(".", targets).empty());
+}
+
 TEST(SaveResultsCopy, TheWorkFileOntoItselfIsLeftAsItIs) {
   ScratchDirectory directory;
   WriteWorkFile();
@@ -178,6 +236,12 @@ TEST(SaveResultsErrors, EveryFailureShowsTheDiskErrorWindow) {
          WriteWorkFile();
          std::filesystem::create_directory("locked");
          chmod("locked", 0555);
+       }},
+      {"read-only target", "mine.txt",
+       [] {
+         WriteWorkFile();
+         WriteFile("mine.txt", "precious\r\n");
+         chmod("mine.txt", 0444);
        }},
   };
   for (const Case& c : cases) {
@@ -231,6 +295,18 @@ TEST_F(SaveResultsTest, EscOrAnEmptyNameCopiesNothing) {
   Run();
   EXPECT_FALSE(std::filesystem::exists("copy.txt"));
   EXPECT_EQ(Text(harness.terminal.screensAtKeys.at(13), 1, 40, 9), "copy.txt ");  // kept after Esc
+  EXPECT_TRUE(FileMenuOpen(Last()));
+  EXPECT_EQ(harness.Beeps(), 0);
+}
+
+// A name of blanks only is no name: both prompts go back to the File menu without a file or a window.
+TEST_F(SaveResultsTest, ANameOfBlanksOnlyIsAnEmptyName) {
+  WriteWorkFile();
+  harness.terminal.type("f\r   \r");
+  OpenMerge();
+  harness.terminal.type("\r");
+  Run();
+  EXPECT_TRUE(OtherEntries(".", {"{PRNSYS}.FIL", "SEARCH.CFG"}).empty());
   EXPECT_TRUE(FileMenuOpen(Last()));
   EXPECT_EQ(harness.Beeps(), 0);
 }
@@ -312,6 +388,7 @@ TEST(SaveResultsAppend, FailuresLeaveTheTargetAsItWas) {
   WriteFile("{PRNSYS}.FIL", std::string(30000, 'w') + "\r\n");
   try {
     FileSizeLimit full(8192);
+    errno = ENOENT;  // left from an earlier call: the failure must be the write's own
     AppendWorkFileTo("target");
     ADD_FAILURE() << "no failure on a full disk";
   } catch (const Failure& failure) {

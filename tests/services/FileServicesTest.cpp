@@ -3,7 +3,11 @@
 #include "services/FileServices.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "ServiceTestSupport.h"
 #include "harness/Harness.h"
@@ -58,6 +62,28 @@ TEST_F(FileServicesTest, FileExistsAnswersMinusOneOnlyForReadableFiles) {
       {"missing-dir/notes.txt", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(FileExists(c.name), c.expected) << c.name;
+}
+
+// A FIFO (with or without a writer or reader) or a device is no file to read or write: nothing waits on it.
+TEST_F(FileServicesTest, FifosAndDevicesAreRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo("pipe", 0644), 0);
+  EXPECT_EQ(FileExists("pipe"), 0);
+  EXPECT_EQ(FileExists("/dev/null"), 0);
+  EXPECT_EQ(CopyFile("pipe", "copy.txt"), 5);
+  EXPECT_FALSE(fs::exists("copy.txt"));
+  EXPECT_EQ(CopyFile("notes.txt", "pipe"), -1);
+  const int reader = open("pipe", O_RDONLY | O_NONBLOCK);  // a reader: opening for writing would succeed
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(CopyFile("notes.txt", "pipe"), -1);
+  errno = 0;
+  EXPECT_EQ(OpenRegularFile("pipe", O_WRONLY | O_CREAT | O_TRUNC), -1);
+  EXPECT_EQ(errno, EINVAL);
+  EXPECT_EQ(FailureForErrno(EINVAL), PathFileAccessError);
+  close(reader);
+  const int fd = OpenRegularFile("notes.txt", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);  // a regular file is read as usual
+  close(fd);
 }
 
 TEST_F(FileServicesTest, NamesResolveWithDrivesAndAnyCase) {

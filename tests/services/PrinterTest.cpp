@@ -3,7 +3,13 @@
 #include "services/Printer.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 
 #include <functional>
 
@@ -125,6 +131,50 @@ TEST_F(PrinterTest, FailuresOfCommandsAndFilesAreRaised) {
     ScopedEnvironment target("SCROLLDESK_PRN_LPT1", "missing-dir/out.prn");
     EXPECT_EQ(FailureOf([] { PrinterOutput printer("LPT1"); }), 68);
   }
+}
+
+// Shortens the stall limit for a test, so no test waits ten real seconds.
+class ShortStallTimeout {
+ public:
+  explicit ShortStallTimeout(std::chrono::milliseconds timeout) : saved_(PrinterStallTimeout) {
+    PrinterStallTimeout = timeout;
+  }
+  ~ShortStallTimeout() { PrinterStallTimeout = saved_; }
+
+ private:
+  std::chrono::milliseconds saved_;
+};
+
+bool ProcessGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+
+// A target that stops taking bytes is given up after the stall limit with failure 24: a command that does
+// not read (killed and reaped, whether the output fits its pipe or not) and a FIFO whose reader stops.
+TEST_F(PrinterTest, ATargetThatTakesNoBytesIsGivenUpAfterTheStallLimit) {
+  ShortStallTimeout timeout(std::chrono::milliseconds(200));
+  const std::string page(64 * 1024, 'p');
+  for (const int pages : {0, 8}) {
+    ScopedEnvironment target("SCROLLDESK_PRN_LPT1", "|echo $$ > command.pid; exec sleep 100000");
+    const int number = FailureOf([&] {
+      PrinterOutput printer("LPT1");
+      printer.writeLine("a line that fits the pipe");
+      for (int i = 0; i < pages; ++i) printer.write(page);
+      printer.close();
+    });
+    EXPECT_EQ(number, 24) << pages;
+    const pid_t command = std::stoi(ReadFile("command.pid"));
+    EXPECT_TRUE(ProcessGone(command)) << "the command is left behind or not reaped";
+  }
+  ASSERT_EQ(mkfifo("fifo.prn", 0644), 0);
+  const int reader = open("fifo.prn", O_RDONLY | O_NONBLOCK);  // opened, never read
+  ASSERT_GE(reader, 0);
+  ScopedEnvironment target("SCROLLDESK_PRN_LPT1", (fs::current_path() / "fifo.prn").string());
+  EXPECT_EQ(FailureOf([&] {
+              PrinterOutput printer("LPT1");
+              for (int i = 0; i < 8; ++i) printer.write(page);
+              printer.close();
+            }),
+            24);
+  close(reader);
 }
 
 TEST_F(PrinterTest, ReadyWhenTheTargetCanBeOpenedNow) {
