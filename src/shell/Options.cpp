@@ -93,14 +93,10 @@ Next ExternalCommandSetUp(ProgramState& state) {
   return {Place::Menu, OptionsMenu};
 }
 
-std::string ExternalProgramName(const std::string& externalCommand) {
-  return externalCommand.substr(0, externalCommand.find(' '));
-}
-
 Next RunExternalCommand(ProgramState& state) {
   const Settings& settings = state.settings;
-  if (FileExists(ExternalProgramName(settings.externalCommand))) {
-    RunCommandLine(settings.externalCommand);
+  if (const auto commandLine = CommandLineWithProgramFound(settings.externalCommand)) {
+    RunCommandLine(*commandLine);
     RestoreScreen(state.ScreenBuffer1);
     return {Place::Menu, RunProgramsMenu};
   }
