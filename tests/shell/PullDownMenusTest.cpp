@@ -282,6 +282,14 @@ TEST_F(PullDownMenusTest, EscInTheCommandSetUpKeepsTheOldCommand) {
   EXPECT_EQ(harness.program.state.settings.externalCommand, "Custom");
 }
 
+TEST_F(PullDownMenusTest, ACommandOfBlanksInTheSetUpKeepsTheOldCommand) {
+  harness.terminal.type("o");
+  for (int i = 0; i < 5; ++i) harness.terminal.press(Down);
+  harness.terminal.type("\r      \r");  // Custom typed over with blanks
+  Run();
+  EXPECT_EQ(harness.program.state.settings.externalCommand, "Custom");
+}
+
 TEST_F(PullDownMenusTest, PrinterNotReadyWindow) {
   setenv("SCROLLDESK_PRN_LPT1", "/no/such/directory/printer", 1);
   harness.terminal.type("p\r ");
