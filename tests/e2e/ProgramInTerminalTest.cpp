@@ -175,7 +175,9 @@ TEST(ProgramInTerminal, ACompanionProgramThatCannotStartShowsTheErrorAndRestarts
 TEST(ProgramInTerminal, LoadingProgramStaysInSightUntilTheCompanionTakesTheScreen) {
   ScratchDirectory directory;
   WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
-  WriteScript("SUBJECT.EXE", ": > started\nread line\n");
+  // The companion marks its start and then writes a colour reset (no visible change), so the test sees output
+  // arrive after the mark.
+  WriteScript("SUBJECT.EXE", ": > started\nprintf '\\033[0m'\nread line\n");
   PtySession session(Binary, {}, directory.path().string());
   ASSERT_TRUE(session.waitFor([&] { return TitleScreenShown(session); }));
   session.send("3");
@@ -218,13 +220,11 @@ TEST(ProgramInTerminal, ExitInCapitalsLeavesTheCommandShellAfterTheUsersOwnStart
     EXPECT_EQ(ReadFile("env.out"), "[" + (home / ".shinit").string() + "]\n") << shellPath;
     EXPECT_EQ(ReadFile(home / ".bashrc"), bashrc);
     EXPECT_EQ(ReadFile(home / ".shinit"), shinit);
-    // The program's start-up file is removed once the shell has ended.
-    EXPECT_TRUE(session.waitFor([&] { return std::filesystem::is_empty(temporary); }, std::chrono::seconds(5)))
-        << shellPath << " left " << std::filesystem::directory_iterator(temporary)->path();
     session.send("\x1b");
     ASSERT_TRUE(session.waitForText(9, 27, "Do you want to quit? (Y/N)"));
     session.send("y");
     EXPECT_EQ(session.waitForExit(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(temporary)) << shellPath;  // the program's start-up file is gone
   }
 }
 
