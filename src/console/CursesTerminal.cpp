@@ -73,6 +73,44 @@ extern "C" void OnFatalSignal(int signalNumber) {
   ::raise(signalNumber);
 }
 
+// A crash (a fault, an abort): the terminal is put back first, then the signal takes its course. A handler that
+// was there before (the sanitizers' reports) still runs; without one the default action ends the program (and
+// dumps core) once this handler returns, as the signal, raised again, or the fault, repeated, arrives anew.
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
+struct sigaction crashActionsBefore[std::size(CrashSignals)];
+
+extern "C" void OnCrashSignal(int signalNumber, siginfo_t* info, void* context) {
+  RestoreTerminalNow();
+  for (std::size_t i = 0; i < std::size(CrashSignals); ++i) {
+    if (CrashSignals[i] != signalNumber) continue;
+    const struct sigaction& before = crashActionsBefore[i];
+    const bool hasHandler = (before.sa_flags & SA_SIGINFO) ? before.sa_sigaction != nullptr
+                                                            : before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN;
+    if (hasHandler) {
+      ::sigaction(signalNumber, &before, nullptr);
+      if (before.sa_flags & SA_SIGINFO)
+        before.sa_sigaction(signalNumber, info, context);
+      else
+        before.sa_handler(signalNumber);
+      return;
+    }
+  }
+  // SA_RESETHAND has made the action the default one again.
+  ::raise(signalNumber);
+}
+
+// A fault from a stack that ran over needs a stack of its own to be handled on; one set up before (by a
+// sanitizer) is kept.
+void EnsureSignalStack() {
+  stack_t current{};
+  if (::sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE)) return;
+  static char signalStack[64 * 1024];
+  stack_t ours{};
+  ours.ss_sp = signalStack;
+  ours.ss_size = sizeof signalStack;
+  ::sigaltstack(&ours, nullptr);
+}
+
 // ncurses' own SIGTSTP handler (restore the terminal, stop, and redraw on continue), which OnStop wraps.
 void (*cursesStopHandler)(int) = nullptr;
 
@@ -100,24 +138,38 @@ extern "C" void OnStop(int signalNumber) {
   std::abort();
 }
 
-// The terminal's own strings for leaving the program's modes, for writing raw: padding marks ("$<5>") are
-// delays for old hardware and are left out.
+bool HasCapability(const char* name) {
+  const char* text = tigetstr(name);
+  return text != nullptr && text != reinterpret_cast<char*>(-1) && *text != '\0';
+}
+
+bool CanAddressCursor() { return HasCapability("cup"); }
+
+std::string CannotDriveMessage() {
+  const char* term = std::getenv("TERM");
+  return std::string("Scroll-Desk cannot drive this terminal (TERM=") + (term ? term : "") + ")";
+}
+
+// A capability's text without padding marks ("$<5>"), which are delays for old hardware.
+std::string WithoutPadding(const char* text) {
+  std::string bytes;
+  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return bytes;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      if (const char* end = std::strchr(p, '>')) {
+        p = end;
+        continue;
+      }
+    }
+    bytes.push_back(*p);
+  }
+  return bytes;
+}
+
+// The terminal's own strings for leaving the program's modes, for writing raw.
 std::string RestoreBytes() {
   std::string bytes;
-  for (const char* capability : {"rmkx", "sgr0", "cnorm", "rmcup"}) {
-    const char* text = tigetstr(capability);
-    if (text == nullptr || text == reinterpret_cast<char*>(-1)) continue;
-    for (const char* p = text; *p != '\0'; ++p) {
-      if (p[0] == '$' && p[1] == '<') {
-        const char* end = std::strchr(p, '>');
-        if (end != nullptr) {
-          p = end;
-          continue;
-        }
-      }
-      bytes.push_back(*p);
-    }
-  }
+  for (const char* capability : {"rmkx", "sgr0", "cnorm", "rmcup"}) bytes += WithoutPadding(tigetstr(capability));
   // CAN first: a signal may cut ncurses off in the middle of an escape sequence, and CAN ends it.
   return "\x18" + bytes + KeyModesOff;
 }
@@ -177,6 +229,20 @@ void InstallTerminalRestoreHandlers() {
   for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(s, &action, nullptr);
   std::set_terminate(OnTerminate);
 
+  EnsureSignalStack();
+  struct sigaction crash {};
+  crash.sa_sigaction = OnCrashSignal;
+  sigemptyset(&crash.sa_mask);
+  crash.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
+  for (std::size_t i = 0; i < std::size(CrashSignals); ++i) {
+    struct sigaction before {};
+    if (::sigaction(CrashSignals[i], nullptr, &before) != 0) continue;
+    if (!(before.sa_flags & SA_SIGINFO) && before.sa_handler == SIG_IGN) continue;
+    if ((before.sa_flags & SA_SIGINFO) && before.sa_sigaction == OnCrashSignal) continue;  // installed already
+    crashActionsBefore[i] = before;
+    ::sigaction(CrashSignals[i], &crash, nullptr);
+  }
+
   struct sigaction stop {};
   if (::sigaction(SIGTSTP, nullptr, &stop) == 0 && !(stop.sa_flags & SA_SIGINFO) && stop.sa_handler != SIG_DFL &&
       stop.sa_handler != SIG_IGN && stop.sa_handler != OnStop) {
@@ -192,12 +258,16 @@ CursesTerminal::CursesTerminal() {
   ::tcgetattr(STDIN_FILENO, &restore.shellModes);
 
   screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("Scroll-Desk cannot drive this terminal (TERM=") + (term ? term : "") +
-                             ")");
-  }
+  if (screen_ == nullptr) throw std::runtime_error(CannotDriveMessage());
   set_term(screen_);
+  if (!CanAddressCursor()) {
+    // A terminal that cannot place the cursor (TERM=dumb) would run the program invisibly.
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &restore.shellModes);
+    throw std::runtime_error(CannotDriveMessage());
+  }
   raw();
   noecho();
   nonl();  // Enter arrives as 13, Ctrl-J as 10
@@ -538,6 +608,20 @@ void CursesTerminal::resume() {
   } else {
     present(last_);
   }
+}
+
+void CursesTerminal::handOverForExec(const TextAt& notice) {
+  suspend();
+  if (!suspended_ || notice.text.empty()) return;
+  // The normal screen, cleared, with the notice where it stood on the program's screen.
+  std::string bytes = WithoutPadding(tigetstr("clear"));
+  const char* address = tigetstr("cup");
+  if (address != nullptr && address != reinterpret_cast<char*>(-1))
+    bytes += WithoutPadding(tiparm(address, notice.row - 1, notice.column - 1));
+  bytes += WithoutPadding(tigetstr("bold"));
+  for (const char c : notice.text) bytes.push_back(c >= 0x20 && c < 0x7F ? c : ' ');
+  bytes += WithoutPadding(tigetstr("sgr0"));
+  WriteAll(bytes.data(), bytes.size());
 }
 
 void CursesTerminal::shutdown() {

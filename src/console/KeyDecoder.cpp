@@ -49,6 +49,7 @@ constexpr std::array<NamedKey, 22> NamedKeys = {{
 }};
 
 Key NamedWithModifiers(int named, int bits) {
+  if (bits < 0) return {};
   const NamedKey& k = NamedKeys[named];
   if (bits & (AltBit | MetaBit)) return ExtendedKey(k.alt);
   if (bits & CtrlBit) return ExtendedKey(k.ctrl);
@@ -56,8 +57,13 @@ Key NamedWithModifiers(int named, int bits) {
   return ExtendedKey(k.plain);
 }
 
-// Bits of a modifier parameter (absent or 1: none).
-int ModifierBits(int parameter) { return parameter > 1 ? parameter - 1 : 0; }
+// Bits of a modifier parameter: absent, 0 or 1 is none, 2-16 is 1 + the bits. Anything larger is no
+// modifier any terminal sends (line noise, a corrupted report): -1, and the key it is attached to is unknown.
+constexpr int NoSuchModifier = -1;
+int ModifierBits(long parameter) {
+  if (parameter <= 1) return 0;
+  return parameter <= 16 ? static_cast<int>(parameter - 1) : NoSuchModifier;
+}
 
 // Alt-letter codes follow the keyboard rows: Q-P 16-25, A-L 30-38, Z-M 44-50.
 int AltLetterCode(char letter) {
@@ -85,6 +91,7 @@ Key Char(unsigned char c) { return Key(1, static_cast<char>(c)); }
 // The key of a character code with modifiers, as reported by terminals that encode modified keys
 // (ESC[code;mods u and ESC[27;mods;code~).
 Key ModifiedCharacter(long code, int bits) {
+  if (bits < 0) return {};
   const bool alt = bits & (AltBit | MetaBit), ctrl = bits & CtrlBit, shift = bits & ShiftBit;
   if (code == 13) return alt ? ExtendedKey(28) : ctrl ? Char(10) : Char(13);
   if (code == 9) return shift ? ExtendedKey(dos::ShiftTab) : Char(9);
@@ -263,6 +270,7 @@ DecodedKey DecodeSs3(std::string_view bytes, bool moreMayCome) {
   }
   const int bits = ModifierBits(Parameters(bytes.substr(2, i - 2)).back());
   const std::size_t consumed = i + 1;
+  if (bits == NoSuchModifier) return Dropped(consumed);
   if (const int named = LetterKey(final); named >= 0) return Found(NamedWithModifiers(named, bits), consumed);
   // rxvt Ctrl-arrows: ESC O a/b/c/d.
   if (final == 'a') return Found(NamedWithModifiers(kUp, CtrlBit), consumed);

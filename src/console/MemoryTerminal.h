@@ -40,6 +40,10 @@ class MemoryTerminal : public Terminal {
   void suspend() override { ++suspends; suspended = true; }
   void resume() override { ++resumes; suspended = false; }
   void shutdown() override { shutDown = true; }
+  void handOverForExec(const TextAt& notice) override {
+    execNotices.push_back(notice);
+    suspend();
+  }
   // Keys typed while busy that are still waiting at the front of the script are dropped.
   void discardTypeAhead() override;
   int typeAheadDiscarded = 0;
@@ -58,6 +62,7 @@ class MemoryTerminal : public Terminal {
   int resumes = 0;
   bool suspended = false;
   bool shutDown = false;
+  std::vector<TextAt> execNotices;  // one per hand-over to a program started in place of this one
 
  private:
   struct Step {

@@ -27,6 +27,13 @@ struct Tone {
   bool operator==(const Tone&) const = default;
 };
 
+// A text at a place of the 80x25 screen (row and column from 1).
+struct TextAt {
+  int row = 1;
+  int column = 1;
+  std::string text;
+};
+
 class Terminal {
  public:
   virtual ~Terminal() = default;
@@ -42,7 +49,14 @@ class Terminal {
   virtual void resume() = 0;
   // Drops every key typed so far and not yet read (keys pressed while the program was busy with a printout).
   virtual void discardTypeAhead() {}
-  // Restores the terminal for good, before the program ends or starts another program in its place.
+  // Hands the terminal over to a program started in place of this one: restored as for suspend(), with the
+  // notice (when it has text) shown on the normal screen, so that it stays in sight until that program draws.
+  // Should the program fail to start after all, resume() takes the terminal back.
+  virtual void handOverForExec(const TextAt& notice) {
+    (void)notice;
+    suspend();
+  }
+  // Restores the terminal for good, before the program ends.
   virtual void shutdown() = 0;
 };
 

@@ -47,4 +47,6 @@ int FailureForErrno(int error) {
 
 void RaiseErrno(int error) { Raise(FailureForErrno(error)); }
 
+void RaiseWriteFailure(int error) { Raise(error == 0 ? DiskFull : FailureForErrno(error)); }
+
 }  // namespace sd

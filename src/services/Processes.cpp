@@ -1,17 +1,22 @@
 // Other programs: companion programs started in place of this one (execv), and the user's command line or the
-// interactive command interpreter run as a child with the terminal handed over. While a child runs, the
+// interactive command interpreter run as a child with the terminal handed over. The interactive sh and bash
+// get a start-up file of the program's own that adds EXIT (as the banner asks the user to type it) after the
+// user's own start-up file, which is read but never touched. While a child runs, the
 // program ignores SIGINT and SIGQUIT as system() does, so Ctrl-C stops the child and not this program.
 #include "services/Processes.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "console/Console.h"
@@ -68,12 +73,18 @@ class ChildSignals {
   sigset_t savedMask_{};
 };
 
-// Runs the interpreter with the arguments and waits for it; the exit status, 128 + the signal for a child that
-// was killed, 127 when it could not be started.
-int RunChild(const std::vector<std::string>& arguments) {
+// Runs the program with the arguments (and the environment, when given) and waits for it; the exit status, or
+// 128 + the signal for a child that was killed. A program that cannot be started raises its failure (53 when
+// it is not there), so that the user learns of it in the error window.
+int RunChild(const std::vector<std::string>& arguments, const std::vector<std::string>* environment = nullptr) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  if (environment) {
+    for (const std::string& entry : *environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+  }
 
   std::fflush(nullptr);
   ChildSignals signals;
@@ -89,9 +100,10 @@ int RunChild(const std::vector<std::string>& arguments) {
   posix_spawnattr_setsigmask(&attributes, &signals.savedMask());
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t child = -1;
-  const int spawnError = posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+  const int spawnError =
+      posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environment ? envp.data() : environ);
   posix_spawnattr_destroy(&attributes);
-  if (spawnError != 0) return CouldNotStart;
+  if (spawnError != 0) RaiseErrno(spawnError);
 
   int status = 0;
   pid_t waited;
@@ -104,7 +116,8 @@ int RunChild(const std::vector<std::string>& arguments) {
 }
 
 // Hands the terminal over for the child's run and takes it back on every way out.
-int RunWithTerminalHandedOver(const std::vector<std::string>& arguments, std::string_view banner = {}) {
+int RunWithTerminalHandedOver(const std::vector<std::string>& arguments, std::string_view banner = {},
+                              const std::vector<std::string>* environment = nullptr) {
   Terminal* terminal = ConsoleTerminal();
   if (terminal) terminal->suspend();
   if (!banner.empty()) {
@@ -113,13 +126,126 @@ int RunWithTerminalHandedOver(const std::vector<std::string>& arguments, std::st
   }
   int status = CouldNotStart;
   try {
-    status = RunChild(arguments);
+    status = RunChild(arguments, environment);
   } catch (...) {
     if (terminal) terminal->resume();
     throw;
   }
   if (terminal) terminal->resume();
   return status;
+}
+
+// Whether the file can be started by execv: a binary, or a script naming its interpreter. A plain script
+// without that line would make execv fail after the terminal was handed over.
+bool StartsLikeAProgram(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  char start[4] = {};
+  ssize_t got;
+  do got = ::read(fd, start, sizeof start);
+  while (got < 0 && errno == EINTR);
+  ::close(fd);
+  return (got >= 2 && start[0] == '#' && start[1] == '!') || (got == 4 && std::string_view(start, 4) == "\x7f" "ELF");
+}
+
+std::string ShellQuoted(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string BaseName(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The program of that name on PATH (names without a slash only), as execvp would find it.
+std::optional<std::string> FindOnPath(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+  const char* variable = std::getenv("PATH");
+  const std::string_view path = variable ? variable : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = std::min(path.find(':', start), path.size());
+    const std::string directory(path.substr(start, end - start));
+    const std::string candidate = (directory.empty() ? "." : directory) + "/" + name;
+    if (IsExecutableFile(candidate)) return candidate;
+    if (end >= path.size()) return std::nullopt;
+    start = end + 1;
+  }
+}
+
+// A start-up file of the program's own for one interactive shell, in a private directory made for it; both
+// are removed when the shell has ended. Empty when no such place could be made (the shell then starts
+// without it).
+class PrivateStartupFile {
+ public:
+  explicit PrivateStartupFile(std::string_view content) {
+    const char* temporary = std::getenv("TMPDIR");
+    std::string pattern = std::string(temporary && *temporary ? temporary : "/tmp") + "/scroll-desk-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    directory_ = pattern;
+    const std::string file = directory_ + "/startup.sh";
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;
+    std::string_view rest = content;
+    bool complete = true;
+    while (!rest.empty()) {
+      const ssize_t written = ::write(fd, rest.data(), rest.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        complete = false;
+        break;
+      }
+      rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    if (::close(fd) == 0 && complete) path_ = file;
+  }
+  ~PrivateStartupFile() {
+    if (directory_.empty()) return;
+    ::unlink((directory_ + "/startup.sh").c_str());
+    ::rmdir(directory_.c_str());
+  }
+  PrivateStartupFile(const PrivateStartupFile&) = delete;
+  PrivateStartupFile& operator=(const PrivateStartupFile&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string directory_;
+  std::string path_;
+};
+
+// The command that leaves the interpreter, as the banner asks the user to type it.
+constexpr const char* ExitCommand = "EXIT() { exit \"$@\"; }\n";
+
+// bash reads this in place of ~/.bashrc: the user's own file first, then EXIT.
+std::string BashStartup() {
+  return std::string("if [ -f ~/.bashrc ]; then . ~/.bashrc; fi\n") + ExitCommand;
+}
+
+// sh reads the file named by ENV: it gives ENV back its old value (for the shells started from this one), reads
+// the file that value names, as sh would have, and defines EXIT.
+std::string ShStartup(const char* userEnv) {
+  std::string text;
+  if (userEnv) {
+    text += "ENV=" + ShellQuoted(userEnv) + "; export ENV\n";
+    text += "eval \"__scroll_desk_env=\\\"$ENV\\\"\"\n";
+    text += "if [ -r \"$__scroll_desk_env\" ]; then . \"$__scroll_desk_env\"; fi\n";
+    text += "unset __scroll_desk_env\n";
+  } else {
+    text += "unset ENV\n";
+  }
+  return text + ExitCommand;
+}
+
+// This program's environment with one variable set.
+std::vector<std::string> EnvironmentWith(const std::string& name, const std::string& value) {
+  std::vector<std::string> entries;
+  const std::string prefix = name + "=";
+  for (char** entry = environ; *entry != nullptr; ++entry)
+    if (std::string_view(*entry).substr(0, prefix.size()) != prefix) entries.emplace_back(*entry);
+  entries.push_back(prefix + value);
+  return entries;
 }
 
 }  // namespace
@@ -129,7 +255,7 @@ std::string CommandInterpreter() {
   return (shell && *shell) ? std::string(shell) : std::string("/bin/sh");
 }
 
-void LaunchInPlace(std::string_view programName) {
+void LaunchInPlace(std::string_view programName, const TextAt& notice) {
   const auto nul = programName.find('\0');
   if (nul != std::string_view::npos) programName = programName.substr(0, nul);
   // Companion programs live in the working directory whatever the current drive is: an absolute name keeps
@@ -140,16 +266,34 @@ void LaunchInPlace(std::string_view programName) {
   if (typed.empty()) Raise(FileNotFound);
   if (typed[0] != '/') typed = WorkingDirectory() + "/" + typed;
   const auto path = ResolveExisting(typed);
-  if (!path || !IsExecutableFile(*path)) Raise(FileNotFound);
+  if (!path || !IsExecutableFile(*path) || !StartsLikeAProgram(*path)) Raise(FileNotFound);
 
   Terminal* terminal = ConsoleTerminal();
-  if (terminal) terminal->shutdown();
+  if (terminal) terminal->handOverForExec(notice);
   std::fflush(nullptr);
   char* const argv[] = {const_cast<char*>(path->c_str()), nullptr};
   execv(path->c_str(), argv);
-  // The program could not take over (not a valid executable after all): carry on with this one.
+  // The program could not take over after all (its interpreter is missing, say): carry on with this one.
   if (terminal) terminal->resume();
   Raise(FileNotFound);
+}
+
+std::optional<std::string> CommandLineWithProgramFound(std::string_view commandLine) {
+  const auto nul = commandLine.find('\0');
+  if (nul != std::string_view::npos) commandLine = commandLine.substr(0, nul);
+  const std::size_t space = std::min(commandLine.find(' '), commandLine.size());
+  const std::string name(commandLine.substr(0, space));
+  const std::string_view rest = commandLine.substr(space);
+  if (name.empty()) return std::nullopt;
+  if (FileExists(name)) {
+    if (auto path = ResolveExisting(name)) {
+      // A bare name found on the drive is run from there, not looked for on PATH.
+      if (path->find('/') == std::string::npos) *path = "./" + *path;
+      return ShellQuoted(*path) + std::string(rest);
+    }
+  }
+  if (const auto path = FindOnPath(name)) return ShellQuoted(*path) + std::string(rest);
+  return std::nullopt;
 }
 
 int RunCommandLine(std::string_view commandLine) {
@@ -158,6 +302,20 @@ int RunCommandLine(std::string_view commandLine) {
   return RunWithTerminalHandedOver({CommandInterpreter(), "-c", std::string(commandLine)});
 }
 
-int RunInteractiveShell(std::string_view banner) { return RunWithTerminalHandedOver({CommandInterpreter()}, banner); }
+int RunInteractiveShell(std::string_view banner) {
+  const std::string shell = CommandInterpreter();
+  const std::string name = BaseName(shell);
+  if (name == "bash") {
+    const PrivateStartupFile startup(BashStartup());
+    if (!startup.path().empty()) return RunWithTerminalHandedOver({shell, "--rcfile", startup.path()}, banner);
+  } else if (name == "sh" || name == "dash") {
+    const PrivateStartupFile startup(ShStartup(std::getenv("ENV")));
+    if (!startup.path().empty()) {
+      const std::vector<std::string> environment = EnvironmentWith("ENV", startup.path());
+      return RunWithTerminalHandedOver({shell}, banner, &environment);
+    }
+  }
+  return RunWithTerminalHandedOver({shell}, banner);
+}
 
 }  // namespace sd

@@ -3,8 +3,11 @@
 // around each of them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "console/Terminal.h"
 
 namespace sd {
 
@@ -12,15 +15,23 @@ namespace sd {
 std::string CommandInterpreter();
 
 // Starts the executable of that name in the working directory in place of this program (execv), after the
-// terminal is restored. Raises failure 53 when it is missing or not executable; does not return otherwise.
-[[noreturn]] void LaunchInPlace(std::string_view programName);
+// terminal is restored with the notice left on it. Raises failure 53 when it is missing, not executable or
+// cannot be started (a script without its interpreter line), with the terminal taken back; does not return
+// otherwise.
+[[noreturn]] void LaunchInPlace(std::string_view programName, const TextAt& notice = {});
+
+// The command line with its program (the text up to the first space) replaced by the path where it was found:
+// on the drive first (relative to the current drive unless the name has a path), then on PATH. nullopt when it
+// is found nowhere.
+std::optional<std::string> CommandLineWithProgramFound(std::string_view commandLine);
 
 // Runs the command line through "interpreter -c" with the terminal handed over, waits, and takes the terminal
-// back. Returns the command's exit status (127 when it could not be started).
+// back. Returns the command's exit status; an interpreter that cannot be started raises its failure.
 int RunCommandLine(std::string_view commandLine);
 
 // Runs the interactive command interpreter with the terminal handed over, waits, takes the terminal back. The
-// banner, when given, is the first line the user sees in the terminal's normal screen.
+// banner, when given, is the first line the user sees in the terminal's normal screen. An interpreter that
+// cannot be started raises its failure.
 int RunInteractiveShell(std::string_view banner = {});
 
 }  // namespace sd

@@ -7,12 +7,13 @@
 // holding a comma is written in double quotes so that it reads back whole.
 #include "shell/ConfigFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <unistd.h>
+#include <cstdlib>
 
 #include "services/Failure.h"
 #include "services/FileServices.h"
@@ -57,7 +58,9 @@ class ListReader {
   // quotes when it starts with one). The rest of the line is passed over.
   std::string textItem() {
     while (pos_ < bytes_.size() && IsBlank(bytes_[pos_])) ++pos_;
-    if (pos_ >= bytes_.size()) Raise(InputPastEnd);
+    // A line that ends where its text should stand is a file that ends early (every text the program writes
+    // holds a character), as much as one that ends there.
+    if (pos_ >= bytes_.size() || IsLineEnd(bytes_[pos_])) Raise(InputPastEnd);
     std::string text;
     if (bytes_[pos_] == '"') {
       const std::size_t close = bytes_.find('"', pos_ + 1);
@@ -137,24 +140,66 @@ std::string FormatConfig(const Settings& settings) {
   return line1 + line2;
 }
 
+std::string ConfigFilePath() {
+  char* cwd = ::getcwd(nullptr, 0);
+  const std::string typed = cwd ? std::string(cwd) + "/" + ConfigFileName : std::string(ConfigFileName);
+  std::free(cwd);
+  if (typed.front() != '/') return typed;
+  // An absolute path keeps the drive rules out; a file of the name in another case is found and used.
+  return ResolveExisting(typed).value_or(typed);
+}
+
+namespace {
+
+// The mode a new copy of the file gets: the old file's, else what the umask leaves of rw-rw-rw-.
+mode_t ModeForNewCopy(const std::string& target) {
+  struct stat info;
+  if (::stat(target.c_str(), &info) == 0) return info.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Writes all bytes; false with errno set when the file cannot take them (errno 0: the write fell short).
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    errno = 0;
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
 void SaveSettings(const Settings& settings) {
-  if (::access(ConfigFileName, F_OK) == 0 && ::access(ConfigFileName, W_OK) != 0) RaiseErrno(errno);
-  const std::string temporary = std::string(ConfigFileName) + ".new";
-  const std::string bytes = FormatConfig(settings);
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) RaiseErrno(errno);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int writeError = errno;
-  if (std::fclose(file) != 0 || !written) {
-    const int error = written ? errno : writeError;
-    std::remove(temporary.c_str());
-    RaiseErrno(error ? error : ENOSPC);
-  }
-  if (std::rename(temporary.c_str(), ConfigFileName) != 0) {
+  const std::string target = ConfigFilePath();
+  // A file the user made read-only stays as it is (replacing it needs only the directory to be writable).
+  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) RaiseErrno(errno);
+  std::string temporary = target + ".XXXXXX";
+  errno = 0;
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) RaiseErrno(errno);
+  const auto fail = [&](int error) {
+    ::unlink(temporary.c_str());
+    RaiseWriteFailure(error);
+  };
+  if (::fchmod(fd, ModeForNewCopy(target)) != 0) {
     const int error = errno;
-    std::remove(temporary.c_str());
-    RaiseErrno(error);
+    ::close(fd);
+    fail(error);
   }
+  if (!WriteAll(fd, FormatConfig(settings))) {
+    const int error = errno;
+    ::close(fd);
+    fail(error);
+  }
+  errno = 0;
+  if (::close(fd) != 0 && errno != EINTR) fail(errno);
+  errno = 0;
+  if (::rename(temporary.c_str(), target.c_str()) != 0) fail(errno);
 }
 
 bool ParseConfig(std::string_view bytes, Settings& settings) {
@@ -173,15 +218,34 @@ bool ParseConfig(std::string_view bytes, Settings& settings) {
   return clean;
 }
 
-void ReadConfigFile(Settings& settings) {
-  const auto path = ResolveExisting(ConfigFileName);
-  std::ifstream file(path ? *path : std::string(ConfigFileName), std::ios::binary);
-  if (!file) Raise(FileNotFound);
+bool ReadConfigFile(Settings& settings) {
+  const std::string path = ConfigFilePath();
+  // O_NONBLOCK: a FIFO of the name must not wait for a writer. Only a regular file counts; anything else
+  // (a FIFO, a device, a directory) is a file that cannot be opened, as is one without read permission.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
   std::string bytes(MaxConfigBytes, '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
-  file.close();
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      RaiseErrno(error);
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
   if (!ParseConfig(bytes, settings)) SaveSettings(settings);
+  return true;
 }
 
 }  // namespace sd

@@ -15,16 +15,22 @@ inline constexpr const char* ConfigFileName = "SEARCH.CFG";
 // The file's bytes for these settings.
 std::string FormatConfig(const Settings& settings);
 
-// Writes "SEARCH.CFG" in the working directory. The old file is replaced only by a complete new one; a
+// "SEARCH.CFG" in the working directory (whatever drive C stands for), under the case of its name that exists
+// there ("search.cfg"), else as "SEARCH.CFG". It is read from and written to this one place.
+std::string ConfigFilePath();
+
+// Writes the file. The old file is replaced only by a complete new one, so a full disk leaves it as it was; a
 // failure raises its failure number.
 void SaveSettings(const Settings& settings);
 
-// Reads the settings from file bytes into `settings`, field by field in file order. Running out of data
-// raises failure 62 with the fields read so far kept. Returns false when a value had to be replaced by its
-// default (not a number, out of range, an over-long text), so the caller rewrites the file.
+// Reads the settings from file bytes into `settings`, field by field in file order. Running out of data (or a
+// line ending where its text should stand) raises failure 62 with the fields read so far kept. Returns false
+// when a value had to be replaced by its default (not a number, out of range, an over-long text), so the caller
+// rewrites the file.
 bool ParseConfig(std::string_view bytes, Settings& settings);
 
-// Reads "SEARCH.CFG" from the working directory with ParseConfig, rewriting it when a value was replaced.
-void ReadConfigFile(Settings& settings);
+// Reads the file with ParseConfig, rewriting it when a value was replaced. Returns false, reading nothing, when
+// there is no regular file of the name that can be opened for reading (the first run).
+bool ReadConfigFile(Settings& settings);
 
 }  // namespace sd

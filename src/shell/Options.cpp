@@ -87,7 +87,8 @@ Next ExternalCommandSetUp(ProgramState& state) {
   std::string command = shown;
   InputField(9, 29, 40, c.MenuBg, c.MenuFg, exitCode, command);
   RestoreScreen(state.ScreenBuffer1);
-  if (exitCode == 27 || command.empty()) {
+  // Blanks alone count as no command: saved, they would read back as a file that ends early.
+  if (exitCode == 27 || command.find_first_not_of(' ') == std::string::npos) {
     RedrawMenuBar(state);
   } else if (command != shown) {
     // A command longer than the field (from a hand-edited file) is kept whole unless it was edited.
@@ -96,14 +97,10 @@ Next ExternalCommandSetUp(ProgramState& state) {
   return {Place::Menu, OptionsMenu};
 }
 
-std::string ExternalProgramName(const std::string& externalCommand) {
-  return externalCommand.substr(0, externalCommand.find(' '));
-}
-
 Next RunExternalCommand(ProgramState& state) {
   const Settings& settings = state.settings;
-  if (FileExists(ExternalProgramName(settings.externalCommand))) {
-    RunCommandLine(settings.externalCommand);
+  if (const auto commandLine = CommandLineWithProgramFound(settings.externalCommand)) {
+    RunCommandLine(*commandLine);
     RestoreScreen(state.ScreenBuffer1);
     return {Place::Menu, RunProgramsMenu};
   }

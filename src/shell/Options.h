@@ -21,7 +21,4 @@ Next ExternalCommandSetUp(ProgramState& state);
 Next RunExternalCommand(ProgramState& state);
 Next CommandShell(ProgramState& state);
 
-// The external command's program: its text up to the first space.
-std::string ExternalProgramName(const std::string& externalCommand);
-
 }  // namespace sd

@@ -63,7 +63,8 @@ struct Dialog {
     std::string text = shown;
     if (ask(14, 30, EditorFieldWidth, text)) return FieldEnd::Restart;
     // A longer command (from a hand-edited file) passed through unchanged is kept whole.
-    if (text.empty()) s.externalCommand = "Custom";
+    // Blanks alone would be saved as no command at all, which reads back as a file that ends early.
+    if (text.find_first_not_of(' ') == std::string::npos) s.externalCommand = "Custom";
     else if (text != shown) s.externalCommand = text;
     // The confirmation shows what fits before the window's right frame.
     confirm(14, 59, "Editor on Start-Up is ", s.externalCommand.substr(0, EditorShownWidth), c.FirstLetterFg);

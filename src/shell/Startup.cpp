@@ -33,8 +33,7 @@ Next Startup(Program& program, const std::string& startFlag) {
   LoadBookTable(state.store, state.books);
   state.MenuBarLine = MenuBarText;
 
-  if (!FileExists(ConfigFileName)) return ApplyScheme(state, 1);
-  ReadConfigFile(settings);
+  if (!ReadConfigFile(settings)) return ApplyScheme(state, 1);
   return {Place::TitleScreen};
 }
 

@@ -146,10 +146,14 @@ Next ShowTitleScreen(ProgramState& state) {
       case '3':
       case '4':
       case '5':
+      {
+        static constexpr const char* Loading = "    Loading Program. . .    ";
         DrawWindow(42, 10, 72, 20, "", 0, 0, 0, 0);
-        WriteAt(15, 44, "    Loading Program. . .    ", 31, 0);
+        WriteAt(15, 44, Loading, 31, 0);
         PresentScreen();
-        LaunchInPlace(CompanionPrograms[choice - '3']);
+        // The notice stays in sight on the terminal until the companion program draws its own screen.
+        LaunchInPlace(CompanionPrograms[choice - '3'], {15, 44, Loading});
+      }
       case '6':
         if (ConfirmQuitOnTitleScreen(state)) return ProgramExit(state);
         break;

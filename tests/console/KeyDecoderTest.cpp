@@ -90,6 +90,7 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminalsGiveTheirDosKeys) {
       {"Shift-F1", "\x1b[1;2P", Ext(84)},
       {"Shift-Left is Left", "\x1b[1;2D", Ext(75)},
       {"Alt-F1", "\x1b[1;3P", Ext(104)},
+      {"Meta-Ctrl-Alt-Shift-F1 (modifier 16, the highest) is Alt-F1", "\x1b[1;16P", Ext(104)},
       {"Alt-F2", "\x1b[1;3Q", Ext(105)},
       {"Alt-F3", "\x1b[1;3R", Ext(106)},
       {"Alt-F4", "\x1b[1;3S", Ext(107)},
@@ -160,6 +161,15 @@ TEST(KeyDecoder, UnknownSequencesAndUnmappableTextAreSwallowedWhole) {
       {"heart (its byte is a control code)", "\xe2\x99\xa5"},
       {"euro sign (no glyph)", "\xe2\x82\xac"},
       {"emoji", "\xf0\x9f\x98\x80"},
+      // Modifier parameters are 1 + the bits of Shift, Alt, Ctrl and Meta: 2-16. Anything beyond is noise and
+      // must not be taken for a modified key (Alt-F1 quits at once).
+      {"F1, modifier 99999", "\x1b[1;99999P"},
+      {"F1, modifier 17", "\x1b[1;17P"},
+      {"Left, modifier 100 without the 1", "\x1b[100D"},
+      {"F5, modifier 300", "\x1b[15;300~"},
+      {"Ctrl-Enter report, modifier 99", "\x1b[13;99u"},
+      {"modified character report, modifier 40", "\x1b[27;40;13~"},
+      {"SS3 F1, modifier 99", "\x1bO99P"},
   };
   for (const auto& [what, bytes] : cases) {
     const DecodedKey decoded = DecodeKeyBytes(bytes, false);

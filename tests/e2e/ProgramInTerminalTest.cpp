@@ -1,10 +1,16 @@
 // The built program in a real pseudo-terminal: what the user sees on a first run and on the title screen,
-// leaving it, and starting without a terminal.
+// leaving it, starting without a terminal or on one it cannot drive, the terminal after a crash, companion
+// programs that start or fail to, and the command shell's EXIT.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cstdio>
+#include <filesystem>
+
+#include "../services/ServiceTestSupport.h"
 #include "harness/Harness.h"
 #include "harness/PtySession.h"
 #include "shell/ConfigFile.h"
@@ -13,6 +19,27 @@ namespace sd::test {
 namespace {
 
 const std::string Binary = SCROLLDESK_BINARY;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+// Leaves the terminal: back on the normal screen with the Alt-sends-Esc mode reset.
+constexpr std::string_view LeftAlternateScreen = "\x1b[?1049l";
+constexpr std::string_view KeyModesReset = "\x1b[?1036l";
+
+bool TitleScreenShown(const PtySession& session) {
+  return session.text(6, 19, 11) == "SCROLL-DESK" && session.text(22, 11, 21) == " for program choice. ";
+}
+
+void QuitFromTitleScreen(PtySession& session) {
+  session.send("\x1b");
+  ASSERT_TRUE(session.waitForText(9, 27, "Do you want to quit? (Y/N)"));
+  session.send("y");
+  EXPECT_EQ(session.waitForExit(), 0);
+}
 
 // Runs a shell command line, returning its exit status and standard output.
 std::pair<int, std::string> Capture(const std::string& commandLine) {
@@ -80,6 +107,125 @@ TEST(ProgramInTerminal, OptionsAnswerWithoutATerminal) {
   const auto [status, message] = Capture(Binary + " </dev/null 2>&1");
   EXPECT_EQ(status, 1);
   EXPECT_NE(message.find("must be a terminal"), std::string::npos);
+}
+
+TEST(ProgramInTerminal, ATerminalThatCannotPlaceTheCursorIsRefusedLikeAnUnknownOne) {
+  for (const char* term : {"dumb", "no-such-terminal"}) {
+    ScratchDirectory directory;
+    PtySession session(Binary, {}, directory.path().string(), term);
+    EXPECT_EQ(session.waitForExit(), 1) << term;
+    EXPECT_NE(session.output().find("cannot drive this terminal (TERM=" + std::string(term) + ")"), std::string::npos)
+        << session.output();
+    EXPECT_FALSE(std::filesystem::exists("SEARCH.CFG")) << term;
+  }
+}
+
+TEST(ProgramInTerminal, ACrashRestoresTheTerminalAndStillEndsByTheSignal) {
+  rlimit savedCore{};
+  ::getrlimit(RLIMIT_CORE, &savedCore);
+  rlimit noCore = savedCore;
+  noCore.rlim_cur = 0;  // the default action of these signals dumps core: not into the test's directory
+  ::setrlimit(RLIMIT_CORE, &noCore);
+  for (const int signalNumber : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) {
+    ScratchDirectory directory;
+    // The shell writes its process number and becomes the program, which keeps it.
+    PtySession session("/bin/sh", {"-c", "echo $$ > program.pid; exec \"$0\"", Binary}, directory.path().string());
+    ASSERT_TRUE(session.waitForText(25, 23, " Scroll-Desk 5.0  *  W O R D  Search ")) << signalNumber;
+    const std::size_t before = session.output().size();
+    ASSERT_EQ(::kill(std::stoi(ReadFile("program.pid")), signalNumber), 0);
+    const int status = session.waitForExit();
+    const std::string after = session.output().substr(before);
+    EXPECT_NE(after.find(LeftAlternateScreen), std::string::npos) << signalNumber;
+    EXPECT_NE(after.find(KeyModesReset), std::string::npos) << signalNumber;
+    if (AddressSanitizer && signalNumber != SIGABRT) {
+      // The sanitizer's own handler still follows and reports.
+      EXPECT_NE(after.find("AddressSanitizer"), std::string::npos) << signalNumber;
+      EXPECT_NE(status, 0) << signalNumber;
+    } else {
+      EXPECT_EQ(status, 128 + signalNumber);
+    }
+  }
+  ::setrlimit(RLIMIT_CORE, &savedCore);
+}
+
+TEST(ProgramInTerminal, ACompanionProgramThatCannotStartShowsTheErrorAndRestarts) {
+  struct Case {
+    const char* what;
+    const char* content;
+  } cases[] = {
+      {"a plain script without its interpreter line", "echo never\n"},
+      {"a script whose interpreter is missing", "#!/nonexistent/interpreter\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory directory;
+    WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
+    WriteFile("SUBJECT.EXE", c.content);
+    std::filesystem::permissions("SUBJECT.EXE", std::filesystem::perms::owner_all);
+    PtySession session(Binary, {}, directory.path().string());
+    ASSERT_TRUE(session.waitFor([&] { return TitleScreenShown(session); })) << c.what;
+    session.send("3");
+    ASSERT_TRUE(session.waitForText(9, 17, "Cannot find file in current directory")) << c.what << session.rowText(9);
+    session.send(" ");
+    ASSERT_TRUE(session.waitFor([&] { return TitleScreenShown(session) && session.text(9, 17, 6) != "Cannot"; }))
+        << c.what;
+    QuitFromTitleScreen(session);
+  }
+}
+
+TEST(ProgramInTerminal, LoadingProgramStaysInSightUntilTheCompanionTakesTheScreen) {
+  ScratchDirectory directory;
+  WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
+  // The companion marks its start and then writes a colour reset (no visible change), so the test sees output
+  // arrive after the mark.
+  WriteScript("SUBJECT.EXE", ": > started\nprintf '\\033[0m'\nread line\n");
+  PtySession session(Binary, {}, directory.path().string());
+  ASSERT_TRUE(session.waitFor([&] { return TitleScreenShown(session); }));
+  session.send("3");
+  ASSERT_TRUE(session.waitFor([&] {
+    return std::filesystem::exists("started") && session.text(15, 44, 28) == "    Loading Program. . .    " &&
+           session.output().find(LeftAlternateScreen) != std::string::npos;
+  })) << session.rowText(15);
+  // The terminal is the companion's, restored: the title screen is gone and only the notice is left.
+  EXPECT_EQ(session.text(6, 19, 11), std::string(11, ' '));
+  EXPECT_NE(session.output().find(KeyModesReset), std::string::npos);
+  session.send("\r");
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
+TEST(ProgramInTerminal, ExitInCapitalsLeavesTheCommandShellAfterTheUsersOwnStartUpFiles) {
+  for (const char* shellPath : {"/bin/sh", "/bin/bash"}) {
+    ScratchDirectory directory;
+    const std::filesystem::path home = directory.path() / "home", temporary = directory.path() / "tmp";
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(temporary);
+    const std::string bashrc = "echo read > \"$HOME/bashrc-read\"\n";
+    const std::string shinit = "echo read > \"$HOME/shinit-read\"\n";
+    WriteFile(home / ".bashrc", bashrc);
+    WriteFile(home / ".shinit", shinit);
+    WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
+    ScopedEnvironment shell("SHELL", shellPath), homeVariable("HOME", home.string()),
+        env("ENV", (home / ".shinit").string()), tmpdir("TMPDIR", temporary.string()), prompt("PS1", "$ ");
+    PtySession session(Binary, {"X"}, directory.path().string());
+    ASSERT_TRUE(session.waitForText(25, 23, " Scroll-Desk 5.0  *  W O R D  Search ")) << shellPath;
+    session.send("o");
+    for (int i = 0; i < 7; ++i) session.send("\x1b[B");
+    session.send("\r");
+    ASSERT_TRUE(session.waitForText(1, 1, "YOU ARE IN DOS.  TYPE  EXIT  TO RETURN TO SCROLL-DESK")) << shellPath;
+    const std::string readMark = std::string(shellPath) == "/bin/bash" ? "bashrc-read" : "shinit-read";
+    ASSERT_TRUE(session.waitFor([&] { return std::filesystem::exists(home / readMark); })) << shellPath;
+    session.send("echo \"[$ENV]\" > env.out\r");
+    ASSERT_TRUE(session.waitFor([&] { return std::filesystem::exists("env.out"); })) << shellPath;
+    session.send("EXIT\r");
+    ASSERT_TRUE(session.waitForText(10, 29, " DOS Shell ")) << shellPath << session.rowText(1);
+    EXPECT_EQ(ReadFile("env.out"), "[" + (home / ".shinit").string() + "]\n") << shellPath;
+    EXPECT_EQ(ReadFile(home / ".bashrc"), bashrc);
+    EXPECT_EQ(ReadFile(home / ".shinit"), shinit);
+    session.send("\x1b");
+    ASSERT_TRUE(session.waitForText(9, 27, "Do you want to quit? (Y/N)"));
+    session.send("y");
+    EXPECT_EQ(session.waitForExit(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(temporary)) << shellPath;  // the program's start-up file is gone
+  }
 }
 
 }  // namespace

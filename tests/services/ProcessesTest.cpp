@@ -32,6 +32,7 @@ class RecordingTerminal : public Terminal {
   void suspend() override { calls.push_back("suspend"); }
   void resume() override { calls.push_back("resume"); }
   void shutdown() override { calls.push_back("shutdown"); }
+  void handOverForExec(const TextAt& notice) override { calls.push_back("hand over: " + notice.text); }
 };
 
 class ProcessesTest : public ::testing::Test {
@@ -99,11 +100,62 @@ TEST_F(ProcessesTest, InteractiveShellIsTheInterpreterAlone) {
 TEST_F(ProcessesTest, MissingOrNotExecutableCompanionIsFailure53BeforeTheTerminalIsTouched) {
   test::WriteFile("WB.EXE", "not executable");
   fs::create_directory("SUBBLD.EXE");
-  EXPECT_EQ(LaunchFailure("SUBJECT.EXE"), 53);
-  EXPECT_EQ(LaunchFailure("WB.EXE"), 53);
-  EXPECT_EQ(LaunchFailure("SUBBLD.EXE"), 53);
-  EXPECT_EQ(LaunchFailure(""), 53);
+  // Executable, but execv cannot start it: a script without its interpreter line, a cut-off binary.
+  test::WriteFile("PLAIN.EXE", "echo hello\n");
+  test::WriteFile("SHORT.EXE", "\x7f" "EL");
+  for (const char* name : {"PLAIN.EXE", "SHORT.EXE"}) fs::permissions(name, fs::perms::owner_all);
+  for (const char* name : {"SUBJECT.EXE", "WB.EXE", "SUBBLD.EXE", "PLAIN.EXE", "SHORT.EXE", ""})
+    EXPECT_EQ(LaunchFailure(name), 53) << name;
   EXPECT_TRUE(terminal.calls.empty());
+}
+
+TEST_F(ProcessesTest, ACompanionThatFailsToStartAfterTheHandOverGivesTheTerminalBack) {
+  test::WriteFile("SUBJECT.EXE", "#!/nonexistent/interpreter\n");
+  fs::permissions("SUBJECT.EXE", fs::perms::owner_all);
+  try {
+    LaunchInPlace("SUBJECT.EXE", {15, 44, "Loading"});
+    ADD_FAILURE() << "LaunchInPlace returned";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.number(), 53);
+  }
+  EXPECT_EQ(terminal.calls, (std::vector<std::string>{"hand over: Loading", "resume"}));
+}
+
+TEST_F(ProcessesTest, AnInterpreterThatCannotBeStartedRaisesWithTheTerminalTakenBack) {
+  struct Case {
+    const char* shell;
+    int failure;
+  } cases[] = {{"/nonexistent/shell", 53}, {"./not-executable", 70}};
+  test::WriteFile("not-executable", "#!/bin/sh\n");
+  for (const Case& c : cases) {
+    ScopedEnvironment shell("SHELL", c.shell);
+    for (int interactive = 0; interactive < 2; ++interactive) {
+      terminal.calls.clear();
+      int raised = 0;
+      try {
+        interactive ? RunInteractiveShell() : RunCommandLine("true");
+      } catch (const Failure& failure) {
+        raised = failure.number();
+      }
+      EXPECT_EQ(raised, c.failure) << c.shell;
+      EXPECT_EQ(terminal.calls, (std::vector<std::string>{"suspend", "resume"})) << c.shell;
+    }
+  }
+}
+
+TEST_F(ProcessesTest, CommandLineGetsThePathWhereItsProgramWasFound) {
+  WriteScript("tool", "");
+  fs::create_directory("bin");
+  WriteScript("bin/other", "");
+  ScopedEnvironment path("PATH", (fs::current_path() / "bin").string() + ":/usr/bin:/bin");
+  const std::string bin = (fs::current_path() / "bin").string();
+  EXPECT_EQ(CommandLineWithProgramFound("tool a b"), "'./tool' a b");
+  EXPECT_EQ(CommandLineWithProgramFound("TOOL"), "'./tool'");
+  EXPECT_EQ(CommandLineWithProgramFound("other x"), "'" + bin + "/other' x");
+  EXPECT_EQ(CommandLineWithProgramFound("sh -c true"), "'/usr/bin/sh' -c true");
+  EXPECT_EQ(CommandLineWithProgramFound("Custom"), std::nullopt);
+  EXPECT_EQ(CommandLineWithProgramFound("bin/missing x"), std::nullopt);  // a path is not looked for on PATH
+  EXPECT_EQ(CommandLineWithProgramFound(""), std::nullopt);
 }
 
 TEST_F(ProcessesTest, CompanionReplacesTheProcess) {

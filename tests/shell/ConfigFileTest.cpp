@@ -1,5 +1,9 @@
 // "SEARCH.CFG": the bytes written, reading them back, short files and hand-edited nonsense.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include "harness/Harness.h"
 #include "services/Failure.h"
@@ -74,7 +78,9 @@ TEST(ConfigFile, RunningOutOfDataRaisesSixtyTwoKeepingWhatWasRead) {
   struct Case {
     std::string bytes;
     int menuFg;
-  } cases[] = {{"", 7}, {" 1  11  0 ", 1}, {FirstRunFile.substr(0, 148), 7}, {"15 4 14 1 15 1 14 8 4 219 vi\r\n", 15}};
+  } cases[] = {{"", 7}, {" 1  11  0 ", 1}, {FirstRunFile.substr(0, 148), 7}, {"15 4 14 1 15 1 14 8 4 219 vi\r\n", 15},
+                 {"15 4 14 1 15 1 14 8 4 219 vi\r\n4 1 0\r\n", 15},   // no printer port
+                 {"15 4 14 1 15 1 14 8 4 219 \r\n4 1 0 LPT1\r\n", 15}};  // no external command
   for (const Case& c : cases) {
     Settings read;
     try {
@@ -130,6 +136,47 @@ TEST(ConfigFile, SavingReplacesTheFileAndAHandEditedOneIsRewritten) {
   ReadConfigFile(read);
   EXPECT_EQ(read.colours.PatternChar, 219);
   EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(settings));
+}
+
+TEST(ConfigFile, AFullDiskKeepsTheOldFileAndReportsDiskFull) {
+  ScratchDirectory directory;
+  Settings old;
+  old.printerPort = "LPT2";
+  SaveSettings(old);
+  // Files may grow to 100 bytes only: the new copy is cut short as on a full disk. A stale errno from an
+  // earlier call must not turn that into another failure.
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  errno = ENOENT;
+  int failure = 0;
+  try {
+    SaveSettings(Settings{});
+  } catch (const Failure& raised) {
+    failure = raised.number();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(failure, 61);
+  EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(old));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(Failure, AWriteThatFellShortWithoutAReasonIsADiskFull) {
+  const auto raised = [](int error) {
+    try {
+      RaiseWriteFailure(error);
+    } catch (const Failure& failure) {
+      return failure.number();
+    }
+    return 0;
+  };
+  EXPECT_EQ(raised(0), 61);
+  EXPECT_EQ(raised(ENOSPC), 61);
+  EXPECT_EQ(raised(EIO), 57);
 }
 
 }  // namespace

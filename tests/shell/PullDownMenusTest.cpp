@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "../services/ServiceTestSupport.h"
 #include "harness/Harness.h"
 #include "shell/ConfigFile.h"
+#include "shell/FixedTexts.h"
 #include "shell/PullDownMenus.h"
 
 namespace sd::test {
@@ -212,6 +214,64 @@ TEST_F(PullDownMenusTest, ShellRunsTheWholeCommandLineWhenTheProgramExists) {
   EXPECT_EQ(harness.program.state.settings.externalCommand, "./args.sh notes.txt two");
 }
 
+TEST(ExternalCommand, RunsTheProgramWhereItWasFoundOnTheDriveOrOnPath) {
+  struct Case {
+    const char* what;
+    const char* program;  // the file made, relative to the working directory
+    std::string command;
+  } cases[] = {
+      {"bare name in the working directory", "args.sh", "args.sh one two"},
+      {"another case of the name", "args.sh", "ARGS.SH one two"},
+      {"a name the shell would take apart", "it's", "it's"},
+      {"on PATH only", "bin/pathtool", "pathtool one two"},
+  };
+  for (const Case& c : cases) {
+    ProgramHarness harness;
+    std::filesystem::create_directory("bin");
+    test::WriteScript(c.program, "echo \"$@\" > \"$ARGS_OUT\"\n");
+    const ScopedEnvironment mark("ARGS_OUT", (harness.directory.path() / "args.out").string());
+    const ScopedEnvironment path("PATH", (harness.directory.path() / "bin").string() + ":" + std::getenv("PATH"));
+    Settings settings;
+    settings.externalCommand = c.command;
+    WriteFile("SEARCH.CFG", FormatConfig(settings));
+    harness.terminal.press(F6);
+    harness.RunFromMainScreenAndQuit();
+    const std::string expected = c.command.find(' ') == std::string::npos ? "\n" : "one two\n";
+    EXPECT_EQ(ReadFile("args.out"), expected) << c.what;
+    EXPECT_EQ(harness.terminal.suspends, 1) << c.what;
+    EXPECT_EQ(harness.Beeps(), 0) << c.what;
+  }
+}
+
+TEST(ExternalCommand, AnInterpreterThatCannotBeStartedReachesTheErrorTrap) {
+  struct Case {
+    const char* what;
+    std::vector<Key> keys;
+    std::size_t windowAtKey;
+  } cases[] = {
+      {"F6", {ExtendedKey(F6)}, 1},
+      {"DOS Shell", {"o", ExtendedKey(Down), ExtendedKey(Down), ExtendedKey(Down), ExtendedKey(Down),
+                     ExtendedKey(Down), ExtendedKey(Down), ExtendedKey(Down), "\r"}, 9},
+  };
+  for (const Case& c : cases) {
+    ProgramHarness harness;
+    const ScopedEnvironment shell("SHELL", "/nonexistent/shell");
+    test::WriteScript("tool", "exit 0\n");
+    Settings settings;
+    settings.externalCommand = "tool";
+    WriteFile("SEARCH.CFG", FormatConfig(settings));
+    for (const Key& key : c.keys) harness.terminal.press(key);
+    harness.terminal.type(" ");  // closes the error window; the program starts afresh
+    EXPECT_EQ(harness.RunFromMainScreenAndQuit(), 0) << c.what;
+    const Screen& window = harness.terminal.screensAtKeys.at(c.windowAtKey);
+    EXPECT_EQ(ScreenHarness::TextOf(window, 9, 17, 37), "Cannot find file in current directory") << c.what;
+    EXPECT_EQ(harness.terminal.suspends, harness.terminal.resumes) << c.what;
+    EXPECT_FALSE(harness.terminal.suspended) << c.what;
+    EXPECT_EQ(ScreenHarness::RowOf(harness.terminal.screensAtKeys.at(c.windowAtKey + 1), 1), std::string(MenuBarText))
+        << c.what;
+  }
+}
+
 TEST_F(PullDownMenusTest, EscInTheCommandSetUpKeepsTheOldCommand) {
   harness.terminal.type("o");
   for (int i = 0; i < 5; ++i) harness.terminal.press(Down);
@@ -219,6 +279,14 @@ TEST_F(PullDownMenusTest, EscInTheCommandSetUpKeepsTheOldCommand) {
   Run();
   EXPECT_EQ(Text(AtKey(7), 9, 11, 18), "Current Editor is:");
   EXPECT_EQ(Text(AtKey(7), 9, 29, 6), "Custom");
+  EXPECT_EQ(harness.program.state.settings.externalCommand, "Custom");
+}
+
+TEST_F(PullDownMenusTest, ACommandOfBlanksInTheSetUpKeepsTheOldCommand) {
+  harness.terminal.type("o");
+  for (int i = 0; i < 5; ++i) harness.terminal.press(Down);
+  harness.terminal.type("\r      \r");  // Custom typed over with blanks
+  Run();
   EXPECT_EQ(harness.program.state.settings.externalCommand, "Custom");
 }
 

@@ -1,8 +1,12 @@
 // Start-up: the first run, the start flag, short and broken configuration files, and leaving the program.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
+#include "../services/ServiceTestSupport.h"
 #include "harness/Harness.h"
 #include "shell/ConfigFile.h"
 #include "shell/FixedTexts.h"
@@ -101,6 +105,95 @@ TEST_F(StartupTest, AHandEditedFileIsRepairedAndTheTitleScreenStillShows) {
   EXPECT_EQ(harness.Run(), 0);
   EXPECT_TRUE(IsTitleScreen(harness.terminal.screensAtKeys.at(0)));
   EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(Settings{}));
+}
+
+TEST_F(StartupTest, AFileWhoseTextIsMissingIsAShortFile) {
+  // Line 1 holds the scheme-4 colours; each file then ends where a text should stand.
+  const std::string colours = " 0 15 15 10 0 10 4 8 4 219";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string command;
+    int caseMode;
+  } cases[] = {
+      {"line 2 without its printer port", colours + " vi notes\r\n 2 1 0\r\n", "vi notes", 2},
+      {"line 2 ending in blanks", colours + " vi notes\r\n 2 1 0   \r\n", "vi notes", 2},
+      {"line 1 without its external command", colours + "\r\n 2 1 0 LPT2\r\n", "Custom", 4},
+      {"line 1 ending in blanks", colours + "    \r\n 2 1 0 LPT2\r\n", "Custom", 4},
+  };
+  for (const Case& c : cases) {
+    ProgramHarness run;
+    WriteFile("SEARCH.CFG", c.bytes);
+    run.terminal.type("\x1by");
+    EXPECT_EQ(run.Run(), 0) << c.what;
+    const Screen& first = run.terminal.screensAtKeys.at(0);
+    EXPECT_TRUE(IsMainScreen(first)) << c.what;
+    EXPECT_EQ(first.attribute(12, 50), MakeAttribute(8, 0)) << c.what;  // the scheme-1 pattern colours
+    Settings expected;
+    expected.externalCommand = c.command;
+    expected.caseMode = c.caseMode;
+    EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(expected)) << c.what;
+  }
+}
+
+TEST_F(StartupTest, AFifoOrDeviceNamedLikeTheFileIsAFileThatCannotBeOpened) {
+  // Opening a FIFO for reading waits for a writer: should that ever happen again, the alarm ends the test
+  // instead of letting it hang.
+  ::alarm(30);
+  ASSERT_EQ(::mkfifo("SEARCH.CFG", 0644), 0);
+  QuitFromMainScreen();
+  EXPECT_EQ(harness.Run(), 0);
+  ::alarm(0);
+  EXPECT_TRUE(IsMainScreen(harness.terminal.screensAtKeys.at(0)));  // the first-run path
+  EXPECT_TRUE(std::filesystem::is_regular_file("SEARCH.CFG"));
+  EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(Settings{}));
+
+  ProgramHarness device;
+  std::filesystem::remove("SEARCH.CFG");
+  std::filesystem::create_symlink("/dev/zero", "SEARCH.CFG");
+  device.terminal.type("\x1by");
+  EXPECT_EQ(device.Run(), 0);
+  EXPECT_TRUE(IsMainScreen(device.terminal.screensAtKeys.at(0)));
+  EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(Settings{}));
+  EXPECT_TRUE(std::filesystem::exists("/dev/zero"));
+}
+
+TEST_F(StartupTest, AFileUnderAnotherCaseIsReadAndWrittenBackInPlace) {
+  Settings settings;
+  settings.colours = BuiltInScheme(2);
+  std::string bytes = FormatConfig(settings);
+  bytes.replace(bytes.find(" 219 "), 5, " abc ");  // a hand edit that makes start-up rewrite it (219 again)
+  WriteFile("search.cfg", bytes);
+  harness.terminal.type("\x1by");
+  EXPECT_EQ(harness.Run("X"), 0);
+  EXPECT_EQ(harness.terminal.screensAtKeys.at(0).attribute(1, 1), MakeAttribute(15, 4));  // read
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"search.cfg"});
+  EXPECT_EQ(ReadFile("search.cfg"), FormatConfig(settings));
+}
+
+TEST_F(StartupTest, WithDriveCElsewhereTheFileStaysInTheWorkingDirectory) {
+  std::filesystem::create_directory("driveC");
+  ScopedEnvironment drive("SCROLLDESK_DRIVE_C", (harness.directory.path() / "driveC").string());
+  harness.terminal.type("\x1by");
+  EXPECT_EQ(harness.Run(), 0);
+  EXPECT_TRUE(IsMainScreen(harness.terminal.screensAtKeys.at(0)));
+  EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(Settings{}));
+  EXPECT_FALSE(std::filesystem::exists("driveC/SEARCH.CFG"));
+
+  // The next start reads the file it wrote (no second first run), and what is saved there stays; a file on
+  // drive C plays no part.
+  Settings saved;
+  saved.colours = BuiltInScheme(3);
+  WriteFile("SEARCH.CFG", FormatConfig(saved));
+  WriteFile("driveC/SEARCH.CFG", "");
+  harness.terminal.type("\x1by");
+  EXPECT_EQ(harness.Run(), 0);
+  const Screen& second = harness.terminal.screensAtKeys.at(2);
+  EXPECT_TRUE(IsTitleScreen(second));
+  EXPECT_EQ(second.attribute(1, 1), MakeAttribute(1, 11 & 7));
+  EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(saved));
 }
 
 TEST_F(StartupTest, AConfigurationThatCannotBeWrittenEndsTheProgramAfterTwoErrorWindows) {

@@ -2,6 +2,8 @@
 // companion program that is missing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "harness/Harness.h"
 #include "shell/ConfigFile.h"
 #include "shell/FixedTexts.h"
@@ -127,6 +129,35 @@ TEST_F(TitleScreenTest, AMissingCompanionProgramShowsTheTrapAndRestarts) {
   EXPECT_TRUE(AttributeBlinks(trap.attribute(15, 44)));
   EXPECT_EQ(ScreenHarness::TextOf(AtKey(2), 6, 19, 11), "SCROLL-DESK");  // restarted on the title screen
   EXPECT_EQ(harness.Beeps(), 1);
+}
+
+TEST(CompanionProgram, OneThatCannotStartShowsTheTrapAndRestartsWithTheTerminalBack) {
+  struct Case {
+    const char* what;
+    const char* content;
+    std::size_t handOvers;  // a file that cannot be a program is refused before the terminal is handed over
+  } cases[] = {
+      {"a plain script without its interpreter line", "echo never\n", 0},
+      {"a script whose interpreter is missing", "#!/nonexistent/interpreter\n", 1},
+  };
+  for (const Case& c : cases) {
+    ProgramHarness harness;
+    WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
+    WriteFile("SUBJECT.EXE", c.content);
+    std::filesystem::permissions("SUBJECT.EXE", std::filesystem::perms::owner_all);
+    harness.terminal.type("3 \x1by");
+    EXPECT_EQ(harness.Run(), 0) << c.what;
+    const Screen& trap = harness.terminal.screensAtKeys.at(1);
+    EXPECT_EQ(ScreenHarness::TextOf(trap, 9, 17, 37), "Cannot find file in current directory") << c.what;
+    EXPECT_EQ(ScreenHarness::TextOf(harness.terminal.screensAtKeys.at(2), 6, 19, 11), "SCROLL-DESK") << c.what;
+    ASSERT_EQ(harness.terminal.execNotices.size(), c.handOvers) << c.what;
+    EXPECT_EQ(harness.terminal.suspends, harness.terminal.resumes) << c.what;
+    for (const TextAt& notice : harness.terminal.execNotices) {
+      EXPECT_EQ(notice.row, 15);
+      EXPECT_EQ(notice.column, 44);
+      EXPECT_EQ(notice.text, "    Loading Program. . .    ");
+    }
+  }
 }
 
 TEST_F(TitleScreenTest, ThousandsOfScreenChangesKeepTheStackFlat) {
