@@ -374,6 +374,46 @@ TEST_F(ScanEngineTest, ALookupMatchesTheReferenceAtTheStartOfTheLine) {
   }
 }
 
+// A lookup of 30,000 requests, nearly all for verses that do not exist, runs as the chapter-and-verse search
+// runs it with the store owned by the book table and the results: the requests that find nothing leave
+// nothing behind once their table is written out, so the store never fills and the found verses are kept.
+TEST_F(ScanEngineTest, ALongLookupNeverFillsTheStore) {
+  std::vector<std::string> psalm;
+  for (int verse = 1; verse <= 6; ++verse) psalm.push_back(VerseLine(1, verse, "Blessed is the man " + std::to_string(verse)));
+  WriteBook(19, psalm);
+  FarStringStore store;
+  BookTable table;
+  LoadBookTable(store, table);
+  SearchState search;
+  store.SetLiveHandleMarker([&](LiveHandles& live) {
+    MarkLiveHandles(live, table);
+    MarkLiveHandles(live, search);
+  });
+  const long withBooks = store.BytesFree();
+  Settings settings;
+  CaptureSink sink;
+  ScanContext context{search, store, table, settings, sink};
+  context.interactive = false;
+  search.BookStep = 1;
+  StartResults(search, 1);
+  for (int verse = 1; verse <= 30000; ++verse) {
+    search.Pattern1 = "01:" + TwoDigits(verse);
+    search.Pattern1Cap.clear();
+    search.Pattern2.clear();
+    search.FirstBook = search.LastBook = 19;
+    ASSERT_EQ(ScanBooks(context), ScanEnd::Completed);
+  }
+  search.Pattern1.clear();
+  search.Pattern2.clear();
+  FlushResults(context);
+  EXPECT_EQ(store.BytesFree(), withBooks);
+  EXPECT_EQ(search.FoundCount, 6);
+  std::vector<std::string> expected{"Search String:  ", Header("Psalms")};
+  expected.insert(expected.end(), psalm.begin(), psalm.end());
+  expected.push_back("-->    Total Count: 6");
+  EXPECT_EQ(sink.lines, expected);
+}
+
 // A book whose lines end in LF alone finds what its CR LF twin finds, across chunk boundaries and the
 // Psalms' three-digit chapters, in every case mode.
 TEST_F(ScanEngineTest, AnLfOnlyBookFindsWhatItsCrLfTwinFinds) {
