@@ -114,7 +114,10 @@ void BM_ScanAllBooks(benchmark::State& state, const char* searchString, int case
     NullSink sink;
     ScanContext context{search, store, books, settings, sink};
     context.interactive = false;
-    context.recycleStore = true;
+    store.SetLiveHandleMarker([&](LiveHandles& live) {
+      MarkLiveHandles(live, books);
+      MarkLiveHandles(live, search);
+    });
     ScanBooks(context);
     FlushResults(context);
     found = search.FoundCount;
@@ -155,7 +158,7 @@ void BM_SearchOnScreen(benchmark::State& state) {
   int found = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    // The records of every search stay in the store until it is reset, as on screen between restarts.
+    // Each run starts from a freshly loaded book table.
     LoadBookTable(program.store, program.books);
     program.search = SearchState{};
     terminal.type("1-66\r");

@@ -33,18 +33,6 @@ std::optional<int> CaseModeFrom(const std::string& text) {
   return std::nullopt;
 }
 
-// The problem with the books, or empty when they can be searched.
-std::string BookProblem(const std::string& text, const BookSelection& books) {
-  const std::string quoted = "\"" + text + "\"";
-  if (books.firstBook < 1 || books.firstBook > BookCount || books.lastBook < 1 || books.lastBook > BookCount)
-    return "the books " + quoted + " (" + std::to_string(books.firstBook) + " to " + std::to_string(books.lastBook) +
-           ") do not lie within 1-66";
-  if (books.firstBook > books.lastBook)
-    return "the books " + quoted + " name the first book (" + std::to_string(books.firstBook) +
-           ") after the last (" + std::to_string(books.lastBook) + ")";
-  return {};
-}
-
 // Where drive C's book files are looked for, for messages.
 std::string DataDirectoryText(const BatchRequest& request) {
   if (!request.driveDirectory.empty()) return request.driveDirectory;
@@ -219,7 +207,7 @@ BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments) {
     return result;
   }
   request.books = ParseBookField(booksText);
-  if (std::string problem = BookProblem(booksText, request.books); !problem.empty()) {
+  if (std::string problem = BookSelectionProblem(booksText, request.books); !problem.empty()) {
     result.error = problem;
     return result;
   }
@@ -292,7 +280,11 @@ int RunBatchSearch(const BatchRequest& request, std::FILE* out, std::FILE* err) 
   OutputSink sink(out);
   ScanContext context{search, store, books, settings, sink};
   context.interactive = false;
-  context.recycleStore = true;
+  // The book table and the results are the store's owners: every flush hands the written lines back.
+  store.SetLiveHandleMarker([&](LiveHandles& live) {
+    MarkLiveHandles(live, books);
+    MarkLiveHandles(live, search);
+  });
   try {
     // Without keys the scan can neither be aborted nor leave early: the books were checked above.
     if (ScanBooks(context) != ScanEnd::BackToMainScreen) FlushResults(context);

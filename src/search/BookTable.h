@@ -19,6 +19,8 @@ extern const std::array<std::string_view, BookCount> BookDisplayNames;
 struct BookTable {
   std::array<Handle, BookCount + 1> handles{};
 };
+// The book table as an owner of the store: its names stay live.
+inline void MarkLiveHandles(LiveHandles& live, const BookTable& table) { live.MarkAll(table.handles); }
 
 // Resets the store, then stores entry 0 and the 66 display names (handles 1 to 67 after the reset).
 void LoadBookTable(FarStringStore& store, BookTable& table);

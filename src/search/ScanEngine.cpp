@@ -6,10 +6,14 @@
 // - in the Psalms a carried line starts at a three-digit chapter's first digit, and every line keeps its last
 //   character before its CR;
 // - a file's last line without a line end is still a verse (the end of the data ends it);
-// - a line longer than a chunk is passed over rather than carried, so the scan always moves forward.
+// - a line longer than a chunk is passed over rather than carried, so the scan always moves forward;
+// - a file without any CR (a text prepared on Unix) has its lines ended by LF alone;
+// - a chapter-and-verse request matches the reference at the start of a verse line only, so Psalm 1:7 does
+//   not bring up Psalm 101:7.
 #include "search/ScanEngine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -67,7 +71,8 @@ class BookFile {
     while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0) return false;
     struct stat info {};
-    if (::fstat(fd_, &info) != 0) RaiseErrno(errno);
+    errno = 0;
+    if (::fstat(fd_, &info) != 0) RaiseErrno(errno ? errno : EIO);
     if (S_ISDIR(info.st_mode)) {
       close();
       return false;
@@ -77,15 +82,17 @@ class BookFile {
   }
 
   // The chunk of up to 27,000 bytes at `offset`, with the case mode applied; `last` tells whether it reaches
-  // the end of the file. The file's last line ends at the end of the data unless a CR (or CR LF) ends it, also
-  // after a lone LF: the last chunk then has a CR added.
+  // the end of the file. The file's last line ends at the end of the data unless a line end ends it, also
+  // after a lone LF in a CR LF file: the last chunk then has a line end added.
   // A book file (a few hundred kilobytes) is read and turned whole at its first chunk, so its chunks are views
   // that cost no system call and no copy; a very large file is read chunk by chunk.
   std::string_view chunkAt(off_t offset, int caseMode, bool& last) {
     if (size_ <= WholeFileLimit) {
       if (offset == 0) {
         char* bytes = wholeFile_.reserve(static_cast<std::size_t>(size_) + 1);
-        loaded_ = Prepare(bytes, read(bytes, static_cast<std::size_t>(size_), 0), caseMode, true);
+        const std::size_t got = read(bytes, static_cast<std::size_t>(size_), 0);
+        lineEnd_ = LineEndOf({bytes, got});
+        loaded_ = Prepare(bytes, got, caseMode, true, lineEnd_);
         loadedData_ = std::min<std::size_t>(loaded_, static_cast<std::size_t>(size_));
       }
       const std::size_t from = std::min(static_cast<std::size_t>(offset), loadedData_);
@@ -95,17 +102,27 @@ class BookFile {
     }
     char* bytes = oneChunk_.reserve(ChunkBytes + 1);
     const std::size_t got = read(bytes, ChunkBytes, offset);
+    if (offset == 0) lineEnd_ = LineEndOf({bytes, got});
     last = offset + static_cast<off_t>(got) >= size_;
-    return {bytes, Prepare(bytes, got, caseMode, last)};
+    return {bytes, Prepare(bytes, got, caseMode, last, lineEnd_)};
   }
 
+  // The character that ends a line: CR, or LF in a file that holds no CR at all (as far as its first read
+  // shows: the whole of any book file).
+  char lineEnd() const { return lineEnd_; }
+
  private:
+  static char LineEndOf(std::string_view data) {
+    return data.find('\r') == std::string_view::npos && data.find('\n') != std::string_view::npos ? '\n' : '\r';
+  }
   // Applies the case mode to the bytes and, at the end of the file, closes the last line; the new length.
-  static std::size_t Prepare(char* bytes, std::size_t got, int caseMode, bool endOfFile) {
+  static std::size_t Prepare(char* bytes, std::size_t got, int caseMode, bool endOfFile, char lineEnd) {
     if (caseMode == CaseUpper) UpperCaseInPlace(bytes, got);
     if (caseMode == CaseLower) LowerCaseInPlace(bytes, got);
+    if (!endOfFile || got == 0) return got;
     const std::string_view data(bytes, got);
-    if (endOfFile && got > 0 && data.back() != '\r' && !data.ends_with("\r\n")) bytes[got++] = '\r';
+    const bool closed = lineEnd == '\n' ? data.back() == '\n' : data.back() == '\r' || data.ends_with("\r\n");
+    if (!closed) bytes[got++] = lineEnd;
     return got;
   }
   void close() {
@@ -117,9 +134,10 @@ class BookFile {
   std::size_t read(char* buffer, std::size_t count, off_t offset) {
     std::size_t got = 0;
     while (got < count) {
+      errno = 0;
       const ssize_t n = ::pread(fd_, buffer + got, count - got, offset + static_cast<off_t>(got));
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) RaiseErrno(errno);
+      if (n < 0) RaiseErrno(errno ? errno : EIO);
       if (n == 0) break;
       got += static_cast<std::size_t>(n);
       if (offset + static_cast<off_t>(got) >= size_) break;
@@ -134,6 +152,7 @@ class BookFile {
   off_t size_ = 0;
   std::size_t loaded_ = 0;      // bytes in the whole-file buffer, a closing CR included
   std::size_t loadedData_ = 0;  // of which read from the file
+  char lineEnd_ = '\r';
 };
 
 // The patterns' places in one chunk. A pattern and its capitalised form (the same length) are looked for
@@ -199,7 +218,8 @@ class Scan {
       if (book < 1 || book > BookCount) return ScanEnd::BackToMainScreen;
       const std::string fileName = BookFileName(c_.settings.dataDrive, book);
       BookFile file(wholeFile_, oneChunk_);
-      if (!WaitForBookFile(book, fileName, file)) return ScanEnd::BackToMainScreen;
+      // Giving up on a missing book ends the search as Esc at a pause does: with what was found so far.
+      if (!WaitForBookFile(book, fileName, file)) return Abort();
       if (EscapeTyped()) return Abort();
       switch (scanBook(book, file)) {
         case Step::EndOfSearch: return Abort();
@@ -303,6 +323,13 @@ class Scan {
         WriteAt(12, 34, "DISPLAY IS OFF", colours_.FirstLetterFg, colours_.MenuBg);
       }
     }
+    if (!patternsReady_) preparePatterns();
+    return scanChunks(book, file);
+  }
+
+  // The capitalised forms, made once per search at its first book from the patterns as typed (at every book
+  // start they would capitalise the capitalised second pattern again).
+  void preparePatterns() {
     s_.Pattern1Cap = Capitalised(s_.Pattern1);
     if (s_.Pattern2.empty()) {
       s_.Pattern2 = s_.Pattern1Cap;
@@ -314,7 +341,15 @@ class Scan {
     for (const std::string* pattern : {&s_.Pattern1, &s_.Pattern1Cap, &s_.Pattern2, &s_.Pattern2Cap})
       if (std::find(patterns_.begin(), patterns_.end(), *pattern) == patterns_.end()) patterns_.push_back(*pattern);
     occurrences_.setPatterns(patterns_);
-    return scanChunks(book, file);
+    patternsReady_ = true;
+  }
+
+  // A lookup wants the verse whose line begins with its reference "CC:VV", not a verse whose reference or
+  // text merely holds it (Psalm 101:7 holds "01:7"): the reference, then no further digit.
+  bool referenceStarts(std::string_view line) const {
+    const std::string& reference = s_.Pattern1;
+    if (!line.starts_with(reference)) return false;
+    return line.size() == reference.size() || !std::isdigit(static_cast<unsigned char>(line[reference.size()]));
   }
 
 
@@ -328,10 +363,10 @@ class Scan {
   // The unfinished last line of a chunk, what stands behind its last line end (CR and LF): from its reference
   // colon the same place where a walk would have stopped; a line cut before its colon is carried from its
   // start, so a chapter number cut by the boundary comes back whole.
-  static std::size_t UnfinishedLineStart(std::string_view chunk, int book) {
-    const std::size_t lastEnd = chunk.rfind('\r');
+  static std::size_t UnfinishedLineStart(std::string_view chunk, int book, char lineEnd) {
+    const std::size_t lastEnd = chunk.rfind(lineEnd);
     std::size_t rest = lastEnd == std::string::npos ? 0 : lastEnd + 1;
-    if (rest < chunk.size() && chunk[rest] == '\n') ++rest;
+    if (lineEnd == '\r' && rest < chunk.size() && chunk[rest] == '\n') ++rest;
     if (rest >= chunk.size()) return std::string::npos;
     const std::size_t colon = chunk.find(':', rest);
     return colon == std::string::npos ? rest : LineStart(chunk, colon, book);
@@ -345,10 +380,10 @@ class Scan {
       std::size_t carryStart = std::string::npos;
       occurrences_.startChunk(chunk);
       if (occurrences_.anyWithin(0, chunk.size())) {
-        const Step step = walkVerses(chunk, book, carryStart);
+        const Step step = walkVerses(chunk, book, file.lineEnd(), carryStart);
         if (step != Step::Go) return step;
       } else {
-        carryStart = UnfinishedLineStart(chunk, book);
+        carryStart = UnfinishedLineStart(chunk, book, file.lineEnd());
       }
       if (lastChunk || chunk.empty()) return Step::Go;
       const std::size_t got = chunk.size();
@@ -358,16 +393,16 @@ class Scan {
     }
   }
 
-  Step walkVerses(std::string_view chunk, int book, std::size_t& carryStart) {
+  Step walkVerses(std::string_view chunk, int book, char lineEnd, std::size_t& carryStart) {
     std::size_t walk = 0;
     for (;;) {
       if (EscapeTyped()) return Step::EndOfSearch;
       const std::size_t colon = chunk.find(':', walk);
       if (colon == std::string::npos) {
-        carryStart = UnfinishedLineStart(chunk, book);
+        carryStart = UnfinishedLineStart(chunk, book, lineEnd);
         return Step::Go;
       }
-      const std::size_t end = chunk.find('\r', colon + 3);
+      const std::size_t end = chunk.find(lineEnd, colon + 3);
       if (end == std::string::npos) {
         carryStart = LineStart(chunk, colon, book);
         return Step::Go;
@@ -376,6 +411,7 @@ class Scan {
       const std::size_t start = LineStart(chunk, colon, book);
       if (!occurrences_.anyWithin(start, end)) continue;
       std::string_view verse(chunk.data() + start, end - start);
+      if (s_.VerseMode > 0 && !referenceStarts(verse)) continue;
       const Step step = keepVerse(Tidied(verse));
       if (step != Step::Go) return step;
     }
@@ -442,6 +478,7 @@ class Scan {
   const bool displayOn_;
   std::vector<std::string> patterns_;  // the four patterns without repeats
   ChunkOccurrences occurrences_;
+  bool patternsReady_ = false;
   ByteBuffer wholeFile_;  // the current book's bytes
   ByteBuffer oneChunk_;   // a chunk of a very large file
 };
@@ -453,9 +490,28 @@ std::string CountText(int count) { return (count < 0 ? "-" : " ") + std::to_stri
 std::string Capitalised(const std::string& pattern) {
   std::string raised = pattern;
   const std::size_t at = !raised.empty() && raised[0] == ' ' ? 1 : 0;
-  if (at < raised.size() && static_cast<unsigned char>(raised[at]) > 96)
-    raised[at] = static_cast<char>(static_cast<unsigned char>(raised[at]) - 32);
+  if (at < raised.size()) raised[at] = static_cast<char>(CapitalOf(static_cast<std::uint8_t>(raised[at])));
   return raised;
+}
+
+std::uint8_t CapitalOf(std::uint8_t character) {
+  // The small letters of code page 437 that have a capital in it; every other character has none.
+  static constexpr std::pair<std::uint8_t, std::uint8_t> AccentedPairs[] = {
+      {0x81, 0x9A},  // ü Ü
+      {0x82, 0x90},  // é É
+      {0x84, 0x8E},  // ä Ä
+      {0x86, 0x8F},  // å Å
+      {0x87, 0x80},  // ç Ç
+      {0x91, 0x92},  // æ Æ
+      {0x94, 0x99},  // ö Ö
+      {0xA4, 0xA5},  // ñ Ñ
+      {0xE5, 0xE4},  // σ Σ
+      {0xED, 0xE8},  // φ Φ
+  };
+  if (character >= 'a' && character <= 'z') return static_cast<std::uint8_t>(character - 32);
+  for (const auto& [small, capital] : AccentedPairs)
+    if (character == small) return capital;
+  return character;
 }
 
 std::string HeaderLine(std::string_view shortName) {
@@ -505,7 +561,8 @@ void FlushResults(ScanContext& context) {
   }
   s.FirstFlushDone = 1;
   s.ResultHandles.fill(0);
-  if (context.recycleStore) LoadBookTable(context.store, context.books);
+  // The lines are in the work file now: the store takes them back.
+  context.store.CompactStore();
 }
 
 }  // namespace sd

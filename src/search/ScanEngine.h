@@ -4,6 +4,7 @@
 // keeps them in the result table and, on screen, shows them page by page.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,28 +37,31 @@ struct ScanContext {
   const Settings& settings;
   ResultSink& sink;
   bool interactive = true;  // screen, keys, pauses and windows; off in a batch search
-  // Batch searches hand the flushed lines' records back to the store, so their size is not bounded by it.
-  bool recycleStore = false;
   // The snapshot under the not-found window (interactive only).
   ScreenBuffer* screenBuffer = nullptr;
 };
 
 enum class ScanEnd {
   Completed,        // the book loop ran past its last book, or a lookup found its verse
-  Aborted,          // Esc at a book start, during a walk or at a page pause: LastBook is the current book
-  BackToMainScreen  // a book number outside 1-66, or a missing book abandoned with Esc
+  Aborted,          // Esc at a book start, during a walk, at a page pause or at a missing book: LastBook is
+                    // the current book
+  BackToMainScreen  // a book number outside 1-66
 };
 
 // Runs the book loop from FirstBook to LastBook in steps of BookStep.
 ScanEnd ScanBooks(ScanContext& context);
 
 // Writes the result table to the sink (the "Search String: " line on the first flush of a search, the total
-// line when the loop ran through) and empties it.
+// line when the loop ran through), empties it and lets the store take the written lines back (the store's
+// marker decides what stays live).
 void FlushResults(ScanContext& context);
 
 // The pieces of the scan, for tests and for the lookup.
 // A pattern with its first letter (the second character when the first is a space) raised.
 std::string Capitalised(const std::string& pattern);
+// The capital of a code page 437 character: A-Z for a-z, É for é and the like; a character without a capital
+// comes back as it is.
+std::uint8_t CapitalOf(std::uint8_t character);
 // The book's header line: its short name padded with "-" to 77 characters.
 std::string HeaderLine(std::string_view shortName);
 // Cuts a verse into display lines of at most 74 characters: at the last space at or before 74 (at least 40),

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "search/BookTable.h"
 #include "services/FileServices.h"
 #include "shell/Settings.h"
 
@@ -46,6 +47,18 @@ BookSelection ParseBookField(std::string_view text) {
     selection.firstBook = selection.lastBook = ReadNumberPrefix(text);
   }
   return selection;
+}
+
+std::string BookSelectionProblem(std::string_view text, const BookSelection& books) {
+  const std::string quoted = "\"" + std::string(text) + "\"";
+  const auto inTable = [](int book) { return book >= 1 && book <= BookCount; };
+  if (!inTable(books.firstBook) || !inTable(books.lastBook))
+    return "the books " + quoted + " (" + std::to_string(books.firstBook) + " to " + std::to_string(books.lastBook) +
+           ") do not lie within 1-66";
+  if (books.firstBook > books.lastBook)
+    return "the books " + quoted + " name the first book (" + std::to_string(books.firstBook) +
+           ") after the last (" + std::to_string(books.lastBook) + ")";
+  return {};
 }
 
 namespace {

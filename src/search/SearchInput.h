@@ -18,6 +18,9 @@ struct BookSelection {
   int bookStep = 1;
 };
 BookSelection ParseBookField(std::string_view text);
+// Why the books typed as `text` name no search, or empty when they do: every book must lie within 1-66 and
+// the first must not come after the last. One rule for the book prompt and the batch search.
+std::string BookSelectionProblem(std::string_view text, const BookSelection& books);
 
 struct SearchPatterns {
   std::string pattern1;

@@ -31,6 +31,10 @@ struct SearchState {
   int LastHeaderBook = 0;
 };
 
+// The result table as an owner of the store: the lines not yet written out stay live; a flushed or emptied
+// table holds none.
+inline void MarkLiveHandles(LiveHandles& live, const SearchState& search) { live.MarkAll(search.ResultHandles); }
+
 // A search starting afresh: no verse found, the table empty, the display at its first row, nothing flushed.
 inline void StartResults(SearchState& search, int verseMode) {
   search.FoundCount = 0;

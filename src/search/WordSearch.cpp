@@ -48,13 +48,18 @@ Next StartWordSearch(ProgramState& state) {
   Prompt(state, "Enter number of book(s) you wish to search:", true);
   int exitCode = 0;
   std::string books;
-  InputField(1, 45, 5, c.MenuBg, c.MenuFg, exitCode, books);
-  if (exitCode == ExitEsc || books.empty()) return {Place::MainScreenKeep};
-  const BookSelection selection = ParseBookField(books);
+  BookSelection selection;
+  for (;;) {
+    InputField(1, 45, 5, c.MenuBg, c.MenuFg, exitCode, books);
+    if (exitCode == ExitEsc || books.empty()) return {Place::MainScreenKeep};
+    selection = ParseBookField(books);
+    if (BookSelectionProblem(books, selection).empty()) break;
+    // Books that name no search: the field stays as typed for correction, the previous results untouched.
+    Beep();
+  }
   search.FirstBook = selection.firstBook;
   search.LastBook = selection.lastBook;
   search.BookStep = selection.bookStep;
-  if (search.FirstBook > search.LastBook) return {Place::MainScreenKeep};
 
   Prompt(state, "Enter Search String:", false);
   search.Pattern1.clear();
@@ -75,6 +80,8 @@ Next StartWordSearch(ProgramState& state) {
   search.Pattern2 = patterns.pattern2;
 
   StartResults(search, 0);
+  // The previous search's lines are in its work file: the store takes them back before this one adds its own.
+  state.store.CompactStore();
   DeleteWorkFile();
   DrawWindow(2, 3, 79, 23, "", 2, 0, c.Window2Fg, c.Window2Bg);
 
@@ -88,6 +95,12 @@ Next StartWordSearch(ProgramState& state) {
 Next ShowResults(ProgramState& state, ScanContext& context) {
   const ColourScheme& c = state.settings.colours;
   SearchState& search = state.search;
+  // The work file first: a write that fails reaches the trap before the screen claims a completed search.
+  FlushResults(context);
+  search.ResultHandles.fill(0);
+  search.ResultIndex = 0;
+  search.FirstFlushDone = 0;
+
   WriteAt(25, 1, std::string(ScreenColumns, ' '), c.MenuFg, c.MenuBg);
   if (!search.Pattern1.empty()) {
     WriteAt(25, 2, "Found" + NumberText(search.FoundCount) + "Scripture's with ", c.MenuFg, c.MenuBg);
@@ -99,11 +112,7 @@ Next ShowResults(ProgramState& state, ScanContext& context) {
   WriteAt(1, 1, std::string(ScreenColumns, ' '), c.MenuFg, c.MenuBg);
   WriteAt(1, 4, "SEARCH IS COMPLETED", c.FirstLetterFg + 16, c.MenuBg);
   WriteAt(1, CursorColumn(), ". . . Press Esc key for menu or F5 to view/edit search.", c.MenuFg, c.MenuBg);
-
-  FlushResults(context);
-  search.ResultHandles.fill(0);
-  search.ResultIndex = 0;
-  search.FirstFlushDone = 0;
+  Locate(search.DisplayRow, 4);  // where the flush leaves the cursor
 
   SaveScreen(state.ScreenBuffer1);
   WaitKey();

@@ -10,7 +10,10 @@ namespace sd {
 
 namespace {
 
+// errno is cleared before every write, so a failure reports its own cause and never one left by an earlier
+// call (a stale ENOENT would turn a full disk into "file not found").
 void WriteWithLineEnd(std::FILE* file, std::string_view line) {
+  errno = 0;
   if (std::fwrite(line.data(), 1, line.size(), file) != line.size() || std::fputs("\r\n", file) == EOF)
     RaiseErrno(errno ? errno : EIO);
 }
@@ -25,8 +28,9 @@ void AppendingFileSink::writeLine(std::string_view line) {
   if (!file_) {
     const auto path = ResolveForCreate(name_);
     if (!path) Raise(PathNotFound);
+    errno = 0;
     file_ = std::fopen(path->c_str(), "ab");
-    if (!file_) RaiseErrno(errno);
+    if (!file_) RaiseErrno(errno ? errno : EIO);
   }
   WriteWithLineEnd(file_, line);
 }
@@ -37,13 +41,17 @@ void AppendingFileSink::endFlush() {
   file_ = nullptr;
   errno = 0;
   const bool flushed = std::fflush(file) == 0;
-  const int error = errno;
-  if (std::fclose(file) != 0 || !flushed) RaiseErrno(error ? error : EIO);
+  int error = errno;
+  errno = 0;
+  const bool closed = std::fclose(file) == 0;
+  if (flushed) error = errno;
+  if (!flushed || !closed) RaiseErrno(error ? error : EIO);
 }
 
 void StreamSink::writeLine(std::string_view line) { WriteWithLineEnd(stream_, line); }
 
 void StreamSink::endFlush() {
+  errno = 0;
   if (std::fflush(stream_) != 0) RaiseErrno(errno ? errno : EIO);
 }
 

@@ -19,7 +19,7 @@ namespace sd {
 enum class ActiveTrap { Shell, Editor };
 
 // Everything a restart, a re-initialisation or an entry into the editor discards.
-struct ProgramState {
+struct ProgramStateData {
   Settings settings;
   std::array<std::string, MenuCount> MenuTitles;
   std::array<std::string, QuickHelpLineCount> QuickHelpLines;
@@ -33,6 +33,27 @@ struct ProgramState {
   // last typed.
   std::string saveTargetName;
   ActiveTrap trap = ActiveTrap::Shell;
+};
+
+// The state with its store knowing its owners: however the state is made or replaced (`state =
+// ProgramState{}`), the store's marker names the tables of this state, so the store can take back what none
+// of them holds.
+struct ProgramState : ProgramStateData {
+  ProgramState() { OwnTheStore(); }
+  ProgramState(ProgramState&& other) noexcept : ProgramStateData(std::move(other)) { OwnTheStore(); }
+  ProgramState& operator=(ProgramState&& other) noexcept {
+    ProgramStateData::operator=(std::move(other));
+    OwnTheStore();
+    return *this;
+  }
+
+ private:
+  void OwnTheStore() {
+    store.SetLiveHandleMarker([this](LiveHandles& live) {
+      MarkLiveHandles(live, books);
+      MarkLiveHandles(live, search);
+    });
+  }
 };
 
 enum class Place {

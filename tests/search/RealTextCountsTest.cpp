@@ -136,6 +136,18 @@ TEST_F(RealTextCountsTest, TotalCountsAgreeWithGrep) {
   }
 }
 
+// The text holds no accented letters: é, ü and ½ find nothing in any book (their capitalised alternative is
+// made once, through the code page's case table, and never turns into a plain letter).
+TEST_F(RealTextCountsTest, CharactersTheTextDoesNotHoldFindNothing) {
+  int status = 0;
+  EXPECT_EQ(CommandOutput("LC_ALL=C grep -l -P '[\\x80-\\xFF]' BOOK[0-6][0-9]", status), "");
+  for (const char* searchString : {"\x82", "\x81", "\xAB", "*\x82"}) {
+    const std::vector<std::string> lines = Search(searchString, CaseMixed);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.back().ends_with("  Total Count: 0")) << lines.back();
+  }
+}
+
 TEST_F(RealTextCountsTest, EveryBookHasItsHeaderInOrder) {
   FarStringStore store;
   BookTable books;

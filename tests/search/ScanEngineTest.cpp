@@ -108,6 +108,16 @@ TEST(ScanPiecesTest, CapitalisedRaisesTheFirstLetterOrTheOneAfterALeadingSpace) 
   } cases[] = {
       {"lord", "Lord"}, {" lord ", " Lord "}, {"Lord", "Lord"}, {"LORD", "LORD"},
       {"1 john", "1 john"}, {" ", " "}, {"", ""}, {"  x", "  x"},
+      // Code page 437: accented small letters with a capital get it, everything else stays.
+      {"\x82lan", "\x90lan"},   // élan, Élan
+      {" \x81" "ber", " \x9A" "ber"},  // über after a word mark
+      {"\xA4", "\xA5"},          // ñ Ñ
+      {"\x87" "a", "\x80" "a"},        // ça Ça
+      {"\x90", "\x90"},          // É is a capital already
+      {"\xAB", "\xAB"},          // ½ has none
+      {"\x8B", "\x8B"},          // ï has none in the code page
+      {"\xE1", "\xE1"},          // ß
+      {"{", "{"}, {"~", "~"},
   };
   for (const auto& c : cases) EXPECT_EQ(Capitalised(c.pattern), c.expected) << '"' << c.pattern << '"';
 }
@@ -294,6 +304,141 @@ TEST_F(ScanEngineTest, ALineFeedInsideALineIsTidiedAway) {
   WriteBookBytes(7, "\r\n\n1:01 love one\r\n01:02 love two\n and more text\r\n");
   const ScanResult result = Scan("7", "love");
   EXPECT_EQ(result.lines, Expected("love", "Judges", {"1:01 love one", "01:02 love two"}));
+}
+
+// The capitalised alternative is made once, from the typed pattern: at the second book start the capital of
+// "é" must not turn into "b", nor "½" into "ï" and then "k".
+TEST_F(ScanEngineTest, TheCapitalisedAlternativeIsTheSameInEveryBook) {
+  for (int book = 1; book <= 2; ++book)
+    WriteBook(book, {VerseLine(1, 1, "a word of bbb and BBB"), VerseLine(1, 2, "kkk and KKK and \x8B\x8B"),
+                     VerseLine(1, 3, book == 2 ? "\x90lan in Exodus" : "\x82lan in Genesis"),
+                     VerseLine(1, 4, "half \xAB here")});
+  const struct {
+    const char* typed;
+    int found;
+    const char* searchStringLine;
+  } cases[] = {
+      {"\x82", 2, "Search String: \x82 \x90"},  // é: the é of Genesis and the É of Exodus
+      {"\x81", 0, "Search String: \x81 \x9A"},  // ü: none
+      {"\xAB", 2, "Search String: \xAB \xAB"},  // ½: only the two verses holding it
+      {"k", 2, "Search String: k K"},
+      {"*b", 2, "Search String:  b  B"},       // a word mark first: the letter after it is raised
+  };
+  for (const auto& c : cases) {
+    const ScanResult result = Scan("1-2", c.typed);
+    EXPECT_EQ(result.foundCount, c.found) << c.typed;
+    ASSERT_FALSE(result.lines.empty());
+    EXPECT_EQ(result.lines.front(), c.searchStringLine) << c.typed;
+  }
+}
+
+// A lookup wants the verse whose line starts with the reference: a verse that does not exist finds nothing,
+// even where a longer chapter number ends with the same digits.
+TEST_F(ScanEngineTest, ALookupMatchesTheReferenceAtTheStartOfTheLine) {
+  std::vector<std::string> psalms;
+  for (int verse = 1; verse <= 6; ++verse) psalms.push_back(VerseLine(1, verse, "psalm one"));
+  for (int verse = 1; verse <= 14; ++verse) psalms.push_back(VerseLine(19, verse, "psalm nineteen, 01:07 in its text"));
+  for (int verse = 1; verse <= 8; ++verse) psalms.push_back(VerseLine(101, verse, "psalm one hundred and one"));
+  for (int verse = 1; verse <= 176; ++verse) psalms.push_back(VerseLine(119, verse, "psalm 119"));
+  WriteBook(19, psalms);
+  const struct {
+    const char* reference;
+    const char* found;  // the verse line found, or "" for none
+  } cases[] = {
+      {"01:07", ""}, {"19:15", ""}, {"01:06", "01:06 psalm one"}, {"119:15", "119:15 psalm 119"},
+      {"101:07", "101:07 psalm one hundred and one"}, {"19:14", "19:14 psalm nineteen, 01:07 in its text"},
+      {"119:17", "119:17 psalm 119"},  // not 119:170
+      {"01:0", ""},
+  };
+  for (const auto& c : cases) {
+    FarStringStore store;
+    BookTable table;
+    LoadBookTable(store, table);
+    Settings settings;
+    SearchState search;
+    search.FirstBook = search.LastBook = 19;
+    search.Pattern1 = c.reference;
+    StartResults(search, 1);
+    CaptureSink sink;
+    ScanContext context{search, store, table, settings, sink};
+    context.interactive = false;
+    ScanBooks(context);
+    search.Pattern1.clear();
+    search.Pattern2.clear();
+    FlushResults(context);
+    // A request that finds its verse stops there; one that does not runs through its book.
+    std::vector<std::string> expected{"Search String:  ", Header("Psalms")};
+    expected.push_back(*c.found ? c.found : "-->    Total Count: 0");
+    EXPECT_EQ(sink.lines, expected) << c.reference;
+    EXPECT_EQ(search.FoundCount, *c.found ? 1 : 0) << c.reference;
+  }
+}
+
+// A lookup of 30,000 requests, nearly all for verses that do not exist, runs as the chapter-and-verse search
+// runs it with the store owned by the book table and the results: the requests that find nothing leave
+// nothing behind once their table is written out, so the store never fills and the found verses are kept.
+TEST_F(ScanEngineTest, ALongLookupNeverFillsTheStore) {
+  std::vector<std::string> psalm;
+  for (int verse = 1; verse <= 6; ++verse) psalm.push_back(VerseLine(1, verse, "Blessed is the man " + std::to_string(verse)));
+  WriteBook(19, psalm);
+  FarStringStore store;
+  BookTable table;
+  LoadBookTable(store, table);
+  SearchState search;
+  store.SetLiveHandleMarker([&](LiveHandles& live) {
+    MarkLiveHandles(live, table);
+    MarkLiveHandles(live, search);
+  });
+  const long withBooks = store.BytesFree();
+  Settings settings;
+  CaptureSink sink;
+  ScanContext context{search, store, table, settings, sink};
+  context.interactive = false;
+  search.BookStep = 1;
+  StartResults(search, 1);
+  for (int verse = 1; verse <= 30000; ++verse) {
+    search.Pattern1 = "01:" + TwoDigits(verse);
+    search.Pattern1Cap.clear();
+    search.Pattern2.clear();
+    search.FirstBook = search.LastBook = 19;
+    ASSERT_EQ(ScanBooks(context), ScanEnd::Completed);
+  }
+  search.Pattern1.clear();
+  search.Pattern2.clear();
+  FlushResults(context);
+  EXPECT_EQ(store.BytesFree(), withBooks);
+  EXPECT_EQ(search.FoundCount, 6);
+  std::vector<std::string> expected{"Search String:  ", Header("Psalms")};
+  expected.insert(expected.end(), psalm.begin(), psalm.end());
+  expected.push_back("-->    Total Count: 6");
+  EXPECT_EQ(sink.lines, expected);
+}
+
+// A book whose lines end in LF alone finds what its CR LF twin finds, across chunk boundaries and the
+// Psalms' three-digit chapters, in every case mode.
+TEST_F(ScanEngineTest, AnLfOnlyBookFindsWhatItsCrLfTwinFinds) {
+  std::vector<std::string> lines;
+  for (int chapter = 1; chapter <= 150; ++chapter)
+    for (int verse = 1; verse <= 12; ++verse)
+      lines.push_back(VerseLine(chapter, verse,
+                                (verse % 5 == 0 ? "the Love of " : "and the word of ") + std::to_string(chapter) +
+                                    " that endureth for ever and ever, to all generations of them that love it"));
+  const std::string crLf = BookText(lines);
+  ASSERT_GT(crLf.size(), 3u * ChunkBytes);
+  std::string lfOnly;
+  for (const std::string& line : lines) lfOnly += line + "\n";
+  for (const std::string& tail : {std::string(), std::string("150:13 love without a line end")}) {
+    for (const auto& [searchString, caseMode] :
+         std::vector<std::pair<const char*, int>>{{"love", CaseMixed}, {"*love*", CaseSensitive}, {"LOVE", CaseUpper}}) {
+      WriteBookBytes(19, crLf + tail);
+      const ScanResult twin = Scan("19", searchString, caseMode);
+      WriteBookBytes(19, lfOnly + tail);
+      const ScanResult lf = Scan("19", searchString, caseMode);
+      EXPECT_GT(twin.foundCount, 100) << searchString;
+      EXPECT_EQ(lf.foundCount, twin.foundCount) << searchString;
+      EXPECT_EQ(lf.lines, twin.lines) << searchString;
+    }
+  }
 }
 
 TEST_F(ScanEngineTest, BooksOutsideTheTableStopTheScanAtOnce) {

@@ -37,6 +37,31 @@ TEST(SearchInputTest, ParseBookFieldGivesOneBookARangeOrAPair) {
   }
 }
 
+// One rule for the book prompt and the batch search: every book within 1-66, the first not after the last.
+TEST(SearchInputTest, BookSelectionProblemNamesFieldsThatSelectNoSearch) {
+  const struct {
+    const char* text;
+    const char* problem;  // "" when the books can be searched
+  } cases[] = {
+      {"19", ""},
+      {"1-66", ""},
+      {"5&5", ""},
+      {"12a", ""},
+      {"1&66", ""},
+      {"0", "the books \"0\" (0 to 0) do not lie within 1-66"},
+      {"67", "the books \"67\" (67 to 67) do not lie within 1-66"},
+      {"abc", "the books \"abc\" (0 to 0) do not lie within 1-66"},
+      {"-5", "the books \"-5\" (0 to 5) do not lie within 1-66"},
+      {"0-3", "the books \"0-3\" (0 to 3) do not lie within 1-66"},
+      {"60-70", "the books \"60-70\" (60 to 70) do not lie within 1-66"},
+      {"2-", "the books \"2-\" (2 to 0) do not lie within 1-66"},
+      {"66-1", "the books \"66-1\" name the first book (66) after the last (1)"},
+      {"40&1", "the books \"40&1\" name the first book (40) after the last (1)"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(BookSelectionProblem(c.text, ParseBookField(c.text)), c.problem) << '"' << c.text << '"';
+}
+
 TEST(SearchInputTest, PreparePatternsSplitsMarksWordsAndAppliesTheCase) {
   const struct {
     const char* text;

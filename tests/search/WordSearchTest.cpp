@@ -1,11 +1,15 @@
 // The word/phrase search run through the whole program on the scripted terminal: the two prompts and their
 // cancel paths, the scan on screen with its pauses and aborts, the missing-book window, the result screen,
-// the work file, and a search too big for the string store.
+// the work file, a result larger than the string store, the store's figure over many searches, and a full
+// disk.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "harness/Harness.h"
+#include "search/BatchSearch.h"
 #include "search/ScanEngine.h"
 #include "search/SearchFixtures.h"
 #include "shell/ConfigFile.h"
@@ -14,7 +18,7 @@
 namespace sd::test {
 namespace {
 
-constexpr int F10 = 68;
+constexpr int F10 = 68, Del = 83, AltF3 = 106;
 const Key Esc = "\x1b";
 
 // One run of the program from its main screen, with the keys scripted beforehand.
@@ -130,34 +134,43 @@ TEST(WordSearchTest, TheBookFieldChoosesTheBooksSearched) {
   }
 }
 
-// A first book above the last cancels at once; a first book outside 1-66 is asked for its search string and
-// then stops the scan at once. Both end on the main screen without a result screen.
-TEST(WordSearchTest, BookNumbersThatSelectNothingEndOnTheMainScreen) {
+// Books that name no search are refused at the book prompt with the warning: the field keeps what was typed
+// for correction, the search string is not asked, and the previous results stay as they were.
+TEST(WordSearchTest, ABookFieldThatNamesNoSearchIsRefusedAndKeptForCorrection) {
   const struct {
     const char* typed;
-    bool asksSearchString;
-  } cases[] = {{"40&1", false}, {"66-1", false}, {"0", true}, {"0-3", true},
-               // The field holds five characters: the 7 is refused, and " 3 - " has no last book.
-               {" 3 - 7", false}};
+    const char* field;  // what the five-character field holds
+  } cases[] = {{"0", "0"},       {"67", "67"},     {"abc", "abc"},     {"-5", "-5"},      {"0-3", "0-3"},
+               {"66-1", "66-1"}, {"40&1", "40&1"}, {"60-70", "60-70"}, {" 3 - 7", " 3 - "}};
   for (const auto& c : cases) {
     SearchSession session;
     WriteEveryBook();
     WriteFile(WorkFileName, OldWorkFile);
     session.Press(ExtendedKey(F10));
-    const std::size_t enter = session.Type(std::string(c.typed) + "\r") + std::string(c.typed).size();
-    const std::size_t after = c.asksSearchString ? session.Type("love\r") + 5 : enter + 1;
+    session.Type(std::string(c.typed) + "\r");
+    const std::size_t refused = session.Press(Esc);
     session.Run();
-    if (c.asksSearchString) {
-      EXPECT_EQ(session.Text(session.At(enter + 1), 1, 2, 20), "Enter Search String:") << c.typed;
-    }
-    EXPECT_TRUE(session.OnMainScreen(session.At(after))) << c.typed;
+    const Screen& screen = session.At(refused);
+    EXPECT_EQ(session.Text(screen, 1, 2, 43), "Enter number of book(s) you wish to search:") << c.typed;
+    EXPECT_EQ(session.Text(screen, 1, 45, 5), RowText(c.field).substr(0, 5)) << c.typed;
+    EXPECT_EQ(session.terminal.beeps(), 1) << c.typed;
+    EXPECT_TRUE(session.OnMainScreen(session.At(refused + 1))) << c.typed;
     EXPECT_FALSE(session.AnyResultScreen()) << c.typed;
-    // A search that started has deleted the old results; a cancelled request has not.
-    EXPECT_EQ(std::filesystem::exists(WorkFileName), !c.asksSearchString) << c.typed;
-    if (!c.asksSearchString) {
-      EXPECT_EQ(ReadFile(WorkFileName), OldWorkFile) << c.typed;
-    }
+    EXPECT_EQ(ReadFile(WorkFileName), OldWorkFile) << c.typed;
   }
+  // Corrected in the field, the books are searched.
+  SearchSession session;
+  WriteEveryBook();
+  session.Press(ExtendedKey(F10));
+  session.Type("67\r");
+  session.Press(ExtendedKey(Del));
+  session.Press(ExtendedKey(Del));
+  session.Type("2\r");
+  session.Type("love\r");
+  session.Press(Esc);
+  session.Run();
+  EXPECT_EQ(WorkFileLines(), (std::vector<std::string>{"Search String: love Love", Header("Exodus"), LoveVerse(2),
+                                                        "--> love Love  Total Count: 1"}));
 }
 
 TEST(WordSearchTest, EscOrAnEmptyAnswerAtEitherPromptCancels) {
@@ -431,28 +444,26 @@ TEST(WordSearchTest, AMissingBookCanBeInsertedAndSearched) {
                                                         "01:01 love in Exodus", "--> love Love  Total Count: 2"}));
 }
 
-TEST(WordSearchTest, EscAtAMissingBookGoesBackToTheMainScreen) {
+// Esc in the missing-book window ends the search as Esc at a page pause does: the result screen with the
+// verses found so far and their count, written to the work file (without a total line, as after any Esc:
+// the books from the missing one on were never searched).
+TEST(WordSearchTest, EscAtAMissingBookEndsTheSearchWithWhatWasFound) {
   SearchSession session;
   WriteBook(1, {VerseLine(1, 1, "love in Genesis")});
+  WriteBook(3, {VerseLine(1, 1, "love in Leviticus")});
   WriteFile(WorkFileName, OldWorkFile);
-  session.StartSearch("1-2", "love");
+  session.StartSearch("1-3", "love");
   const std::size_t window = session.Press(Esc);
+  const std::size_t result = session.Press(Esc);
   session.Run();
   EXPECT_EQ(session.Text(session.At(window), 11, 23, 28), "Exodus not found on drive C:");
-  EXPECT_TRUE(session.OnMainScreen(session.At(window + 1)));
-  EXPECT_FALSE(session.AnyResultScreen());
-  EXPECT_FALSE(std::filesystem::exists(WorkFileName));  // deleted at the start, never flushed
-}
-
-TEST(WordSearchTest, ASearchPastBook66EndsOnTheMainScreen) {
-  SearchSession session;
-  for (int book = 60; book <= 66; ++book) WriteBook(book, {LoveVerse(book)});
-  session.StartSearch("60-70", "love");
-  const std::size_t after = session.NextKey();
-  session.Run();
-  EXPECT_TRUE(session.OnMainScreen(session.At(after)));
-  EXPECT_FALSE(session.AnyResultScreen());
-  EXPECT_FALSE(std::filesystem::exists(WorkFileName));
+  const Screen& screen = session.At(result);
+  EXPECT_EQ(session.Text(screen, 1, 4, 19), "SEARCH IS COMPLETED");
+  EXPECT_EQ(session.Text(screen, 25, 2, 35), "Found 1 Scripture's with love/Love ");
+  EXPECT_EQ(session.Text(screen, 11, 23, 6), std::string(6, ' '));  // the window is gone
+  EXPECT_EQ(WorkFileLines(),
+            (std::vector<std::string>{"Search String: love Love", Header("Genesis"), "01:01 love in Genesis"}));
+  EXPECT_EQ(session.Text(session.At(result + 1), 3, 5, 20), " Word/Phrase Search ");  // the Search menu
 }
 
 // More than 1850 result lines are written in several flushes; the file is the same as one flush would give.
@@ -482,37 +493,121 @@ TEST(WordSearchTest, ManyResultLinesGiveTheSameWorkFileAsOneFlush) {
   EXPECT_EQ(WorkFileLines(), expected);
 }
 
-// The string store fills up: the shell's trap reports it and restarts on the main screen; the lines flushed
-// before are in the work file.
-TEST(WordSearchTest, ASearchTooBigForTheStoreEndsInTheNotEnoughMemoryWindow) {
+// The lines of the batch search for the same request, as it writes them to standard output.
+std::string BatchOutput(const std::string& books, const std::string& searchString) {
+  const BatchArguments parsed = ParseBatchArguments({books, searchString});
+  EXPECT_TRUE(parsed.request) << parsed.error;
+  if (!parsed.request) return {};
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  EXPECT_EQ(RunBatchSearch(*parsed.request, out, stderr), BatchDone);
+  std::fclose(out);
+  std::string bytes(buffer, size);
+  std::free(buffer);
+  return bytes;
+}
+
+// A result larger than the whole string store completes: each flushed table is taken back once it is in the
+// work file, so the store holds at most one table of lines. The file holds every verse and the total line,
+// byte for byte what the batch search writes.
+TEST(WordSearchTest, AResultLargerThanTheStoreCompletesWithTheBatchSearchesLines) {
   Settings settings;
   settings.searchDisplay = 1;
   SearchSession session(settings);
   // Three display lines of 74 characters a verse, 77 bytes each in the store: 9,500 verses need more than the
   // store's 2,097,152 bytes.
-  std::vector<std::string> verses, displayLines{Header("Genesis")};
+  std::vector<std::string> verses;
+  std::vector<std::string> expected{"Search String: love Love", Header("Genesis")};
   for (int i = 0; i < 9500; ++i) {
     std::string first = VerseLine(i / 100 + 1, i % 100 + 1, "love ");
     first.append(73 - first.size(), 'a');
     first += ' ';
     const std::string second = std::string(73, 'b') + " ", third = std::string(74, 'c');
     verses.push_back(first + second + third);
-    displayLines.insert(displayLines.end(), {first, second, third});
+    expected.insert(expected.end(), {first, second, third});
   }
+  expected.push_back("--> love Love  Total Count: 9500");
+  ASSERT_GT(expected.size() * 77, static_cast<std::size_t>(FarStringStore::MaxBlocks * FarStringStore::BlockBytes));
   WriteBook(1, verses);
   session.StartSearch("1", "love");
+  const std::size_t result = session.Press(Esc);
+  session.Run();
+  EXPECT_EQ(session.Text(session.At(result), 25, 2, 38), "Found 9500 Scripture's with love/Love ");
+  EXPECT_EQ(WorkFileLines(), expected);
+  EXPECT_EQ(ReadFile(WorkFileName), BatchOutput("1", "love"));
+}
+
+// A clock that notes what the memory check (Alt-F3) shows while it waits its three seconds.
+class MemoryCheckWatch : public FakeClock {
+ public:
+  explicit MemoryCheckWatch(const MemoryTerminal& terminal) : terminal_(terminal) {}
+  void sleepTicks(double ticks) override {
+    const std::string shown = SearchSession::Text(terminal_.presented, 11, 31, 20);
+    if (shown.find("bytes free") != std::string::npos) figures.push_back(shown);
+    FakeClock::sleepTicks(ticks);
+  }
+  std::vector<std::string> figures;
+
+ private:
+  const MemoryTerminal& terminal_;
+};
+
+// Searches one after the other leave the store where it was, whether they ran through, found nothing or were
+// abandoned at a missing book: the memory check shows the same figure before the first and after each.
+TEST(WordSearchTest, RepeatedSearchesLeaveTheFreeBytesWhereTheyWere) {
+  Settings settings;
+  settings.searchDisplay = 1;
+  SearchSession session(settings);
+  MemoryCheckWatch watch(session.terminal);
+  AttachConsole(&session.terminal, &watch);
+  std::vector<std::string> verses;
+  for (int i = 0; i < 3000; ++i)
+    verses.push_back(VerseLine(i / 100 + 1, i % 100 + 1, "the LORD and love " + std::to_string(i)));
+  for (int book = 1; book <= 3; ++book) WriteBook(book, verses);
+  session.Press(ExtendedKey(AltF3));
+  for (int round = 0; round < 8; ++round) {
+    session.StartSearch(round % 2 ? "1-3" : "2&3", round % 3 ? "love" : "*the*|LORD");
+    session.Press(Esc);  // the result screen
+    session.Press(ExtendedKey(AltF3));
+  }
+  session.StartSearch("1", "nowhere");
+  session.Press(Esc);
+  session.Press(ExtendedKey(AltF3));
+  session.StartSearch("3-4", "love");
+  session.Press(Esc);  // the missing-book window
+  session.Press(Esc);  // the result screen
+  session.Press(ExtendedKey(AltF3));
+  session.Run();
+  ASSERT_EQ(watch.figures.size(), 11u);
+  for (const std::string& figure : watch.figures) EXPECT_EQ(figure, watch.figures.front());
+}
+
+// A work file that cannot be written (a full disk) reaches the trap before the result screen is drawn: the
+// error window stands over the last page of the search, never over a completion the file does not hold.
+TEST(WordSearchTest, AFullDiskShowsTheErrorBeforeAnyCompletion) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  SearchSession session;
+  std::vector<std::string> verses;
+  for (int verse = 1; verse <= 30; ++verse) verses.push_back(VerseLine(1, verse, "love number " + std::to_string(verse)));
+  WriteBook(1, verses);
+  // At the page pause the disk fills: the work file becomes a device where every write fails with ENOSPC.
+  session.terminal.beforeWait = [&](const Screen& screen) {
+    if (SearchSession::Text(screen, 25, 12, 10) == "- Press Es" && !std::filesystem::is_symlink(WorkFileName))
+      std::filesystem::create_symlink("/dev/full", WorkFileName);
+  };
+  session.StartSearch("1", "love");
+  session.Press("x");  // the page pause
   const std::size_t trap = session.Press(" ");
   session.Run();
   const Screen& window = session.At(trap);
-  EXPECT_EQ(session.Text(window, 9, 17, 34), "   Not enough RAM Memory available");
-  EXPECT_EQ(session.terminal.beeps(), 1);
-  EXPECT_TRUE(session.OnMainScreen(session.At(trap + 1)));  // restarted from the main screen ("X")
+  EXPECT_EQ(session.Text(window, 9, 17, 22), "          Error #  61 ");
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(session.Row(window, row).find("SEARCH IS COMPLETED"), std::string::npos) << row;
+    EXPECT_EQ(session.Row(window, row).find("Found"), std::string::npos) << row;
+  }
+  EXPECT_TRUE(session.OnMainScreen(session.At(trap + 1)));  // restarted
   EXPECT_FALSE(session.AnyResultScreen());
-  const std::vector<std::string> lines = WorkFileLines();
-  ASSERT_GT(lines.size(), 20000u);
-  ASSERT_LT(lines.size(), displayLines.size());
-  EXPECT_EQ(lines.front(), "Search String: love Love");
-  for (std::size_t i = 1; i < lines.size(); ++i) ASSERT_EQ(lines[i], displayLines[i - 1]) << "line " << i;
 }
 
 }  // namespace

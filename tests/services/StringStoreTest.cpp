@@ -1,12 +1,16 @@
 // The far string store: handles, the 255-character cut, placement in the first block with room, the limits
-// that raise failure 7, and the index agreeing with a walk over the raw blocks.
+// that raise failure 7, the index agreeing with a walk over the raw blocks, and compaction that keeps what the
+// owners hold.
 #include "services/StringStore.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
+#include "search/BookTable.h"
 #include "services/Failure.h"
+#include "shell/Program.h"
 
 namespace sd {
 namespace {
@@ -147,6 +151,144 @@ TEST(StringStore, IndexAgreesWithTheWalkOverTheBlocks) {
       ASSERT_EQ(walked, h < stored.size() ? stored[h] : "") << "handle " << h;
     }
   }
+}
+
+// An owner of the store for the tests: the handles it holds.
+struct Owner {
+  std::vector<Handle> handles;
+  void install(FarStringStore& store) {
+    store.SetLiveHandleMarker([this](LiveHandles& live) { live.MarkAll(handles); });
+  }
+};
+
+// Every handle reads through the index as through the walk, and as the test expects.
+void ExpectContents(const FarStringStore& store, const std::map<Handle, std::string>& expected) {
+  for (int h = 0; h <= 65535; ++h) {
+    const Handle handle = static_cast<Handle>(h);
+    const auto it = expected.find(handle);
+    const std::string want = it == expected.end() ? "" : it->second;
+    ASSERT_EQ(store.FetchByWalk(handle), want) << "handle " << h;
+    ASSERT_EQ(store.FetchString(handle), want) << "handle " << h;
+  }
+}
+
+long RecordBytes(const std::map<Handle, std::string>& records) {
+  long bytes = 0;
+  for (const auto& [handle, text] : records) bytes += 3 + static_cast<long>(text.size());
+  return bytes;
+}
+
+// Compaction keeps the live records under their handles, drops the dead ones, gives back emptied blocks, and
+// hands the freed handles out again, lowest first; the walk over the blocks agrees throughout.
+TEST(StringStoreCompaction, KeepsLiveHandlesDropsDeadCopiesAndReissuesHandles) {
+  FarStringStore store;
+  std::mt19937 random(2024);
+  std::uniform_int_distribution<int> length(0, 255);
+  std::map<Handle, std::string> all;
+  for (int i = 0; i < 9000; ++i) {
+    const std::string text(static_cast<std::size_t>(length(random)), static_cast<char>('a' + i % 26));
+    all[store.StoreString(text)] = text;
+  }
+  ASSERT_GT(store.BlocksInUse(), 60);
+  LiveHandles live;
+  std::map<Handle, std::string> kept;
+  for (const auto& [handle, text] : all)
+    if (handle % 7 == 0 || handle > 8990) {
+      live.Mark(handle);
+      kept[handle] = text;
+    }
+  store.CompactStore(live);
+  ExpectContents(store, kept);
+  EXPECT_EQ(store.BytesFree(), Capacity - RecordBytes(kept));
+  // Packed: every block but the last is full up to less than one record.
+  EXPECT_GE(store.BlocksInUse() * 16384L, RecordBytes(kept));
+  EXPECT_LT((store.BlocksInUse() - 1) * (16384L - 258), RecordBytes(kept));
+  EXPECT_EQ(store.LastHandle(), 9000);
+
+  // Freed handles come back lowest first; past the last live one the count goes on.
+  EXPECT_EQ(store.StoreString("one"), 1);
+  EXPECT_EQ(store.StoreString("two"), 2);
+  kept[1] = "one";
+  kept[2] = "two";
+  ExpectContents(store, kept);
+
+  // Nothing live: the store is empty again and counts from 1.
+  store.CompactStore(LiveHandles{});
+  EXPECT_EQ(store.BlocksInUse(), 0);
+  EXPECT_EQ(store.LastHandle(), 0);
+  EXPECT_EQ(store.BytesFree(), Capacity);
+  EXPECT_EQ(store.StoreString("again"), 1);
+  ExpectContents(store, {{1, "again"}});
+}
+
+// With its owners known, a full store takes back the dead copies instead of failing; failure 7 comes only
+// when the live records leave no room.
+TEST(StringStoreCompaction, AFullStoreCompactsBeforeFailingAndFailsOnlyForLiveText) {
+  FarStringStore store;
+  Owner owner;
+  owner.install(store);
+  // An editor-like owner: one table of 100 lines, each changed again and again (the old copies are dead).
+  owner.handles.assign(100, 0);
+  std::map<Handle, std::string> expected;
+  for (int round = 0; round < 300; ++round)
+    for (int line = 0; line < 100; ++line) {
+      const std::string text(200, static_cast<char>('A' + (round + line) % 26));
+      owner.handles[line] = store.StoreString(text);
+    }
+  for (int line = 0; line < 100; ++line)
+    expected[owner.handles[line]] = std::string(200, static_cast<char>('A' + (299 + line) % 26));
+  // Dead copies since the last compaction do not count as taken.
+  EXPECT_EQ(store.BytesFree(), Capacity - 100 * 203);
+  store.CompactStore();
+  ExpectContents(store, expected);
+
+  // Live text that truly fills the store: 128 x 63 records of 258 bytes.
+  owner.handles.clear();
+  for (int i = 0; i < 128 * 63; ++i) owner.handles.push_back(store.StoreString(std::string(255, 'z')));
+  EXPECT_EQ(FailureOf(store, std::string(255, 'z')), 7);
+  // Letting go of one record makes room for the next.
+  owner.handles.erase(owner.handles.begin());
+  EXPECT_EQ(FailureOf(store, std::string(255, 'y')), 0);
+  EXPECT_EQ(store.FetchByWalk(owner.handles.back()), std::string(255, 'z'));
+}
+
+// Handles freed by compaction are issued again, so only 65,535 live records at once use the counter up.
+TEST(StringStoreCompaction, TheHandleLimitIsReachedOnlyByLiveRecords) {
+  FarStringStore store;
+  Owner owner;
+  owner.install(store);
+  for (int i = 0; i < 200000; ++i) {
+    const Handle handle = store.StoreString("x");
+    if (i % 1000 == 0) owner.handles.push_back(handle);
+  }
+  for (const Handle handle : owner.handles) EXPECT_EQ(store.FetchString(handle), "x");
+  // Now every handle is held.
+  store.SetLiveHandleMarker([](LiveHandles& live) {
+    for (int h = 1; h <= 65535; ++h) live.Mark(static_cast<Handle>(h));
+  });
+  int stored = 0;
+  while (FailureOf(store, "y") == 0) ++stored;
+  EXPECT_EQ(store.LastHandle(), 65535);
+  EXPECT_LE(stored, 65535);
+}
+
+// The program state is the store's owner however it is replaced: after `state = ProgramState{}` and the book
+// table loaded again, results it no longer holds are taken back, and the figure of free bytes says so.
+TEST(StringStoreCompaction, TheProgramStateOwnsItsStoreAfterBeingReplaced) {
+  Program program;
+  program.state = ProgramState{};
+  ProgramState& state = program.state;
+  LoadBookTable(state.store, state.books);
+  const long withBooks = state.store.BytesFree();
+  state.search.ResultHandles[0] = state.store.StoreString("kept while the result table holds it");
+  state.store.StoreString("a copy nobody holds");
+  EXPECT_EQ(state.store.BytesFree(), withBooks - (3 + 36));
+  state.search.ResultHandles.fill(0);
+  EXPECT_EQ(state.store.BytesFree(), withBooks);
+  state.store.CompactStore();
+  EXPECT_EQ(state.store.LastHandle(), BookCount + 1);
+  for (int book = 1; book <= BookCount; ++book)
+    EXPECT_EQ(BookName(state.store, state.books, book), BookDisplayNames[book - 1]);
 }
 
 }  // namespace
