@@ -83,10 +83,24 @@ class RealTextCountsTest : public ::testing::Test {
     const BatchArguments parsed = ParseBatchArguments({"1-66", searchString, "--case", std::to_string(caseMode)});
     EXPECT_TRUE(parsed.request) << parsed.error;
     if (!parsed.request) return {};
+    return Run(*parsed.request);
+  }
+
+  // The same engine with patterns no field lets the user type (characters beyond "}").
+  static std::vector<std::string> SearchUntyped(const std::string& searchString, int caseMode) {
+    BatchRequest request;
+    request.books = ParseBookField("1-66");
+    request.searchString = searchString;
+    request.patterns = PreparePatterns(searchString, caseMode);
+    request.caseMode = caseMode;
+    return Run(request);
+  }
+
+  static std::vector<std::string> Run(const BatchRequest& request) {
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&buffer, &size);
-    EXPECT_EQ(RunBatchSearch(*parsed.request, out, stderr), BatchDone);
+    EXPECT_EQ(RunBatchSearch(request, out, stderr), BatchDone);
     std::fclose(out);
     const std::string text(buffer, size);
     std::free(buffer);
@@ -142,7 +156,7 @@ TEST_F(RealTextCountsTest, CharactersTheTextDoesNotHoldFindNothing) {
   int status = 0;
   EXPECT_EQ(CommandOutput("LC_ALL=C grep -l -P '[\\x80-\\xFF]' BOOK[0-6][0-9]", status), "");
   for (const char* searchString : {"\x82", "\x81", "\xAB", "*\x82"}) {
-    const std::vector<std::string> lines = Search(searchString, CaseMixed);
+    const std::vector<std::string> lines = SearchUntyped(searchString, CaseMixed);
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(lines.back().ends_with("  Total Count: 0")) << lines.back();
   }
