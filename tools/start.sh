@@ -20,8 +20,15 @@ if ! "$build/import-scripture" --check "$desk" >/dev/null 2>&1; then
   echo "start: importing the King James text"
   "$build/import-scripture" "$desk"
 fi
+# The data files are copied when the desk lacks them or holds an older copy; an older copy that differs (edited
+# by the user before the data was updated) is kept as FILE.OLD.
 for file in MIRACLE.DAT PARABLE.DAT ORDER.FRM; do
-  [ -e "$desk/$file" ] || cp "$root/data/$file" "$desk/$file"
+  source=$root/data/$file target=$desk/$file
+  [ "$source" -nt "$target" ] || continue
+  if [ -e "$target" ] && ! cmp -s "$source" "$target"; then
+    cp -p "$target" "${target%.*}.OLD"
+  fi
+  cp "$source" "$desk/.$file.new" && mv -f "$desk/.$file.new" "$target"
 done
 
 if [ "${SCROLLDESK_PREPARE_ONLY:-}" = 1 ]; then

@@ -13,43 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "tools/RunTool.h"
+
 namespace sd {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status = -1;
-  std::string output;  // standard output and standard error together
-};
+using test::RunResult;
 
-// Runs the importer with `args`; `path` replaces PATH in the child when given.
 RunResult RunImporter(const std::vector<std::string>& args, const char* path = nullptr) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  pid_t child = fork();
-  if (child == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    dup2(fds[1], STDERR_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    if (path) setenv("PATH", path, 1);
-    std::vector<char*> argv{const_cast<char*>(SCROLLDESK_IMPORTER)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(SCROLLDESK_IMPORTER, argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  RunResult result;
-  char buffer[4096];
-  ssize_t got;
-  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<size_t>(got));
-  close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
+  return test::RunTool(SCROLLDESK_IMPORTER, args, path);
 }
 
 std::string ReadFile(const fs::path& path) {
