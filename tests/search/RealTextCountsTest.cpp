@@ -1,4 +1,4 @@
-// The search counts on the real King James text (imported by the built importer from Debian's bible-kjv),
+// The search counts on the real King James text (imported once per test run from Debian's bible-kjv),
 // checked against grep run on the same 66 files: the book files hold one verse per line, so the lines grep
 // counts are the verses the search finds. Skipped where the bible program is not installed.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "harness/Harness.h"
+#include "harness/RealText.h"
 #include "search/BatchSearch.h"
 #include "search/BookTable.h"
 #include "search/ScanEngine.h"
@@ -30,12 +31,6 @@ std::string CommandOutput(const std::string& command, int& status) {
   while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
   status = ::pclose(pipe);
   return output;
-}
-
-bool BibleOnPath() {
-  int status = 0;
-  CommandOutput("command -v bible >/dev/null 2>&1", status);
-  return status == 0;
 }
 
 // The sum of grep's per-file counts ("BOOK01:12" lines) over the 66 books in the working directory.
@@ -62,20 +57,15 @@ std::vector<std::string> SplitLines(const std::string& text) {
 class RealTextCountsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!BibleOnPath()) return;
     desk_ = new ScratchDirectory;
-    int status = 0;
-    importOutput_ = CommandOutput(std::string("'") + SCROLLDESK_IMPORTER + "' '" + desk_->path().string() + "' 2>&1",
-                                  status);
-    imported_ = status == 0;
+    imported_ = PutRealTextInto(desk_->path());
   }
   static void TearDownTestSuite() {
     delete desk_;
     desk_ = nullptr;
   }
   void SetUp() override {
-    if (!desk_) GTEST_SKIP() << "bible (Debian package bible-kjv) is not installed";
-    ASSERT_TRUE(imported_) << importOutput_;
+    if (!imported_) GTEST_SKIP() << "the real text is not available (Debian package bible-kjv)";
   }
 
   // The lines of the batch search over books 1-66.
@@ -109,12 +99,10 @@ class RealTextCountsTest : public ::testing::Test {
 
   static ScratchDirectory* desk_;
   static bool imported_;
-  static std::string importOutput_;
 };
 
 ScratchDirectory* RealTextCountsTest::desk_ = nullptr;
 bool RealTextCountsTest::imported_ = false;
-std::string RealTextCountsTest::importOutput_;
 
 struct CountCase {
   const char* searchString;
