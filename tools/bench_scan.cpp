@@ -14,7 +14,7 @@
 
 #include "console/Console.h"
 #include "console/MemoryTerminal.h"
-#include "search/BookTable.h"
+#include "common/BookTable.h"
 #include "search/ScanEngine.h"
 #include "search/SearchInput.h"
 #include "search/WordSearch.h"

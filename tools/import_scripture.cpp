@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "search/BookTable.h"
+#include "common/BookTable.h"
 
 extern char** environ;
 

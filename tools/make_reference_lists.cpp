@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "reference_list_table.h"
-#include "search/BookTable.h"
+#include "common/BookTable.h"
 
 namespace sd::reflist {
 namespace {

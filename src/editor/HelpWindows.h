@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/Screen.h"
-#include "shell/Settings.h"
+#include "common/Settings.h"
 
 namespace sd {
 

@@ -16,7 +16,7 @@
 
 #include "console/FieldCharacters.h"
 #include "console/Utf8.h"
-#include "search/BookTable.h"
+#include "common/BookTable.h"
 #include "search/ScanEngine.h"
 #include "search/WorkFile.h"
 #include "services/Failure.h"

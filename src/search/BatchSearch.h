@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "search/SearchInput.h"
-#include "shell/Settings.h"
+#include "common/Settings.h"
 
 namespace sd {
 

@@ -2,7 +2,7 @@
 #include "search/PrintResults.h"
 
 #include "console/Console.h"
-#include "shell/MessageWindow.h"
+#include "common/MessageWindow.h"
 #include "search/SaveResults.h"
 #include "search/SearchState.h"
 #include "services/FileServices.h"

@@ -15,7 +15,7 @@
 #include <algorithm>
 
 #include "console/Console.h"
-#include "shell/MessageWindow.h"
+#include "common/MessageWindow.h"
 #include "console/InputField.h"
 #include "search/SearchState.h"
 #include "services/Failure.h"

@@ -11,10 +11,10 @@
 
 #include "console/Screen.h"
 
-#include "search/BookTable.h"
+#include "common/BookTable.h"
 #include "search/SearchState.h"
 #include "services/StringStore.h"
-#include "shell/Settings.h"
+#include "common/Settings.h"
 
 namespace sd {
 

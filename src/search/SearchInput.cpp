@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cmath>
 
-#include "search/BookTable.h"
+#include "common/BookTable.h"
 #include "services/FileServices.h"
-#include "shell/Settings.h"
+#include "common/Settings.h"
 
 namespace sd {
 

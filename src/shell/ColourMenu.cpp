@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/Console.h"
-#include "shell/ConfigFile.h"
+#include "common/ConfigFile.h"
 #include "shell/MainScreen.h"
 
 namespace sd {

@@ -2,16 +2,9 @@
 #include "shell/MainScreen.h"
 
 #include "console/Console.h"
-#include "shell/FixedTexts.h"
+#include "common/FixedTexts.h"
 
 namespace sd {
-
-void RedrawMenuBar(const ProgramState& state) {
-  const ColourScheme& c = state.settings.colours;
-  WriteAt(1, 1, state.MenuBarLine, c.MenuFg, c.MenuBg);
-  for (int menu = 0; menu < MenuCount; ++menu)
-    WriteAt(1, MenuTitleColumns[menu], state.MenuTitles[menu].substr(0, 2), c.FirstLetterFg, c.MenuBg);
-}
 
 void DrawMainScreen(const ProgramState& state) {
   const ColourScheme& c = state.settings.colours;

@@ -8,7 +8,7 @@
 #include "search/SaveResults.h"
 #include "search/WordSearch.h"
 #include "services/Processes.h"
-#include "shell/FixedTexts.h"
+#include "common/FixedTexts.h"
 #include "shell/ColourMenu.h"
 #include "shell/Options.h"
 #include "shell/PullDownMenus.h"

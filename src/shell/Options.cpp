@@ -7,9 +7,9 @@
 #include "services/FileServices.h"
 #include "services/Printer.h"
 #include "services/Processes.h"
-#include "shell/ConfigFile.h"
+#include "common/ConfigFile.h"
 #include "shell/MainScreen.h"
-#include "shell/MessageWindow.h"
+#include "common/MessageWindow.h"
 #include "shell/PullDownMenus.h"
 
 namespace sd {

@@ -7,32 +7,19 @@
 #include <string>
 #include <utility>
 
-#include "console/Screen.h"
-#include "search/BookTable.h"
+#include "common/Navigation.h"
+#include "common/SharedState.h"
 #include "search/SearchState.h"
-#include "services/StringStore.h"
-#include "shell/FixedTexts.h"
-#include "shell/Settings.h"
 
 namespace sd {
 
-enum class ActiveTrap { Shell, Editor };
-
-// Everything a restart, a re-initialisation or an entry into the editor discards.
-struct ProgramStateData {
-  Settings settings;
-  std::array<std::string, MenuCount> MenuTitles;
-  std::array<std::string, QuickHelpLineCount> QuickHelpLines;
-  std::string MenuBarLine;
-  ScreenBuffer ScreenBuffer1 = BlankScreenBuffer();
-  ScreenBuffer ScreenBuffer2 = BlankScreenBuffer();
-  FarStringStore store;
-  BookTable books;
+// Everything a restart, a re-initialisation or an entry into the editor discards: the shared part and the
+// state of each subsystem.
+struct ProgramStateData : SharedState {
   SearchState search;
   // The name typed for File-Save or Merge File-Save: one text for both prompts, so each starts with the name
   // last typed.
   std::string saveTargetName;
-  ActiveTrap trap = ActiveTrap::Shell;
 };
 
 // The state with its store knowing its owners: however the state is made or replaced (`state =
@@ -54,25 +41,6 @@ struct ProgramState : ProgramStateData {
       MarkLiveHandles(live, search);
     });
   }
-};
-
-enum class Place {
-  Startup,       // the whole start-up sequence, start flag from the command line
-  Reinitialise,  // start-up keeping the start flag as set
-  TitleScreen,
-  MainScreen,      // first form: clears the search request state
-  MainScreenKeep,  // second form: keeps the results
-  Menu,            // a pull-down of the search program: `menu` 0-4
-  Editor,          // the editor on `document` ("" for its default)
-  Exit,
-};
-
-struct Next {
-  Next(Place place = Place::Startup, int menu = 0, std::string document = {})
-      : place(place), menu(menu), document(std::move(document)) {}
-  Place place;
-  int menu;
-  std::string document;
 };
 
 struct Program {

@@ -13,8 +13,6 @@
 
 namespace sd {
 
-enum MenuId : int { SearchMenu = 0, FileMenu = 1, PrintMenu = 2, OptionsMenu = 3, RunProgramsMenu = 4 };
-
 struct PullDown {
   int left, top, right, bottom;  // window interior
   int itemColumn;

@@ -9,7 +9,7 @@
 
 #include "console/Console.h"
 #include "console/InputField.h"
-#include "shell/ConfigFile.h"
+#include "common/ConfigFile.h"
 #include "shell/MainScreen.h"
 
 namespace sd {
@@ -19,7 +19,6 @@ const std::array<std::string_view, 4> CaseSearchNames{"Case Sensitive", "UPPER C
 namespace {
 
 constexpr int KeyUp = 72;
-constexpr int OptionsMenu = 3;
 constexpr int EditorFieldWidth = 40;
 constexpr int EditorShownWidth = 38;  // columns 33-70
 

@@ -5,7 +5,7 @@
 
 #include "console/Console.h"
 #include "services/FileServices.h"
-#include "shell/ConfigFile.h"
+#include "common/ConfigFile.h"
 
 namespace sd {
 

@@ -13,7 +13,7 @@
 #include "../services/ServiceTestSupport.h"
 #include "harness/Harness.h"
 #include "harness/PtySession.h"
-#include "shell/ConfigFile.h"
+#include "common/ConfigFile.h"
 
 namespace sd::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "harness/Harness.h"
 #include "harness/PtySession.h"
 #include "harness/RealText.h"
-#include "shell/ConfigFile.h"
+#include "common/ConfigFile.h"
 
 namespace sd::test {
 namespace {

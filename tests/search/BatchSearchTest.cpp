@@ -15,7 +15,7 @@
 
 #include "harness/Harness.h"
 #include "search/BatchSearch.h"
-#include "shell/ConfigFile.h"
+#include "common/ConfigFile.h"
 
 namespace sd::test {
 namespace {

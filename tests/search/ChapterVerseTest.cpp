@@ -10,7 +10,7 @@
 
 #include "harness/Harness.h"
 #include "search/ChapterVerse.h"
-#include "shell/ConfigFile.h"
+#include "common/ConfigFile.h"
 
 namespace sd::test {
 namespace {

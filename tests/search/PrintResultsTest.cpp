@@ -13,7 +13,7 @@
 #include "search/SearchState.h"
 #include "services/Printer.h"
 #include "services/ServiceTestSupport.h"
-#include "shell/ConfigFile.h"
+#include "common/ConfigFile.h"
 #include "shell/PullDownMenus.h"
 
 namespace sd::test {

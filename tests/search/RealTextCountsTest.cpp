@@ -12,7 +12,7 @@
 #include "harness/Harness.h"
 #include "harness/RealText.h"
 #include "search/BatchSearch.h"
-#include "search/BookTable.h"
+#include "common/BookTable.h"
 #include "search/ScanEngine.h"
 
 namespace sd::test {

@@ -15,7 +15,7 @@
 #include "search/SaveResults.h"
 #include "services/Failure.h"
 #include "services/ServiceTestSupport.h"
-#include "shell/ConfigFile.h"
+#include "common/ConfigFile.h"
 
 namespace sd::test {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "search/SearchInput.h"
-#include "shell/Settings.h"
+#include "common/Settings.h"
 
 namespace sd {
 namespace {

@@ -12,8 +12,8 @@
 #include "search/BatchSearch.h"
 #include "search/ScanEngine.h"
 #include "search/SearchFixtures.h"
-#include "shell/ConfigFile.h"
-#include "shell/FixedTexts.h"
+#include "common/ConfigFile.h"
+#include "common/FixedTexts.h"
 
 namespace sd::test {
 namespace {

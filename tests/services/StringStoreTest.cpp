@@ -8,7 +8,7 @@
 #include <map>
 #include <random>
 
-#include "search/BookTable.h"
+#include "common/BookTable.h"
 #include "services/Failure.h"
 #include "shell/Program.h"
 

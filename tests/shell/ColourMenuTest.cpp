@@ -5,8 +5,8 @@
 
 #include "harness/Harness.h"
 #include "shell/ColourMenu.h"
-#include "shell/ConfigFile.h"
-#include "shell/FixedTexts.h"
+#include "common/ConfigFile.h"
+#include "common/FixedTexts.h"
 #include "shell/MainScreen.h"
 
 namespace sd::test {

@@ -7,8 +7,8 @@
 
 #include "../services/ServiceTestSupport.h"
 #include "harness/Harness.h"
-#include "shell/ConfigFile.h"
-#include "shell/FixedTexts.h"
+#include "common/ConfigFile.h"
+#include "common/FixedTexts.h"
 #include "shell/PullDownMenus.h"
 
 namespace sd::test {

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "harness/Harness.h"
-#include "shell/ConfigFile.h"
-#include "shell/FixedTexts.h"
+#include "common/ConfigFile.h"
+#include "common/FixedTexts.h"
 #include "shell/MainScreen.h"
 #include "shell/StartUpOptions.h"
 

@@ -8,8 +8,8 @@
 
 #include "../services/ServiceTestSupport.h"
 #include "harness/Harness.h"
-#include "shell/ConfigFile.h"
-#include "shell/FixedTexts.h"
+#include "common/ConfigFile.h"
+#include "common/FixedTexts.h"
 #include "shell/Startup.h"
 
 namespace sd::test {

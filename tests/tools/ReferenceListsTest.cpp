@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "harness/RealText.h"
-#include "search/BookTable.h"
+#include "common/BookTable.h"
 #include "tools/RunTool.h"
 
 namespace sd {

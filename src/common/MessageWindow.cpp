@@ -1,11 +1,11 @@
 // The message window.
-#include "shell/MessageWindow.h"
+#include "common/MessageWindow.h"
 
 #include "console/Console.h"
 
 namespace sd {
 
-void ShowMessage(ProgramState& state, const MessageWindow& window, std::string_view text, int foreground,
+void ShowMessage(SharedState& state, const MessageWindow& window, std::string_view text, int foreground,
                  int background) {
   DrawWindow(window.left, window.top, window.right, window.bottom, "", 2, window.shadow ? 2 : 0, foreground,
              background);
@@ -15,7 +15,7 @@ void ShowMessage(ProgramState& state, const MessageWindow& window, std::string_v
   RestoreScreen(state.ScreenBuffer1);
 }
 
-void ShowMessage(ProgramState& state, const MessageWindow& window, std::string_view text) {
+void ShowMessage(SharedState& state, const MessageWindow& window, std::string_view text) {
   ShowMessage(state, window, text, state.settings.colours.MenuFg, state.settings.colours.MenuBg);
 }
 

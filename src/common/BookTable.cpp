@@ -1,5 +1,5 @@
 // The book table and book file names.
-#include "search/BookTable.h"
+#include "common/BookTable.h"
 
 namespace sd {
 

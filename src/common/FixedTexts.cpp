@@ -1,5 +1,5 @@
 // The shell's built-in texts.
-#include "shell/FixedTexts.h"
+#include "common/FixedTexts.h"
 
 namespace sd {
 

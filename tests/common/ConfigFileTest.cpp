@@ -7,7 +7,7 @@
 
 #include "harness/Harness.h"
 #include "services/Failure.h"
-#include "shell/ConfigFile.h"
+#include "common/ConfigFile.h"
 
 namespace sd::test {
 namespace {

@@ -5,7 +5,7 @@
 // the file is rewritten complete. Only the first 64 KB of the file are read, and texts keep at most 255
 // characters (the printer port 15), so a huge or binary file is read quickly and never breaks a screen. A text
 // holding a comma is written in double quotes so that it reads back whole.
-#include "shell/ConfigFile.h"
+#include "common/ConfigFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "shell/Program.h"
+#include "common/SharedState.h"
 
 namespace sd {
 
@@ -14,9 +14,9 @@ struct MessageWindow {
   int row, column;  // where the text stands
 };
 
-void ShowMessage(ProgramState& state, const MessageWindow& window, std::string_view text, int foreground,
+void ShowMessage(SharedState& state, const MessageWindow& window, std::string_view text, int foreground,
                  int background);
 // The same in the menu colours.
-void ShowMessage(ProgramState& state, const MessageWindow& window, std::string_view text);
+void ShowMessage(SharedState& state, const MessageWindow& window, std::string_view text);
 
 }  // namespace sd

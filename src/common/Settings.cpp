@@ -1,5 +1,5 @@
 // The ready-made colour schemes and field access by stored position.
-#include "shell/Settings.h"
+#include "common/Settings.h"
 
 namespace sd {
 
