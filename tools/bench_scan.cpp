@@ -165,7 +165,7 @@ void BM_SearchOnScreen(benchmark::State& state) {
     terminal.type("love\r");
     terminal.press("\x1b");  // the result screen's key
     state.ResumeTiming();
-    const Next next = StartWordSearch(program);
+    const Next next = StartWordSearch(program, program.search);
     benchmark::DoNotOptimize(next.place);
     found = program.search.FoundCount;
   }

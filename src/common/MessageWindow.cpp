@@ -15,6 +15,10 @@ void ShowMessage(SharedState& state, const MessageWindow& window, std::string_vi
   RestoreScreen(state.ScreenBuffer1);
 }
 
+void ShowPrinterNotReady(SharedState& state) {
+  ShowMessage(state, {20, 8, 55, 10, true, 9, 21}, "Printer Not Ready.  Press Esc key.");
+}
+
 void ShowMessage(SharedState& state, const MessageWindow& window, std::string_view text) {
   ShowMessage(state, window, text, state.settings.colours.MenuFg, state.settings.colours.MenuBg);
 }

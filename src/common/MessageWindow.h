@@ -19,4 +19,7 @@ void ShowMessage(SharedState& state, const MessageWindow& window, std::string_vi
 // The same in the menu colours.
 void ShowMessage(SharedState& state, const MessageWindow& window, std::string_view text);
 
+// The window of a printer that cannot be used now (not ready, or stalled while printing).
+void ShowPrinterNotReady(SharedState& state);
+
 }  // namespace sd

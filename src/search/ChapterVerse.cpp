@@ -71,10 +71,11 @@ class RequestList {
 
 class Form {
  public:
-  explicit Form(ProgramState& state) : state_(state), c_(state.settings.colours) {}
+  Form(SharedState& state, SearchState& search, std::string& saveTargetName)
+      : state_(state), search_(search), saveTargetName_(saveTargetName), c_(state.settings.colours) {}
 
   Next run() {
-    state_.saveTargetName.clear();
+    saveTargetName_.clear();
     RestoreScreen(state_.ScreenBuffer1);
     drawScreen();
     RequestList requests;
@@ -87,7 +88,7 @@ class Form {
       if (outcome == Outcome::Leave) return {Place::MainScreen};
       if (outcome == Outcome::Lookup) {
         requests.close();
-        return Lookup(state_);
+        return Lookup(state_, search_);
       }
       chapter_.clear();
       verse_.clear();
@@ -95,7 +96,7 @@ class Form {
     }
   }
 
-  static Next Lookup(ProgramState& state);
+  static Next Lookup(SharedState& state, SearchState& search);
 
  private:
   enum class Outcome { Next, Leave, Lookup };
@@ -177,14 +178,15 @@ class Form {
     }
   }
 
-  ProgramState& state_;
+  SharedState& state_;
+  SearchState& search_;
+  std::string& saveTargetName_;
   const ColourScheme& c_;
   std::string book_, chapter_, verse_;
   int referencePage_ = ReferenceRows;
 };
 
-Next Form::Lookup(ProgramState& state) {
-  SearchState& search = state.search;
+Next Form::Lookup(SharedState& state, SearchState& search) {
   const ColourScheme& c = state.settings.colours;
   const std::string bytes = ReadWholeFile(RequestFileName);
   search.BookStep = 1;
@@ -279,6 +281,8 @@ int RangeLimit(const std::string& dataDrive, int book, int chapter) {
   }
 }
 
-Next StartChapterVerseSearch(ProgramState& state) { return Form(state).run(); }
+Next StartChapterVerseSearch(SharedState& shared, SearchState& search, std::string& saveTargetName) {
+  return Form(shared, search, saveTargetName).run();
+}
 
 }  // namespace sd

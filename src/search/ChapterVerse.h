@@ -7,13 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "shell/Program.h"
+#include "common/Navigation.h"
+#include "common/SharedState.h"
+#include "search/SearchState.h"
 
 namespace sd {
 
 inline constexpr const char* RequestFileName = "TEMP.BIB";
 
-Next StartChapterVerseSearch(ProgramState& state);
+Next StartChapterVerseSearch(SharedState& shared, SearchState& search, std::string& saveTargetName);
 
 // The verses of the longest chapter of the Bible (Psalm 119): how far a range may run when the chapter's own
 // last verse cannot be learnt.

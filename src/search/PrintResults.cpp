@@ -8,8 +8,7 @@
 #include "services/FileServices.h"
 #include "services/Failure.h"
 #include "services/Printer.h"
-#include "shell/Options.h"
-#include "shell/PullDownMenus.h"
+#include "common/MessageWindow.h"
 
 namespace sd {
 
@@ -50,7 +49,7 @@ std::string PrintoutHeading(std::string_view firstLine, const SearchState& searc
   return "Scriptures with the string: " + search.Pattern1 + " " + search.Pattern2;
 }
 
-bool Printout(ProgramState& state, const std::function<void(PrinterOutput&)>& print) {
+bool Printout(SharedState& state, const std::function<void(PrinterOutput&)>& print) {
   try {
     PrinterOutput printer(state.settings.printerPort);
     print(printer);
@@ -66,12 +65,12 @@ bool Printout(ProgramState& state, const std::function<void(PrinterOutput&)>& pr
   return true;
 }
 
-Next PrintSearchFile(ProgramState& state) {
+Next PrintSearchFile(SharedState& state, const SearchState& search) {
   const ColourScheme& c = state.settings.colours;
   // The work file is read before anything reaches the printer, so a missing one (failure 53) prints nothing.
   // Its first line, the "Search String: " line, is not printed; an empty work file prints the heading only.
   const std::vector<std::string> lines = SplitTextLines(ReadWholeFile(WorkFileName));
-  const std::string heading = PrintoutHeading(lines.empty() ? std::string_view{} : lines[0], state.search);
+  const std::string heading = PrintoutHeading(lines.empty() ? std::string_view{} : lines[0], search);
 
   const bool printed = Printout(state, [&](PrinterOutput& printer) {
     int pageLine = 3;
@@ -100,7 +99,7 @@ Next PrintSearchFile(ProgramState& state) {
   return {Place::Menu, PrintMenu};
 }
 
-Next PrintOrderForm(ProgramState& state) {
+Next PrintOrderForm(SharedState& state) {
   const ColourScheme& c = state.settings.colours;
   if (!FileExists(OrderFormName)) {
     ShowMessage(state, {6, 8, 74, 10, true, 9, 9}, " Cannot find file titled ORDER.FRM.  Press any key to continue.",

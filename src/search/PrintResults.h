@@ -6,23 +6,25 @@
 #include <string_view>
 
 #include "services/Printer.h"
-#include "shell/Program.h"
+#include "common/Navigation.h"
+#include "common/SharedState.h"
+#include "search/SearchState.h"
 
 namespace sd {
 
 // Runs one printout on the printer port: opens it, lets `print` write, closes it. A printer that takes
 // nothing for PrinterStallTimeout ends the printout with the "Printer Not Ready" window (false). Keys typed
 // while printing are dropped on every way out, so none acts afterwards. Other failures are raised.
-bool Printout(ProgramState& state, const std::function<void(PrinterOutput&)>& print);
+bool Printout(SharedState& shared, const std::function<void(PrinterOutput&)>& print);
 
 // The heading of a search printout, from the work file's first line: "Search String: " and the two patterns
 // of a word search, blanks only after a chapter-and-verse lookup. Without such a line, the search in memory.
 std::string PrintoutHeading(std::string_view firstLine, const SearchState& search);
 
 // Afterwards the Print menu is open.
-Next PrintSearchFile(ProgramState& state);
+Next PrintSearchFile(SharedState& shared, const SearchState& search);
 // Afterwards the Print menu is open; when "ORDER.FRM" is missing, its window and then the File menu.
-Next PrintOrderForm(ProgramState& state);
+Next PrintOrderForm(SharedState& shared);
 
 inline constexpr const char* OrderFormName = "ORDER.FRM";
 

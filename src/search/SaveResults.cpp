@@ -20,8 +20,7 @@
 #include "search/SearchState.h"
 #include "services/Failure.h"
 #include "services/FileServices.h"
-#include "shell/MainScreen.h"
-#include "shell/PullDownMenus.h"
+#include "common/MenuBar.h"
 
 namespace sd {
 
@@ -162,7 +161,7 @@ bool SyncFile(const std::string& path) {
   return file.get() >= 0 && fsync(file.get()) == 0 && file.close();
 }
 
-void WriteRow1(const ProgramState& state, std::string_view text) {
+void WriteRow1(const SharedState& state, std::string_view text) {
   const ColourScheme& c = state.settings.colours;
   WriteAt(1, 1, std::string(ScreenColumns, ' '), c.MenuFg, c.MenuBg);
   WriteAt(1, 2, text, c.MenuFg, c.MenuBg);
@@ -170,24 +169,24 @@ void WriteRow1(const ProgramState& state, std::string_view text) {
 
 // The prompt and the field holding the run's target name, which keeps what was typed (also when the field
 // ends with Esc), so the next prompt starts with it. False when abandoned with Esc or an empty name.
-bool AskTargetName(ProgramState& state, std::string_view prompt, int fieldColumn) {
+bool AskTargetName(SharedState& state, std::string& targetName, std::string_view prompt, int fieldColumn) {
   const ColourScheme& c = state.settings.colours;
   WriteRow1(state, prompt);
   int exitCode = 0;
-  InputField(1, fieldColumn, TargetNameWidth, c.MenuBg, c.MenuFg, exitCode, state.saveTargetName);
+  InputField(1, fieldColumn, TargetNameWidth, c.MenuBg, c.MenuFg, exitCode, targetName);
   // A name of blanks only is no name.
-  return exitCode != ExitEsc && state.saveTargetName.find_first_not_of(' ') != std::string::npos;
+  return exitCode != ExitEsc && targetName.find_first_not_of(' ') != std::string::npos;
 }
 
-void ShowDiskError(ProgramState& state) {
+void ShowDiskError(SharedState& state) {
   ShowMessage(state, {25, 11, 52, 13, false, 12, 27}, "DISK ERROR!  TRY AGAIN.");
 }
 
-void ShowDoesNotExist(ProgramState& state) {
-  ShowMessage(state, {20, 11, 61, 13, false, 12, 21}, state.saveTargetName + " DOES NOT EXIST!  TRY AGAIN.");
+void ShowDoesNotExist(SharedState& state, const std::string& targetName) {
+  ShowMessage(state, {20, 11, 61, 13, false, 12, 21}, targetName + " DOES NOT EXIST!  TRY AGAIN.");
 }
 
-Next BackToFileMenu(const ProgramState& state) {
+Next BackToFileMenu(const SharedState& state) {
   RedrawMenuBar(state);
   return {Place::Menu, FileMenu};
 }
@@ -284,22 +283,22 @@ void AppendWorkFileTo(std::string_view name) {
   RaiseErrno(error);
 }
 
-Next FileSave(ProgramState& state) {
-  if (!AskTargetName(state, "Enter drive/path and filename to save:", 40)) return BackToFileMenu(state);
-  WriteRow1(state, "Saving to file " + state.saveTargetName);
-  if (!SaveWorkFileAs(state.saveTargetName)) ShowDiskError(state);
+Next FileSave(SharedState& state, std::string& targetName) {
+  if (!AskTargetName(state, targetName, "Enter drive/path and filename to save:", 40)) return BackToFileMenu(state);
+  WriteRow1(state, "Saving to file " + targetName);
+  if (!SaveWorkFileAs(targetName)) ShowDiskError(state);
   return BackToFileMenu(state);
 }
 
-Next MergeFileSave(ProgramState& state) {
-  if (!AskTargetName(state, "Enter drive/path and filename to merge:", 41)) return BackToFileMenu(state);
+Next MergeFileSave(SharedState& state, std::string& targetName) {
+  if (!AskTargetName(state, targetName, "Enter drive/path and filename to merge:", 41)) return BackToFileMenu(state);
   // Merging never creates a file.
-  if (!FileExists(state.saveTargetName)) {
-    ShowDoesNotExist(state);
+  if (!FileExists(targetName)) {
+    ShowDoesNotExist(state, targetName);
     return BackToFileMenu(state);
   }
-  WriteRow1(state, "Appending to file " + state.saveTargetName);
-  AppendWorkFileTo(state.saveTargetName);
+  WriteRow1(state, "Appending to file " + targetName);
+  AppendWorkFileTo(targetName);
   return BackToFileMenu(state);
 }
 

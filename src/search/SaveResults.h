@@ -7,13 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/Program.h"
+#include "common/Navigation.h"
+#include "common/SharedState.h"
 
 namespace sd {
 
 // File entry 1 and File entry 2; afterwards the File menu is open.
-Next FileSave(ProgramState& state);
-Next MergeFileSave(ProgramState& state);
+Next FileSave(SharedState& shared, std::string& targetName);
+Next MergeFileSave(SharedState& shared, std::string& targetName);
 
 // Replaces (or creates) the named file with a copy of the work file that keeps its modification time. The old
 // file is replaced only once the copy is complete, so a failure never leaves it truncated. True when done

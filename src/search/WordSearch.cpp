@@ -6,14 +6,13 @@
 #include "search/ScanEngine.h"
 #include "search/SearchInput.h"
 #include "search/WorkFile.h"
-#include "shell/MainScreen.h"
-#include "shell/PullDownMenus.h"
+#include "common/MenuBar.h"
 
 namespace sd {
 
 namespace {
 
-void DrawBookList(const ProgramState& state) {
+void DrawBookList(const SharedState& state) {
   const ColourScheme& c = state.settings.colours;
   DrawWindow(2, 3, 79, 23, "", 2, 0, c.Window2Fg, c.Window2Bg);
   WriteAt(4, 2, std::string(78, '\xC4'), c.Window2Fg, c.Window2Bg);
@@ -29,7 +28,7 @@ void DrawBookList(const ProgramState& state) {
   }
 }
 
-void Prompt(const ProgramState& state, std::string_view text, bool withCancelHint) {
+void Prompt(const SharedState& state, std::string_view text, bool withCancelHint) {
   const ColourScheme& c = state.settings.colours;
   WriteAt(1, 1, std::string(ScreenColumns, ' '), c.MenuFg, c.MenuBg);
   WriteAt(25, 1, std::string(ScreenColumns, ' '), c.MenuFg, c.MenuBg);
@@ -39,9 +38,8 @@ void Prompt(const ProgramState& state, std::string_view text, bool withCancelHin
 
 }  // namespace
 
-Next StartWordSearch(ProgramState& state) {
+Next StartWordSearch(SharedState& state, SearchState& search) {
   const ColourScheme& c = state.settings.colours;
-  SearchState& search = state.search;
   DrawBookList(state);
   search.CurrentBook = 0;
   search.FirstBook = 0;
@@ -92,9 +90,9 @@ Next StartWordSearch(ProgramState& state) {
   return ShowResults(state, context);
 }
 
-Next ShowResults(ProgramState& state, ScanContext& context) {
+Next ShowResults(SharedState& state, ScanContext& context) {
   const ColourScheme& c = state.settings.colours;
-  SearchState& search = state.search;
+  SearchState& search = context.search;
   // The work file first: a write that fails reaches the trap before the screen claims a completed search.
   FlushResults(context);
   search.ResultHandles.fill(0);

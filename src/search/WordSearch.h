@@ -2,14 +2,16 @@
 // result screen.
 #pragma once
 
-#include "shell/Program.h"
+#include "common/Navigation.h"
+#include "common/SharedState.h"
+#include "search/SearchState.h"
 
 namespace sd {
 
-Next StartWordSearch(ProgramState& state);
+Next StartWordSearch(SharedState& shared, SearchState& search);
 
 // The result screen after a search (word search or chapter-and-verse lookup): the count, the final flush to
 // the work file, then the menus or the editor.
-Next ShowResults(ProgramState& state, struct ScanContext& context);
+Next ShowResults(SharedState& shared, struct ScanContext& context);
 
 }  // namespace sd

@@ -25,7 +25,7 @@ Next Reopen(int menu) { return {Place::Menu, menu}; }
 std::optional<Next> PrintEntry(ProgramState& state, int item) {
   if (!PrinterCheck(state)) return Reopen(PrintMenu);
   switch (item) {
-    case 1: return PrintSearchFile(state);
+    case 1: return PrintSearchFile(state, state.search);
     case 2: return PrintOrderForm(state);
     case 3: SendFormFeed(state); return std::nullopt;
     default: return Reopen(PrintMenu);
@@ -38,8 +38,8 @@ std::optional<Next> RunMenuEntry(ProgramState& state, int menu, int item) {
   switch (menu) {
     case SearchMenu:
       switch (item) {
-        case 1: return StartWordSearch(state);
-        case 2: return StartChapterVerseSearch(state);
+        case 1: return StartWordSearch(state, state.search);
+        case 2: return StartChapterVerseSearch(state, state.search, state.saveTargetName);
         case 5: return ToggleSearchDisplay(state);
         case 6: return NextDataDrive(state);
         case 7: return NextCaseMode(state);
@@ -47,8 +47,8 @@ std::optional<Next> RunMenuEntry(ProgramState& state, int menu, int item) {
       }
     case FileMenu:
       switch (item) {
-        case 1: return FileSave(state);
-        case 2: return MergeFileSave(state);
+        case 1: return FileSave(state, state.saveTargetName);
+        case 2: return MergeFileSave(state, state.saveTargetName);
         default: return Reopen(FileMenu);
       }
     case PrintMenu:

@@ -64,10 +64,6 @@ Next TogglePrinterPort(ProgramState& state) {
   return {Place::Menu, PrintMenu};
 }
 
-void ShowPrinterNotReady(ProgramState& state) {
-  ShowMessage(state, {20, 8, 55, 10, true, 9, 21}, "Printer Not Ready.  Press Esc key.");
-}
-
 bool PrinterCheck(ProgramState& state) {
   if (PrinterReady(state.settings.printerPort)) return true;
   ShowPrinterNotReady(state);

@@ -14,8 +14,6 @@ Next ToggleSound(ProgramState& state);
 Next TogglePrinterPort(ProgramState& state);
 // True when the printer of the current port is ready; otherwise shows "Printer Not Ready." and waits for a key.
 bool PrinterCheck(ProgramState& state);
-// The "Printer Not Ready." window, until a key is pressed.
-void ShowPrinterNotReady(ProgramState& state);
 void SendFormFeed(ProgramState& state);
 Next ExternalCommandSetUp(ProgramState& state);
 Next RunExternalCommand(ProgramState& state);

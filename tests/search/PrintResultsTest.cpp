@@ -58,7 +58,7 @@ TEST(PrintResultsPages, AHundredLineWorkFileFillsTwoPagesUnderThePatternHeading)
   state.search.Pattern2 = "Love";
   harness.terminal.recordPresents = true;
   for (int run = 0; run < 2; ++run) {
-    const Next next = PrintSearchFile(state);
+    const Next next = PrintSearchFile(state, state.search);
     EXPECT_EQ(next.place, Place::Menu);
     EXPECT_EQ(next.menu, PrintMenu);
   }
