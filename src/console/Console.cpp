@@ -23,6 +23,7 @@ Screen& TheScreen() { return TheConsole().screen; }
 
 void AttachConsole(Terminal* terminal, Clock* clock) {
   TheConsole().terminal = terminal;
+  SetTerminalHandOver(terminal);
   TheConsole().clock = clock;
 }
 

@@ -1,5 +1,5 @@
 // What a terminal back end does for the program: present the screen model, deliver keys, sound tones, and
-// hand the terminal to another program and back. The ncursesw back end serves real terminals; the in-memory
+// hand the terminal to another program and back (the part the process services see). The ncursesw back end serves real terminals; the in-memory
 // one serves the tests.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/Screen.h"
+#include "services/TerminalHandOver.h"
 
 namespace sd {
 
@@ -27,14 +28,7 @@ struct Tone {
   bool operator==(const Tone&) const = default;
 };
 
-// A text at a place of the 80x25 screen (row and column from 1).
-struct TextAt {
-  int row = 1;
-  int column = 1;
-  std::string text;
-};
-
-class Terminal {
+class Terminal : public TerminalHandOver {
  public:
   virtual ~Terminal() = default;
   // Shows the model; only cells that changed since the last call need to reach the terminal.
@@ -43,19 +37,8 @@ class Terminal {
   virtual Key readKey(int timeoutMs) = 0;
   // Sounds one beep or warning, given as its tones.
   virtual void sound(const std::vector<Tone>& tones) = 0;
-  // Hands the terminal, in its normal mode, to a shell or command, and takes it back afterwards; the next
-  // present redraws every cell.
-  virtual void suspend() = 0;
-  virtual void resume() = 0;
   // Drops every key typed so far and not yet read (keys pressed while the program was busy with a printout).
   virtual void discardTypeAhead() {}
-  // Hands the terminal over to a program started in place of this one: restored as for suspend(), with the
-  // notice (when it has text) shown on the normal screen, so that it stays in sight until that program draws.
-  // Should the program fail to start after all, resume() takes the terminal back.
-  virtual void handOverForExec(const TextAt& notice) {
-    (void)notice;
-    suspend();
-  }
   // Restores the terminal for good, before the program ends.
   virtual void shutdown() = 0;
 };

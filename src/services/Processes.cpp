@@ -19,7 +19,6 @@
 #include <optional>
 #include <vector>
 
-#include "console/Console.h"
 #include "services/Failure.h"
 #include "services/FileServices.h"
 
@@ -42,7 +41,7 @@ bool IsExecutableFile(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-Terminal* ConsoleTerminal() { return TheConsole().terminal; }
+TerminalHandOver* ConsoleTerminal() { return CurrentTerminalHandOver(); }
 
 // Ignores SIGINT and SIGQUIT and holds SIGCHLD back for the life of one child, then restores all three.
 class ChildSignals {
@@ -118,7 +117,7 @@ int RunChild(const std::vector<std::string>& arguments, const std::vector<std::s
 // Hands the terminal over for the child's run and takes it back on every way out.
 int RunWithTerminalHandedOver(const std::vector<std::string>& arguments, std::string_view banner = {},
                               const std::vector<std::string>* environment = nullptr) {
-  Terminal* terminal = ConsoleTerminal();
+  TerminalHandOver* terminal = ConsoleTerminal();
   if (terminal) terminal->suspend();
   if (!banner.empty()) {
     std::fwrite(banner.data(), 1, banner.size(), stdout);
@@ -268,7 +267,7 @@ void LaunchInPlace(std::string_view programName, const TextAt& notice) {
   const auto path = ResolveExisting(typed);
   if (!path || !IsExecutableFile(*path) || !StartsLikeAProgram(*path)) Raise(FileNotFound);
 
-  Terminal* terminal = ConsoleTerminal();
+  TerminalHandOver* terminal = ConsoleTerminal();
   if (terminal) terminal->handOverForExec(notice);
   std::fflush(nullptr);
   char* const argv[] = {const_cast<char*>(path->c_str()), nullptr};

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/Terminal.h"
+#include "services/TerminalHandOver.h"
 
 namespace sd {
 

@@ -37,14 +37,14 @@ class RecordingTerminal : public Terminal {
 
 class ProcessesTest : public ::testing::Test {
  protected:
-  ProcessesTest() : previous_(TheConsole().terminal) { TheConsole().terminal = &terminal; }
-  ~ProcessesTest() override { TheConsole().terminal = previous_; }
+  ProcessesTest() : previous_(CurrentTerminalHandOver()) { SetTerminalHandOver(&terminal); }
+  ~ProcessesTest() override { SetTerminalHandOver(previous_); }
   test::ScratchDirectory directory;
   ScopedEnvironment shell{"SHELL", "/bin/sh"};
   RecordingTerminal terminal;
 
  private:
-  Terminal* previous_;
+  TerminalHandOver* previous_;
 };
 
 int LaunchFailure(std::string_view name) {
