@@ -108,4 +108,27 @@ else
   echo "/usr/bin/time is not installed (apt-get install time)" >&2
 fi
 echo
+echo "== scaling: the same searches over the books repeated 10 x (each book file holds its text ten times)"
+scaled=$(mktemp -d)
+trap 'rm -f "$csv" "$warnings"; rm -rf "$scaled"' EXIT
+for n in $(seq -w 1 66); do
+  for _ in 1 2 3 4 5 6 7 8 9 10; do cat "BOOK$n"; done >"$scaled/BOOK$n"
+done
+scale_csv=$(mktemp)
+LC_ALL=C hyperfine -N --output=pipe --warmup 3 --min-runs 20 --style basic --export-csv "$scale_csv" \
+  "$program --search 1-66 love --drive-dir $PWD" "$program --search 1-66 love --drive-dir $scaled" \
+  "$program --search 1-66 the --drive-dir $PWD" "$program --search 1-66 the --drive-dir $scaled" >/dev/null 2>&1
+mapfile -t scale_medians < <(tail -n +2 "$scale_csv" | awk -F, '{ print $(NF-4) }')
+rm -f "$scale_csv"
+printf '%-8s %12s %12s %8s %14s %14s %8s\n' "search" "1 x (ms)" "10 x (ms)" "ratio" "1 x peak (KB)" "10 x peak (KB)" "ratio"
+i=0
+for word in love the; do
+  peak1=$( { /usr/bin/time -f '%M' "$program" --search 1-66 $word --drive-dir "$PWD" >/dev/null; } 2>&1 | tail -1)
+  peak10=$( { /usr/bin/time -f '%M' "$program" --search 1-66 $word --drive-dir "$scaled" >/dev/null; } 2>&1 | tail -1)
+  awk -v w="$word" -v a="${scale_medians[$i]}" -v b="${scale_medians[$((i + 1))]}" -v p="$peak1" -v q="$peak10" \
+    'BEGIN { printf "%-8s %12.2f %12.2f %8.2f %14d %14d %8.2f\n", w, a*1000, b*1000, b/a, p, q, q/p }'
+  i=$((i + 2))
+done
+
+echo
 echo "In-process scan and search-on-screen benchmarks: SCROLLDESK_BENCH_DESK=$PWD $build_dir/scrolldesk_bench"
