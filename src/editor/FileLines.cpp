@@ -1,0 +1,166 @@
+// Reading a text file as the editor's document lines, in large pieces, with the word wrap of long lines.
+#include "editor/FileLines.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "services/Failure.h"
+#include "services/FileServices.h"
+#include "services/StringStore.h"
+
+namespace sd {
+namespace {
+
+constexpr char CarriageReturn = 13, LineFeed = 10, FormFeed = 12, EndOfFileMark = 26, Nul = 0;
+// No space before this position breaks a line there; without one the line is cut after `CutPosition`.
+constexpr int LowestBreakPosition = 40, CutPosition = 39;
+constexpr std::size_t ReadPieceBytes = 1 << 16;
+
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  ~OpenFile() {
+    if (fd_ >= 0) close(fd_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The number of characters of the first piece of a text longer than the width (1-based break position).
+std::size_t BreakPosition(std::string_view text, int width) {
+  if (width < LowestBreakPosition) return static_cast<std::size_t>(width);
+  for (int position = width; position >= LowestBreakPosition; --position)
+    if (text[position - 1] == ' ') return static_cast<std::size_t>(position);
+  return CutPosition;
+}
+
+// Turns the bytes of the file, piece by piece, into document lines. The current file line is kept only as
+// far as it is not yet broken off, so a file line of any length takes no more than a field's width.
+class LineBuilder {
+ public:
+  LineBuilder(const LineReading& reading, FileLines& lines)
+      : reading_(reading), width_(WrapWidth(reading.fieldWidth)), lines_(lines), bytesFree_(reading.bytesFree) {}
+
+  // False once reading is over: the end mark, the line limit or the store's room reached.
+  bool take(std::string_view bytes) {
+    for (const char byte : bytes) {
+      if (skipLineFeed_) {
+        skipLineFeed_ = false;
+        if (byte == LineFeed) continue;
+      }
+      if (byte == EndOfFileMark) {
+        finish();
+        return false;
+      }
+      if (!lineStarted_ && !beginLine()) return false;
+      switch (byte) {
+        case CarriageReturn:
+          skipLineFeed_ = true;
+          [[fallthrough]];
+        case LineFeed:
+          endLine();
+          break;
+        case Nul:
+          break;
+        default:
+          pending_.push_back(byte);
+          while (static_cast<int>(pending_.size()) > width_ && !full()) breakOff();
+      }
+      if (full()) return false;
+    }
+    return true;
+  }
+
+  // The file's end: a last line without a line end is a line too.
+  void finish() {
+    if (lineStarted_ && !full()) endLine();
+  }
+
+ private:
+  bool full() const { return lines_.count() >= reading_.maxLines; }
+
+  // A file line begins: it is read only while the store has room for it.
+  bool beginLine() {
+    if (bytesFree_ >= 0 && bytesFree_ < LowMemoryBytes) {
+      lines_.stoppedForMemory = true;
+      return false;
+    }
+    lineStarted_ = true;
+    return true;
+  }
+
+  void breakOff() {
+    const std::size_t position = BreakPosition(pending_, width_);
+    produce(std::string_view(pending_).substr(0, position));
+    pending_.erase(0, position);
+    broken_ = true;
+  }
+
+  void endLine() {
+    if (!broken_ && pending_.size() == 1 && pending_[0] == FormFeed)
+      produce(reading_.pageBreakText);
+    else
+      produce(pending_);
+    pending_.clear();
+    lineStarted_ = broken_ = false;
+  }
+
+  void produce(std::string_view line) {
+    line = line.substr(0, FarStringStore::MaxTextLength);
+    lines_.text.append(line);
+    lines_.ends.push_back(static_cast<std::uint32_t>(lines_.text.size()));
+    if (bytesFree_ >= 0) bytesFree_ -= static_cast<long>(line.size()) + FarStringStore::RecordOverhead;
+  }
+
+  const LineReading& reading_;
+  const int width_;
+  FileLines& lines_;
+  long bytesFree_;
+  std::string pending_;        // the current file line's characters not yet broken off
+  bool lineStarted_ = false;   // the current file line has begun (a byte of it was seen)
+  bool broken_ = false;        // a piece of the current file line was broken off already
+  bool skipLineFeed_ = false;  // the last byte was a CR, whose LF belongs to the line end
+};
+
+}  // namespace
+
+std::string_view FileLines::line(int index) const {
+  const std::uint32_t begin = index == 0 ? 0 : ends[index - 1];
+  return std::string_view(text).substr(begin, ends[index] - begin);
+}
+
+int WrapWidth(int fieldWidth) {
+  return fieldWidth < 1 ? FarStringStore::MaxTextLength : std::min(fieldWidth, FarStringStore::MaxTextLength);
+}
+
+FileLines ReadFileLines(const std::string& name, const LineReading& reading) {
+  const auto path = ResolveExisting(name);
+  if (!path) Raise(PathNotFound);
+  OpenFile file(OpenRegularFile(*path, O_RDONLY));
+  if (file.get() < 0) RaiseErrno(errno);
+
+  FileLines lines;
+  if (reading.maxLines <= 0) return lines;
+  LineBuilder builder(reading, lines);
+  std::string piece(ReadPieceBytes, '\0');
+  for (;;) {
+    errno = 0;
+    const ssize_t got = read(file.get(), piece.data(), piece.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) RaiseErrno(errno ? errno : EIO);
+    if (got == 0) {
+      builder.finish();
+      return lines;
+    }
+    if (!builder.take(std::string_view(piece.data(), static_cast<std::size_t>(got)))) return lines;
+  }
+}
+
+}  // namespace sd

@@ -1,0 +1,49 @@
+// A text file read as the editor's document lines: its line ends, its end mark, page breaks, and the word
+// wrap that breaks lines longer than the field into several lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sd {
+
+// What the reading may produce.
+struct LineReading {
+  int fieldWidth;                // lines longer than this are broken
+  int maxLines;                  // reading stops once this many lines are produced
+  std::string_view pageBreakText;  // what a line holding only a form feed becomes
+  // The store's room for new lines, or a negative number when room is not watched. Reading stops before a
+  // file line when less than `LowMemoryBytes` of it remain; each line produced takes its length plus the
+  // store's record overhead.
+  long bytesFree = -1;
+};
+
+constexpr long LowMemoryBytes = 10000;
+
+struct FileLines {
+  std::string text;                 // the lines one after another
+  std::vector<std::uint32_t> ends;  // where each line ends in `text`
+  bool stoppedForMemory = false;    // lines were left unread because the store's room ran low
+
+  int count() const { return static_cast<int>(ends.size()); }
+  std::string_view line(int index) const;
+};
+
+// Reads the named file (a DOS-style name, resolved as every file name is) as document lines:
+// - a line ends at CR, at CR LF and at a lone LF; a last line without a line end counts too;
+// - the file ends at its end or at its first Ctrl-Z; NUL characters are dropped;
+// - a line whose whole text is one form feed becomes the page-break text, which is never broken;
+// - a line longer than the field width is broken at the last space from the field width down to position 40
+//   (the space ends the first piece), else after position 39; a field narrower than 40 breaks at its width.
+//   The rest is examined again. A field width below 1 keeps lines whole up to the store's 255 characters.
+// Only a regular file is opened, and nothing waits on it; a file that cannot be opened or read raises its
+// failure before any line is returned. The file is read in large pieces and no further than needed.
+FileLines ReadFileLines(const std::string& name, const LineReading& reading);
+
+// The width at which reading breaks lines for a field width: the field width, or the store's 255 characters
+// when the field is narrower than 1 or wider than the store keeps.
+int WrapWidth(int fieldWidth);
+
+}  // namespace sd

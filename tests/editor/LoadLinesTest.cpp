@@ -1,0 +1,304 @@
+// The editor's loader: line ends, the end mark, NUL and form feed, the word wrap of long lines for several
+// field widths, the stop at line 4000, loading after a document's last line, the reference files' windows,
+// the low-memory stop, and files that cannot be opened.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/EditorTexts.h"
+#include "editor/FileLines.h"
+#include "editor/LoadLines.h"
+#include "harness/Harness.h"
+#include "services/Failure.h"
+
+namespace sd::test {
+namespace {
+
+constexpr int DefaultFieldWidth = 78;  // margins 2 and 80
+
+// `length` characters without a space, cycling through the letters so a lost or moved piece shows.
+std::string Letters(int length) {
+  std::string text;
+  for (int i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
+  return text;
+}
+
+// `length` letters with spaces at the given 1-based positions.
+std::string WithSpaces(int length, std::initializer_list<int> spaces) {
+  std::string text = Letters(length);
+  for (const int position : spaces) text[position - 1] = ' ';
+  return text;
+}
+
+std::vector<int> Lengths(const std::vector<std::string>& lines) {
+  std::vector<int> lengths;
+  for (const std::string& line : lines) lengths.push_back(static_cast<int>(line.size()));
+  return lengths;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line;
+  return text;
+}
+
+class LoadLinesTest : public ::testing::Test {
+ protected:
+  LoadLinesTest() { lineTable.fill(0); }
+
+  LoadTarget Target(int fieldWidth = DefaultFieldWidth) {
+    return {lineTable, endLine, fieldWidth, PageBreakText};
+  }
+  // Writes the file and loads it from `firstLine`; the lines now in slots firstLine to EndLine - 1.
+  std::vector<std::string> Load(std::string_view content, int fieldWidth = DefaultFieldWidth, int firstLine = 1,
+                                const std::string& name = "DOC.TXT") {
+    WriteFile(name, content);
+    const int next = LoadLinesInto(shared, Target(fieldWidth), name, firstLine);
+    EXPECT_EQ(next, endLine);
+    return Slots(firstLine, endLine);
+  }
+  std::vector<std::string> Slots(int first, int end) const {
+    std::vector<std::string> lines;
+    for (int n = first; n < end; ++n) lines.push_back(shared.store.FetchString(lineTable[n]));
+    return lines;
+  }
+
+  ScreenHarness harness;
+  SharedState shared;
+  LineSlots lineTable;
+  int endLine = 0;
+};
+
+TEST_F(LoadLinesTest, LineEndsOfEveryKindEndALine) {
+  const struct {
+    std::string_view content;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"one\ntwo\n", {"one", "two"}},
+      {"one\rtwo\r", {"one", "two"}},
+      {"one\r\ntwo\nthree\rfour", {"one", "two", "three", "four"}},
+      {"one\r\r\ntwo\n\nthree", {"one", "", "two", "", "three"}},
+      {"last line without an end", {"last line without an end"}},
+      {"\r\n", {""}},
+      {"", {}},
+      {"  trailing spaces  \r\n", {"  trailing spaces  "}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Load(c.content), c.lines) << testing::PrintToString(std::string(c.content));
+}
+
+TEST_F(LoadLinesTest, CtrlZEndsTheFileNulIsDroppedAndALoneFormFeedIsAPageBreak) {
+  const struct {
+    std::string_view content;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"one\r\ntwo\x1a three\r\nfour\r\n", {"one", "two"}},
+      {"one\r\n\x1a", {"one"}},
+      {"\x1aone\r\n", {}},
+      {std::string_view("o\0n\0e\r\n\0\r\ntwo", 13), {"one", "", "two"}},
+      {"one\r\n\f\r\ntwo\f\r\n\f\f\r\n\f", {"one", PageBreakText, "two\f", "\f\f", PageBreakText}},
+      {std::string_view("\f\0\n", 3), {PageBreakText}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Load(c.content), c.lines) << testing::PrintToString(std::string(c.content));
+}
+
+TEST_F(LoadLinesTest, LongLinesBreakAtTheLastSpaceFrom40ToTheFieldWidthElseAfter39) {
+  const struct {
+    std::string line;
+    int fieldWidth;
+    std::vector<int> lengths;
+  } cases[] = {
+      // A line without a space is cut after position 39; with the default margins the rest then fits.
+      {Letters(100), 78, {39, 61}},
+      // Fields of 40 to 60 leave a rest of 61 that is cut once more: 39, 39, 22.
+      {Letters(100), 40, {39, 39, 22}},
+      {Letters(100), 60, {39, 39, 22}},
+      {Letters(100), 61, {39, 61}},
+      // The last space from the field width down to 40 ends the first piece.
+      {WithSpaces(90, {10, 50, 70}), 78, {70, 20}},
+      {WithSpaces(90, {10, 50, 70, 78}), 78, {78, 12}},
+      {WithSpaces(90, {10, 40}), 78, {40, 50}},
+      {WithSpaces(90, {10, 39}), 78, {39, 51}},
+      {WithSpaces(90, {79}), 78, {39, 51}},
+      // A field narrower than 40 cuts at its width whatever the spaces: margins 10 and 40.
+      {WithSpaces(65, {5, 20, 29, 31, 45}), 30, {30, 30, 5}},
+      {Letters(78), 78, {78}},
+      {Letters(79), 78, {39, 40}},
+      {Letters(3), 1, {1, 1, 1}},
+      // A field of no width keeps lines whole as far as the store holds them, and loses nothing beyond.
+      {Letters(100), 0, {100}},
+      {Letters(300), 0, {39, 39, 222}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> lines = Load(c.line + "\r\n.\r\n", c.fieldWidth);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), ".");
+    const std::vector<std::string> pieces(lines.begin(), lines.end() - 1);
+    EXPECT_EQ(Lengths(pieces), c.lengths) << "width " << c.fieldWidth << ": " << c.line;
+    EXPECT_EQ(Joined(pieces), c.line);
+  }
+}
+
+TEST_F(LoadLinesTest, ThePageBreakMarkerIsNeverBroken) {
+  EXPECT_EQ(Load("\f\r\n", 5), std::vector<std::string>{PageBreakText});
+}
+
+TEST_F(LoadLinesTest, ReadingStopsAtLine4000) {
+  std::string content;
+  for (int i = 1; i <= 4005; ++i) content += "line " + std::to_string(i) + "\r\n";
+  const std::vector<std::string> lines = Load(content);
+  ASSERT_EQ(lines.size(), 4000u);
+  EXPECT_EQ(endLine, 4001);
+  EXPECT_EQ(lines.front(), "line 1");
+  EXPECT_EQ(lines.back(), "line 4000");
+  EXPECT_EQ(lineTable[0], 0);
+}
+
+TEST_F(LoadLinesTest, LoadingAfterTheLastLineKeepsTheLinesBeforeAndStopsAt4000) {
+  EXPECT_EQ(Load("one\r\ntwo\r\n"), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(Load("three\r\nfour\r\n", DefaultFieldWidth, endLine), (std::vector<std::string>{"three", "four"}));
+  EXPECT_EQ(Slots(1, endLine), (std::vector<std::string>{"one", "two", "three", "four"}));
+  EXPECT_EQ(endLine, 5);
+
+  // A long line whose pieces would pass line 4000 keeps only what fits.
+  EXPECT_EQ(Load("x\r\n" + Letters(100) + "\r\nz\r\n", 40, 3999), (std::vector<std::string>{"x", Letters(39)}));
+  EXPECT_EQ(endLine, 4001);
+  // Nothing fits beyond line 4000.
+  EXPECT_EQ(Load("more\r\n", DefaultFieldWidth, 4001), std::vector<std::string>{});
+  EXPECT_EQ(endLine, 4001);
+}
+
+TEST_F(LoadLinesTest, FirstLoadLineReplacesADocumentOfAtMostOneLine) {
+  const struct {
+    int endLine, firstLine;
+  } cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 3}, {11, 11}, {4001, 4001}};
+  for (const auto& c : cases) EXPECT_EQ(FirstLoadLine(c.endLine), c.firstLine) << c.endLine;
+}
+
+TEST_F(LoadLinesTest, ReferenceFilesShowTheirWindowAndWaitForAKey) {
+  const struct {
+    std::string name;
+    std::string title;
+  } cases[] = {{"MIRACLE.DAT", "[MIRACLES OF CHRIST]"}, {"PARABLE.DAT", "[PARABLES OF CHRIST]"}};
+  for (const auto& c : cases) {
+    harness.terminal.screensAtKeys.clear();
+    const int beeps = harness.Beeps();
+    harness.terminal.press("x");
+    EXPECT_EQ(Load("1. MIRACLE: one\r\nverse\r\n", DefaultFieldWidth, 1, c.name),
+              (std::vector<std::string>{"1. MIRACLE: one", "verse"}));
+    EXPECT_TRUE(harness.terminal.scriptEmpty());
+    EXPECT_EQ(harness.Beeps(), beeps + 1);
+    ASSERT_EQ(harness.terminal.screensAtKeys.size(), 1u);
+    const Screen& shown = harness.terminal.screensAtKeys[0];
+    EXPECT_EQ(ScreenHarness::RowOf(shown, 1),
+              std::string(28, ' ') + "PRESS A KEY TO TO CONTINUE" + std::string(26, ' '));
+    EXPECT_NE(ScreenHarness::RowOf(shown, 3).find(c.title), std::string::npos) << c.name;
+    // The window stays once the key is read; the caller redraws the document.
+    EXPECT_EQ(ScreenHarness::Row(3), ScreenHarness::RowOf(shown, 3));
+  }
+}
+
+TEST_F(LoadLinesTest, TheDeliveredReferenceFilesLoadLineForLineWithTheDefaultMargins) {
+  for (const std::string name : {"MIRACLE.DAT", "PARABLE.DAT"}) {
+    const std::string content = ReadFile(std::filesystem::path(SCROLLDESK_SOURCE_DIR) / "data" / name);
+    std::vector<std::string> expected;
+    for (std::size_t start = 0, end; (end = content.find("\r\n", start)) != std::string::npos; start = end + 2)
+      expected.push_back(content.substr(start, end - start));
+    ASSERT_FALSE(expected.empty());
+    harness.terminal.press("x");
+    EXPECT_EQ(Load(content, DefaultFieldWidth, 1, name), expected) << name;
+  }
+}
+
+TEST_F(LoadLinesTest, OtherNamesOfTheReferenceFilesLoadWithoutWindowOrWait) {
+  for (const std::string name : {"miracle.dat", "./PARABLE.DAT"}) {
+    TheScreen() = Screen{};
+    EXPECT_EQ(Load("line\r\n", DefaultFieldWidth, 1, name), std::vector<std::string>{"line"});
+    EXPECT_EQ(harness.terminal.screensAtKeys.size(), 0u);
+    EXPECT_EQ(harness.Beeps(), 0);
+    EXPECT_EQ(ScreenHarness::Row(1), std::string(79, ' ') + " ");
+    EXPECT_EQ(ScreenHarness::Row(3), std::string(80, ' '));
+  }
+}
+
+TEST_F(LoadLinesTest, LowStoreRoomStopsReadingWithItsWindowAndKeepsTheLinesRead) {
+  shared.settings.colours.MenuFg = 3;
+  shared.settings.colours.MenuBg = 1;
+  // Records of 256 bytes fill the blocks without a gap. The store is filled until 10100 to 10102 bytes are
+  // left: two lines of 50 characters (53 bytes each) fit before less than 10000 remain.
+  constexpr long Left = 10100;
+  while (shared.store.BytesFree() - 256 >= Left) shared.store.StoreString(std::string(253, 'f'));
+  if (const long rest = shared.store.BytesFree() - Left; rest >= 3) shared.store.StoreString(std::string(rest - 3, 'f'));
+  ASSERT_GE(shared.store.BytesFree(), Left);
+  ASSERT_LT(shared.store.BytesFree(), Left + 3);
+
+  harness.terminal.recordPresents = true;
+  std::string content;
+  for (int i = 0; i < 5; ++i) content += Letters(50) + "\r\n";
+  EXPECT_EQ(Load(content, DefaultFieldWidth, 1, "BIG.TXT"), (std::vector<std::string>{Letters(50), Letters(50)}));
+  EXPECT_EQ(endLine, 3);
+  EXPECT_EQ(harness.Beeps(), 1);
+  ASSERT_FALSE(harness.terminal.presentedScreens.empty());
+  const Screen& shown = harness.terminal.presentedScreens.front();
+  EXPECT_EQ(ScreenHarness::TextOf(shown, 9, 20, 37), "Not enough memory to load entire file");
+  EXPECT_EQ(shown.attribute(9, 20), MakeAttribute(1, 3));
+  EXPECT_EQ(ScreenHarness::TextOf(shown, 1, 1, 15), "Loading BIG.TXT");
+  EXPECT_TRUE(AttributeBlinks(shown.attribute(1, 1)));
+  EXPECT_FALSE(AttributeBlinks(shown.attribute(1, 9)));
+  EXPECT_EQ(TheScreen().foreground, 3);
+  EXPECT_EQ(TheScreen().background, 1);
+
+  // Merging does not watch the room.
+  EXPECT_EQ(AppendLinesInto(shared, Target(), "BIG.TXT", endLine), 8);
+  EXPECT_EQ(harness.Beeps(), 1);
+}
+
+TEST_F(LoadLinesTest, AStoreThatTakesNoFurtherLineEndsLoadingAndKeepsTheLinesBefore) {
+  // Full of 258-byte records: 130 bytes are left in each block, room for short lines only.
+  try {
+    for (;;) shared.store.StoreString(std::string(255, 'f'));
+  } catch (const Failure& failure) {
+    ASSERT_EQ(failure.number(), OutOfMemory);
+  }
+  ASSERT_GE(shared.store.BytesFree(), LowMemoryBytes);
+  const std::string content = "short\r\n" + Letters(200) + "\r\nlast\r\n";
+  EXPECT_EQ(Load(content, 0), std::vector<std::string>{"short"});
+  EXPECT_EQ(endLine, 2);
+  EXPECT_EQ(harness.Beeps(), 1);
+  EXPECT_EQ(AppendLinesInto(shared, Target(0), "DOC.TXT", endLine), 3);
+  EXPECT_EQ(Slots(1, endLine), (std::vector<std::string>{"short", "short"}));
+  EXPECT_EQ(harness.Beeps(), 2);
+}
+
+TEST_F(LoadLinesTest, AFileThatCannotBeOpenedRaisesItsFailureAndChangesNothing) {
+  Load("kept\r\n");
+  ASSERT_EQ(mkfifo("PIPE", 0600), 0);
+  std::filesystem::create_directory("FOLDER");
+  const struct {
+    std::string name;
+    int failure;
+  } cases[] = {{"MISSING.TXT", FileNotFound}, {"PIPE", PathFileAccessError}, {"FOLDER", PathFileAccessError},
+               {"NODIR/FILE.TXT", FileNotFound}, {"Q:FILE.TXT", PathNotFound}};
+  for (const auto& c : cases) {
+    try {
+      LoadLinesInto(shared, Target(), c.name, 1);
+      ADD_FAILURE() << c.name << " loaded";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.number(), c.failure) << c.name;
+    }
+    EXPECT_EQ(Slots(1, endLine), std::vector<std::string>{"kept"}) << c.name;
+    EXPECT_EQ(endLine, 2);
+  }
+}
+
+TEST_F(LoadLinesTest, NamesAreFoundInAnyCase) {
+  WriteFile("notes.txt", "found\r\n");
+  EXPECT_EQ(LoadLinesInto(shared, Target(), "NOTES.TXT", 1), 2);
+  EXPECT_EQ(Slots(1, endLine), std::vector<std::string>{"found"});
+}
+
+}  // namespace
+}  // namespace sd::test

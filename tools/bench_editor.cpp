@@ -1,0 +1,77 @@
+// Benchmark of the editor's loader: a document of 4000 lines of 74 characters (the width of result lines)
+// read from a file into the line table, with the store emptied before each load as loading a file does.
+//
+// Run: build/scrolldesk_bench --benchmark_filter=Load
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "common/SharedState.h"
+#include "editor/EditorTexts.h"
+#include "editor/LoadLines.h"
+#include "services/StringStore.h"
+
+namespace sd {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file of `lines` lines of 74 characters, words of the King James vocabulary, in a directory of its own
+// that is removed again.
+class DocumentFile {
+ public:
+  explicit DocumentFile(int lines) {
+    std::random_device random;
+    directory_ = fs::temp_directory_path() / ("scroll-desk-bench-editor-" + std::to_string(random()));
+    fs::create_directory(directory_);
+    path_ = directory_ / "DOC.TXT";
+    std::ofstream out(path_, std::ios::binary);
+    const std::string words[] = {"and ", "the ", "LORD ", "said ", "unto ", "him, ", "behold, ", "thou ", "shalt "};
+    std::mt19937 pick(7);
+    for (int n = 0; n < lines; ++n) {
+      std::string line;
+      while (line.size() < 74) line += words[pick() % std::size(words)];
+      line.resize(74);
+      out << line << "\r\n";
+    }
+  }
+  ~DocumentFile() {
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+  }
+  DocumentFile(const DocumentFile&) = delete;
+  DocumentFile& operator=(const DocumentFile&) = delete;
+  std::string path() const { return path_.string(); }
+
+ private:
+  fs::path directory_;
+  fs::path path_;
+};
+
+// The load as the editor runs it for an ordinary file, on the screen model without a terminal: the notice on
+// row 1, the store's free room measured, reading with the word wrap at the default margins (field 78) and
+// storing.
+void BM_LoadDocument(benchmark::State& state) {
+  const DocumentFile file(4000);
+  SharedState shared;
+  LineSlots lineTable{};
+  int endLine = 0;
+  shared.store.SetLiveHandleMarker([&](LiveHandles& live) { live.MarkAll(lineTable); });
+  for (auto _ : state) {
+    shared.store.ResetStringStore();
+    lineTable.fill(0);
+    endLine = LoadLinesInto(shared, {lineTable, endLine, 78, PageBreakText}, file.path(), 1);
+    benchmark::DoNotOptimize(endLine);
+  }
+  state.counters["lines"] = endLine - 1;
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(file.path())));
+}
+
+BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sd
