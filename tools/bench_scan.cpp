@@ -112,8 +112,8 @@ void BM_ScanAllBooks(benchmark::State& state, const char* searchString, int case
     search.Pattern1 = patterns.pattern1;
     search.Pattern2 = patterns.pattern2;
     NullSink sink;
-    ScanContext context{search, store, books, settings, sink};
-    context.interactive = false;
+    NullScanView view;
+    ScanContext context{search, store, books, settings, sink, view};
     store.SetLiveHandleMarker([&](LiveHandles& live) {
       MarkLiveHandles(live, books);
       MarkLiveHandles(live, search);

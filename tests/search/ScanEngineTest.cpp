@@ -45,8 +45,8 @@ class ScanEngineTest : public ::testing::Test {
     search.Pattern1 = patterns.pattern1;
     search.Pattern2 = patterns.pattern2;
     CaptureSink sink;
-    ScanContext context{search, store, table, settings, sink};
-    context.interactive = false;
+    NullScanView view;
+    ScanContext context{search, store, table, settings, sink, view};
     ScanResult result;
     result.end = ScanBooks(context);
     if (result.end != ScanEnd::BackToMainScreen) FlushResults(context);
@@ -360,8 +360,8 @@ TEST_F(ScanEngineTest, ALookupMatchesTheReferenceAtTheStartOfTheLine) {
     search.Pattern1 = c.reference;
     StartResults(search, 1);
     CaptureSink sink;
-    ScanContext context{search, store, table, settings, sink};
-    context.interactive = false;
+    NullScanView view;
+    ScanContext context{search, store, table, settings, sink, view};
     ScanBooks(context);
     search.Pattern1.clear();
     search.Pattern2.clear();
@@ -392,8 +392,8 @@ TEST_F(ScanEngineTest, ALongLookupNeverFillsTheStore) {
   const long withBooks = store.BytesFree();
   Settings settings;
   CaptureSink sink;
-  ScanContext context{search, store, table, settings, sink};
-  context.interactive = false;
+  NullScanView view;
+  ScanContext context{search, store, table, settings, sink, view};
   search.BookStep = 1;
   StartResults(search, 1);
   for (int verse = 1; verse <= 30000; ++verse) {
