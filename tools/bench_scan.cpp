@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "console/Console.h"
+#include "console/KeyDecoder.h"
 #include "console/MemoryTerminal.h"
 #include "common/BookTable.h"
 #include "search/ScanEngine.h"
@@ -163,7 +164,7 @@ void BM_SearchOnScreen(benchmark::State& state) {
     program.search = SearchState{};
     terminal.type("1-66\r");
     terminal.type("love\r");
-    terminal.press("\x1b");  // the result screen's key
+    terminal.press(EscapeKey);  // the result screen's key
     state.ResumeTiming();
     const Next next = StartWordSearch(program, program.search);
     benchmark::DoNotOptimize(next.place);

@@ -211,7 +211,9 @@ TEST_F(ScanEngineTest, OddFilesAreScannedToTheirEnd) {
       {BookText({longLine, VerseLine(1, 2, "love after the long line")}),
        {VerseLine(1, 2, "love after the long line")}, "a line longer than a chunk"},
       {binary, onlyThatItEnds, "binary bytes"},
-      {binary + BookText({VerseLine(1, 2, "love behind the noise")}), onlyThatItEnds, "binary bytes, then a verse"},
+      // The noise's last line ended, so the verse stands on a line of its own and is found whole.
+      {binary + "\r\n" + BookText({VerseLine(1, 2, "love behind the noise")}), {VerseLine(1, 2, "love behind the noise")},
+       "binary bytes, then a verse"},
   };
   for (const auto& c : cases) {
     WriteBookBytes(2, c.bytes);
