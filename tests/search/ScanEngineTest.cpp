@@ -470,5 +470,81 @@ TEST_F(ScanEngineTest, ATableThatWouldOverflowIsFlushedEarlyWithNothingLost) {
   EXPECT_GE(result.flushes, 2);
 }
 
+// A view that lets the scan go on until a given number of "may I go on?" questions and gives up on a missing
+// book, as Esc does on screen.
+class StoppingView : public ScanView {
+ public:
+  explicit StoppingView(int questionsAllowed) : allowed_(questionsAllowed) {}
+  bool mayGoOn() override { return ++questions <= allowed_; }
+  bool bookMissing(std::string_view) override {
+    ++missing;
+    return false;
+  }
+  bool bookStarted(std::string_view, std::string_view, bool) override { return true; }
+  void resultLineComing() override {}
+  bool resultLine(std::string_view, bool, bool) override { return true; }
+  bool verseKept() override { return true; }
+  void savingStarted() override { ++savings; }
+  void savingEnded() override {}
+  int questions = 0, missing = 0, savings = 0;
+
+ private:
+  int allowed_;
+};
+
+// The view decides where a search ends: a "no" ends it with what was found so far, written out without the
+// total line; without a screen a missing book is a failure.
+TEST_F(ScanEngineTest, TheViewEndsTheSearchWithWhatWasFound) {
+  WriteBook(1, {VerseLine(1, 1, "love one"), VerseLine(1, 2, "love two")});
+  WriteBook(3, {VerseLine(1, 1, "love three")});
+  const struct {
+    int questionsAllowed;
+    int missing;  // not-found questions asked
+    std::vector<std::string> lines;
+  } cases[] = {
+      // The first book start, the first verse, then no more.
+      {2, 0, {"Search String: love Love", Header("Genesis"), "01:01 love one"}},
+      // Through book 1; book 2 is missing and the view gives up there.
+      {100, 1, {"Search String: love Love", Header("Genesis"), "01:01 love one", "01:02 love two"}},
+  };
+  for (const auto& c : cases) {
+    FarStringStore store;
+    BookTable table;
+    LoadBookTable(store, table);
+    Settings settings;
+    SearchState search;
+    search.FirstBook = 1;
+    search.LastBook = 3;
+    search.Pattern1 = "love";
+    StartResults(search, 0);
+    CaptureSink sink;
+    StoppingView view(c.questionsAllowed);
+    ScanContext context{search, store, table, settings, sink, view};
+    EXPECT_EQ(ScanBooks(context), ScanEnd::Aborted) << c.questionsAllowed;
+    EXPECT_EQ(search.LastBook, search.CurrentBook);
+    FlushResults(context);
+    EXPECT_EQ(sink.lines, c.lines) << c.questionsAllowed;
+    EXPECT_EQ(view.missing, c.missing);
+    EXPECT_EQ(view.savings, 1);
+  }
+  NullScanView nothing;
+  FarStringStore store;
+  BookTable table;
+  LoadBookTable(store, table);
+  Settings settings;
+  SearchState search;
+  search.FirstBook = search.LastBook = 2;
+  search.Pattern1 = "love";
+  StartResults(search, 0);
+  CaptureSink sink;
+  ScanContext context{search, store, table, settings, sink, nothing};
+  try {
+    ScanBooks(context);
+    ADD_FAILURE() << "no failure for a missing book";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.number(), FileNotFound);
+  }
+}
+
 }  // namespace
 }  // namespace sd::test
