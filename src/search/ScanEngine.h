@@ -40,8 +40,8 @@ struct ScanContext {
 
 enum class ScanEnd {
   Completed,        // the book loop ran past its last book, or a lookup found its verse
-  Aborted,          // Esc at a book start, during a walk, at a page pause or at a missing book: LastBook is
-                    // the current book
+  Aborted,          // the view ended the search (Esc at a book start, during a walk, at a page pause or at a
+                    // missing book): LastBook is the current book
   BackToMainScreen  // a book number outside 1-66
 };
 
