@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "console/Console.h"
+#include "console/KeyDecoder.h"
 #include "console/MemoryTerminal.h"
 #include "common/BookTable.h"
 #include "search/ScanEngine.h"
@@ -112,8 +113,8 @@ void BM_ScanAllBooks(benchmark::State& state, const char* searchString, int case
     search.Pattern1 = patterns.pattern1;
     search.Pattern2 = patterns.pattern2;
     NullSink sink;
-    ScanContext context{search, store, books, settings, sink};
-    context.interactive = false;
+    NullScanView view;
+    ScanContext context{search, store, books, settings, sink, view};
     store.SetLiveHandleMarker([&](LiveHandles& live) {
       MarkLiveHandles(live, books);
       MarkLiveHandles(live, search);
@@ -163,7 +164,7 @@ void BM_SearchOnScreen(benchmark::State& state) {
     program.search = SearchState{};
     terminal.type("1-66\r");
     terminal.type("love\r");
-    terminal.press("\x1b");  // the result screen's key
+    terminal.press(EscapeKey);  // the result screen's key
     state.ResumeTiming();
     const Next next = StartWordSearch(program, program.search);
     benchmark::DoNotOptimize(next.place);

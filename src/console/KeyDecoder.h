@@ -22,6 +22,7 @@ constexpr int ShiftTab = 15, F1 = 59, F10 = 68, Home = 71, Up = 72, PgUp = 73, L
               CtrlRight = 116, CtrlEnd = 117, CtrlPgDn = 118, CtrlHome = 119, CtrlPgUp = 132, F11 = 133, F12 = 134,
               AltZ = 44;
 }
+inline const Key EscapeKey = "\x1b";
 
 enum class DecodeStatus {
   Key,       // a key was decoded from the first `consumed` bytes

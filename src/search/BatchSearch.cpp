@@ -1,10 +1,9 @@
 // The batch search: reading its arguments as the two prompts read them, and running the scan without a screen.
 //
-// Unlike the screen, which leaves a search over books outside 1-66 as soon as it reaches one, and which simply
-// goes back to the menus for a first book above the last, the batch search refuses such books up front: a
-// script learns of its mistake from the exit status instead of getting a partial or empty answer. All book
-// files are looked for before the first is read, so a missing one leaves nothing on standard output (a file
-// that is there but cannot be read is reported when the scan reaches it).
+// Books outside 1-66 and a first book after the last are refused with the rule the book prompt uses on screen,
+// before anything is read: a script learns of its mistake from the exit status instead of getting a partial or
+// empty answer. All book files are looked for before the first is read, so a missing one leaves nothing on
+// standard output (a file that is there but cannot be read is reported when the scan reaches it).
 #include "search/BatchSearch.h"
 
 #include <algorithm>
@@ -278,8 +277,8 @@ int RunBatchSearch(const BatchRequest& request, std::FILE* out, std::FILE* err) 
   StartResults(search, 0);
 
   OutputSink sink(out);
-  ScanContext context{search, store, books, settings, sink};
-  context.interactive = false;
+  NullScanView view;
+  ScanContext context{search, store, books, settings, sink, view};
   // The book table and the results are the store's owners: every flush hands the written lines back.
   store.SetLiveHandleMarker([&](LiveHandles& live) {
     MarkLiveHandles(live, books);

@@ -9,9 +9,11 @@
 
 #include "console/Console.h"
 #include "console/InputField.h"
+#include "console/KeyDecoder.h"
 #include "common/BookTable.h"
 #include "search/SaveResults.h"
 #include "search/ScanEngine.h"
+#include "search/ScreenScanView.h"
 #include "search/SearchInput.h"
 #include "search/WordSearch.h"
 #include "search/WorkFile.h"
@@ -22,7 +24,6 @@ namespace sd {
 
 namespace {
 
-constexpr int KeyUp = 72, KeyPgUp = 73, KeyPgDn = 81, KeyCtrlEnd = 117;
 constexpr int ReferenceRows = 18;
 
 std::string TwoDigits(const std::string& text) { return text.size() == 1 ? "0" + text : text; }
@@ -102,6 +103,25 @@ class Form {
   enum class Outcome { Next, Leave, Lookup };
   enum class Field { Book, Chapter, Verse };
 
+  // Where each field of the form stands, in the order of the fields.
+  struct FieldPlace {
+    int row, column, width;
+  };
+  static constexpr FieldPlace FieldPlaces[] = {
+      {10, 72, 2},  // book
+      {12, 71, 3},  // chapter
+      {14, 65, 7},  // verse(s)
+  };
+  static const FieldPlace& PlaceOf(Field field) { return FieldPlaces[static_cast<int>(field)]; }
+  std::string& textOf(Field field) {
+    switch (field) {
+      case Field::Book: return book_;
+      case Field::Chapter: return chapter_;
+      case Field::Verse: break;
+    }
+    return verse_;
+  }
+
   void drawScreen() {
     for (int row = 2; row <= 24; ++row)
       WriteAt(row, 1, std::string(ScreenColumns, static_cast<char>(c_.PatternChar)), c_.PatternFg, c_.PatternBg);
@@ -131,18 +151,16 @@ class Form {
     Field field = Field::Book;
     for (;;) {
       int exitCode = 0;
-      std::string* text = field == Field::Book ? &book_ : field == Field::Chapter ? &chapter_ : &verse_;
-      const int row = field == Field::Book ? 10 : field == Field::Chapter ? 12 : 14;
-      const int column = field == Field::Book ? 72 : field == Field::Chapter ? 71 : 65;
-      const int width = field == Field::Book ? 2 : field == Field::Chapter ? 3 : 7;
-      InputField(row, column, width, c_.MenuBg, c_.MenuFg, exitCode, *text);
+      std::string* text = &textOf(field);
+      const FieldPlace& place = PlaceOf(field);
+      InputField(place.row, place.column, place.width, c_.MenuBg, c_.MenuFg, exitCode, *text);
       if (exitCode == ExitEsc) return Outcome::Leave;
-      if (exitCode == KeyPgUp || exitCode == KeyPgDn) {
-        pageReferences(exitCode == KeyPgDn);
+      if (exitCode == dos::PgUp || exitCode == dos::PgDn) {
+        pageReferences(exitCode == dos::PgDn);
         continue;
       }
-      if (exitCode == KeyCtrlEnd) return Outcome::Lookup;
-      if (exitCode == KeyUp && field != Field::Book) {
+      if (exitCode == dos::CtrlEnd) return Outcome::Lookup;
+      if (exitCode == dos::Up && field != Field::Book) {
         field = field == Field::Verse ? Field::Chapter : Field::Book;
         continue;
       }
@@ -152,14 +170,14 @@ class Form {
           const int number = ReadNumberPrefix(*text);
           if (number < 1 || number > BookCount) continue;
           *text = TwoDigits(*text);
-          WriteAt(10, 72, *text, c_.FirstLetterFg, c_.MenuBg);
+          WriteAt(place.row, place.column, *text, c_.FirstLetterFg, c_.MenuBg);
           field = Field::Chapter;
           break;
         }
         case Field::Chapter:
           *text = TwoDigits(*text);
           if (!AllOf(*text, "0123456789")) continue;
-          WriteAt(12, 71, *text + " ", c_.FirstLetterFg, c_.MenuBg);
+          WriteAt(place.row, place.column, *text + " ", c_.FirstLetterFg, c_.MenuBg);
           field = Field::Verse;
           break;
         case Field::Verse: {
@@ -201,8 +219,8 @@ Next Form::Lookup(SharedState& state, SearchState& search) {
   search.LastHeaderBook = 0;
 
   AppendingFileSink workFile(WorkFileName);
-  ScanContext context{search, state.store, state.books, state.settings, workFile};
-  context.screenBuffer = &state.ScreenBuffer1;
+  ScreenScanView view(state, search);
+  ScanContext context{search, state.store, state.books, state.settings, workFile, view};
   for (const auto& [bookText, reference] : requests) {
     search.Pattern1 = reference;
     search.Pattern1Cap.clear();

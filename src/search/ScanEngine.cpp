@@ -1,4 +1,4 @@
-// The scan: book loop, chunk loop and verse walk, with the display of found verses and the page pause.
+// The scan: book loop, chunk loop and verse walk. What it finds and where it may stop goes through its view.
 //
 // Choices made for soundness where a chunk boundary meets a verse:
 // - every chunk carries its unfinished last line into the next one, walked or not, so a verse cut by a chunk
@@ -14,17 +14,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <memory>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "console/Console.h"
 #include "search/SubstringSearch.h"
-#include "services/Failure.h"
-#include "services/FileServices.h"
 
 namespace sd {
 
@@ -34,126 +25,6 @@ constexpr int Psalms = 19;
 constexpr int HeaderLength = 77;
 
 enum class Step { Go, EndOfSearch, VerseFound };
-
-// Memory for a book's bytes, kept by the scan from book to book so that it is allocated and touched once.
-class ByteBuffer {
- public:
-  char* reserve(std::size_t bytes) {
-    if (bytes > capacity_) {
-      bytes_ = std::make_unique_for_overwrite<char[]>(bytes);
-      capacity_ = bytes;
-    }
-    return bytes_.get();
-  }
-  char* data() const { return bytes_.get(); }
-
- private:
-  std::unique_ptr<char[]> bytes_;
-  std::size_t capacity_ = 0;
-};
-
-// The open book file, closed on every way out of the book, and its chunks.
-class BookFile {
- public:
-  BookFile(ByteBuffer& wholeFile, ByteBuffer& oneChunk) : wholeFile_(wholeFile), oneChunk_(oneChunk) {}
-  ~BookFile() { close(); }
-  BookFile(const BookFile&) = delete;
-  BookFile& operator=(const BookFile&) = delete;
-
-  // Opens the file when it is there, as FileExists tests it: the name resolves, the file opens for reading
-  // (without waiting, should it be a FIFO) and is no directory. The test is made on the file then read, so the
-  // name is resolved and the file opened once.
-  bool open(const std::string& name) {
-    close();
-    const auto path = ResolveExisting(name);
-    if (!path) return false;
-    do fd_ = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0) return false;
-    struct stat info {};
-    errno = 0;
-    if (::fstat(fd_, &info) != 0) RaiseErrno(errno ? errno : EIO);
-    if (S_ISDIR(info.st_mode)) {
-      close();
-      return false;
-    }
-    size_ = info.st_size;
-    return true;
-  }
-
-  // The chunk of up to 27,000 bytes at `offset`, with the case mode applied; `last` tells whether it reaches
-  // the end of the file. The file's last line ends at the end of the data unless a line end ends it, also
-  // after a lone LF in a CR LF file: the last chunk then has a line end added.
-  // A book file (a few hundred kilobytes) is read and turned whole at its first chunk, so its chunks are views
-  // that cost no system call and no copy; a very large file is read chunk by chunk.
-  std::string_view chunkAt(off_t offset, int caseMode, bool& last) {
-    if (size_ <= WholeFileLimit) {
-      if (offset == 0) {
-        char* bytes = wholeFile_.reserve(static_cast<std::size_t>(size_) + 1);
-        const std::size_t got = read(bytes, static_cast<std::size_t>(size_), 0);
-        lineEnd_ = LineEndOf({bytes, got});
-        loaded_ = Prepare(bytes, got, caseMode, true, lineEnd_);
-        loadedData_ = std::min<std::size_t>(loaded_, static_cast<std::size_t>(size_));
-      }
-      const std::size_t from = std::min(static_cast<std::size_t>(offset), loadedData_);
-      const std::size_t got = std::min<std::size_t>(ChunkBytes, loadedData_ - from);
-      last = from + got >= loadedData_;
-      return {wholeFile_.data() + from, last ? loaded_ - from : got};
-    }
-    char* bytes = oneChunk_.reserve(ChunkBytes + 1);
-    const std::size_t got = read(bytes, ChunkBytes, offset);
-    if (offset == 0) lineEnd_ = LineEndOf({bytes, got});
-    last = offset + static_cast<off_t>(got) >= size_;
-    return {bytes, Prepare(bytes, got, caseMode, last, lineEnd_)};
-  }
-
-  // The character that ends a line: CR, or LF in a file that holds no CR at all (as far as its first read
-  // shows: the whole of any book file).
-  char lineEnd() const { return lineEnd_; }
-
- private:
-  static char LineEndOf(std::string_view data) {
-    return data.find('\r') == std::string_view::npos && data.find('\n') != std::string_view::npos ? '\n' : '\r';
-  }
-  // Applies the case mode to the bytes and, at the end of the file, closes the last line; the new length.
-  static std::size_t Prepare(char* bytes, std::size_t got, int caseMode, bool endOfFile, char lineEnd) {
-    if (caseMode == CaseUpper) UpperCaseInPlace(bytes, got);
-    if (caseMode == CaseLower) LowerCaseInPlace(bytes, got);
-    if (!endOfFile || got == 0) return got;
-    const std::string_view data(bytes, got);
-    const bool closed = lineEnd == '\n' ? data.back() == '\n' : data.back() == '\r' || data.ends_with("\r\n");
-    if (!closed) bytes[got++] = lineEnd;
-    return got;
-  }
-  void close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-  // A read that reaches the size the file had when opened is not followed by one more that could only find
-  // its end.
-  std::size_t read(char* buffer, std::size_t count, off_t offset) {
-    std::size_t got = 0;
-    while (got < count) {
-      errno = 0;
-      const ssize_t n = ::pread(fd_, buffer + got, count - got, offset + static_cast<off_t>(got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) RaiseErrno(errno ? errno : EIO);
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-      if (offset + static_cast<off_t>(got) >= size_) break;
-    }
-    return got;
-  }
-
-  static constexpr off_t WholeFileLimit = 8 << 20;
-  ByteBuffer& wholeFile_;
-  ByteBuffer& oneChunk_;
-  int fd_ = -1;
-  off_t size_ = 0;
-  std::size_t loaded_ = 0;      // bytes in the whole-file buffer, a closing CR included
-  std::size_t loadedData_ = 0;  // of which read from the file
-  char lineEnd_ = '\r';
-};
 
 // The patterns' places in one chunk. A pattern and its capitalised form (the same length) are looked for
 // together, in one pass. For each such pair it keeps the first occurrence at or after the place it was last
@@ -207,9 +78,7 @@ class ChunkOccurrences {
 
 class Scan {
  public:
-  explicit Scan(ScanContext& context)
-      : c_(context), s_(context.search), colours_(context.settings.colours),
-        displayOn_(context.interactive && context.settings.searchDisplay == 0) {}
+  explicit Scan(ScanContext& context) : c_(context), s_(context.search), view_(context.view) {}
 
   ScanEnd run() {
     const int step = std::max(1, s_.BookStep);
@@ -217,11 +86,13 @@ class Scan {
       s_.CurrentBook = book;
       if (book < 1 || book > BookCount) return ScanEnd::BackToMainScreen;
       const std::string fileName = BookFileName(c_.settings.dataDrive, book);
+      const std::string name = ShortName(BookName(c_.store, c_.books, book));
       BookFile file(wholeFile_, oneChunk_);
       // Giving up on a missing book ends the search as Esc at a pause does: with what was found so far.
-      if (!WaitForBookFile(book, fileName, file)) return Abort();
-      if (EscapeTyped()) return Abort();
-      switch (scanBook(book, file)) {
+      while (!file.open(fileName))
+        if (!view_.bookMissing(name)) return Abort();
+      if (!view_.mayGoOn()) return Abort();
+      switch (scanBook(book, name, file)) {
         case Step::EndOfSearch: return Abort();
         case Step::VerseFound: return ScanEnd::Completed;
         case Step::Go: break;
@@ -232,52 +103,9 @@ class Scan {
   }
 
  private:
-  std::string shortName(int book) const { return ShortName(BookName(c_.store, c_.books, book)); }
-
   ScanEnd Abort() {
     s_.LastBook = s_.CurrentBook;
     return ScanEnd::Aborted;
-  }
-
-  bool EscapeTyped() const { return c_.interactive && PollKey() == "\x1b"; }
-
-  // Opens the book file, showing the not-found window until the file is there (true) or the user gives up
-  // with Esc (false).
-  bool WaitForBookFile(int book, const std::string& fileName, BookFile& file) {
-    while (!file.open(fileName)) {
-      if (!c_.interactive) Raise(FileNotFound);
-      // The window goes over whatever the search shows; the snapshot is taken for it alone.
-      ScreenBuffer& saved = *c_.screenBuffer;
-      SaveScreen(saved);
-      Beep();
-      DrawWindow(10, 11, 70, 12, "", 2, 2, colours_.MenuFg, colours_.MenuBg);
-      WriteAt(11, 23, shortName(book) + " not found on drive " + c_.settings.dataDrive, colours_.MenuFg,
-              colours_.MenuBg);
-      WriteAt(12, 12, "- Press Esc to abort or any other key to continue. -", colours_.MenuFg, colours_.MenuBg);
-      const Key key = WaitKey();
-      RestoreScreen(saved);
-      if (key == "\x1b") return false;
-    }
-    return true;
-  }
-
-  void clearIfPending() {
-    if (s_.ClearPending == 1 && s_.DisplayRow == 3) {
-      ClearResultArea(colours_.Window2Fg, colours_.Window2Bg);
-      s_.ClearPending = 0;
-    }
-  }
-
-  // The page is full: false when the user ends the search with Esc.
-  bool SearchPause() {
-    WriteAt(25, 12, "- Press Esc To Abort Search Or Any Other Key To Continue -", colours_.FirstLetterFg,
-            colours_.MenuBg);
-    if (WaitKey() == "\x1b") return false;
-    s_.ClearPending = 1;
-    WriteAt(25, 1, std::string(ScreenColumns, ' '), colours_.MenuFg, colours_.MenuBg);
-    WriteAt(25, 30, "Press Esc to Abort Search", colours_.MenuFg, colours_.MenuBg);
-    s_.DisplayRow = 3;
-    return true;
   }
 
   // Takes the next entry of the result table, writing the table out first when it has no room left.
@@ -290,8 +118,7 @@ class Scan {
     return s_.ResultHandles[s_.ResultIndex];
   }
 
-  Step scanBook(int book, BookFile& file) {
-    const std::string name = shortName(book);
+  Step scanBook(int book, const std::string& name, BookFile& file) {
     const std::string header = HeaderLine(name);
     ++s_.ResultIndex;
     // The entry first: taking it may write the table out, and a batch search then recycles the store.
@@ -306,23 +133,7 @@ class Scan {
         s_.VerseMode = 1;
       }
     }
-    if (c_.interactive) {
-      clearIfPending();
-      if (displayOn_ && s_.VerseMode < 2) {
-        WriteAt(s_.DisplayRow, 2, " " + header, colours_.Window1Fg, colours_.Window1Bg);
-        if (++s_.DisplayRow > 23) {
-          if (!SearchPause()) return Step::EndOfSearch;
-          SetColours(colours_.Window2Fg, colours_.Window2Bg);
-        }
-      }
-      WriteAt(1, 1, std::string(ScreenColumns, ' '), colours_.MenuFg, colours_.MenuBg);
-      WriteAt(1, 30, "Searching " + name + ". . .", colours_.MenuFg, colours_.MenuBg);
-      WriteAt(25, 30, "Press Esc to Abort Search", colours_.MenuFg, colours_.MenuBg);
-      if (!displayOn_) {
-        DrawWindow(30, 11, 51, 13, "", 2, 2, colours_.FirstLetterFg, colours_.MenuBg);
-        WriteAt(12, 34, "DISPLAY IS OFF", colours_.FirstLetterFg, colours_.MenuBg);
-      }
-    }
+    if (!view_.bookStarted(header, name, s_.VerseMode < 2)) return Step::EndOfSearch;
     if (!patternsReady_) preparePatterns();
     return scanChunks(book, file);
   }
@@ -396,7 +207,7 @@ class Scan {
   Step walkVerses(std::string_view chunk, int book, char lineEnd, std::size_t& carryStart) {
     std::size_t walk = 0;
     for (;;) {
-      if (EscapeTyped()) return Step::EndOfSearch;
+      if (!view_.mayGoOn()) return Step::EndOfSearch;
       const std::size_t colon = chunk.find(':', walk);
       if (colon == std::string::npos) {
         carryStart = UnfinishedLineStart(chunk, book, lineEnd);
@@ -434,48 +245,30 @@ class Scan {
     return v;
   }
 
-  void showLine(const std::string& line, bool first) {
-    if (!first) {
-      WriteAt(s_.DisplayRow, 4, line, colours_.Window2Fg, colours_.Window2Bg);
-      return;
-    }
-    const std::size_t space = line.find(' ');
-    const std::size_t split = space == std::string::npos ? line.size() : space + 1;
-    WriteAt(s_.DisplayRow, 4, line.substr(0, split), colours_.Window1Fg, colours_.Window1Bg);
-    WriteAt(s_.DisplayRow, 4 + static_cast<int>(split), line.substr(split), colours_.Window2Fg, colours_.Window2Bg);
-  }
-
   Step keepVerse(const std::string& verse) {
     ++s_.FoundCount;
     ++s_.ResultIndex;
     const std::vector<std::string> lines = DisplayLines(verse);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const bool last = i + 1 == lines.size();
-      if (c_.interactive) clearIfPending();
+      view_.resultLineComing();
       Handle& entry = nextEntry();  // before storing: see the header above
       entry = c_.store.StoreString(lines[i]);
-      if (displayOn_) showLine(lines[i], i == 0);
+      if (!view_.resultLine(lines[i], i == 0, last)) return Step::EndOfSearch;
       if (last) break;
-      if (displayOn_ && ++s_.DisplayRow > 23) {
-        if (!SearchPause()) return Step::EndOfSearch;
-        SetColours(colours_.Window2Fg, colours_.Window2Bg);
-      }
       ++s_.ResultIndex;
     }
     if (s_.ResultIndex > FlushThreshold) {
       FlushResults(c_);
       s_.ResultIndex = 0;
     }
-    if (displayOn_ && ++s_.DisplayRow > 20) {
-      if (!SearchPause()) return Step::EndOfSearch;
-    }
+    if (!view_.verseKept()) return Step::EndOfSearch;
     return s_.VerseMode > 0 ? Step::VerseFound : Step::Go;
   }
 
   ScanContext& c_;
   SearchState& s_;
-  const ColourScheme& colours_;
-  const bool displayOn_;
+  ScanView& view_;
   std::vector<std::string> patterns_;  // the four patterns without repeats
   ChunkOccurrences occurrences_;
   bool patternsReady_ = false;
@@ -537,14 +330,11 @@ std::vector<std::string> DisplayLines(std::string_view verse) {
   return lines;
 }
 
-void ClearResultArea(int foreground, int background) { DrawWindow(3, 4, 78, 22, "", 0, 0, foreground, background); }
-
 ScanEnd ScanBooks(ScanContext& context) { return Scan(context).run(); }
 
 void FlushResults(ScanContext& context) {
   SearchState& s = context.search;
-  const ColourScheme& c = context.settings.colours;
-  if (context.interactive) WriteAt(25, 65, "Saving to disk", c.MenuFg + 16, c.MenuBg);
+  context.view.savingStarted();
   int start = 1;
   if (s.FirstFlushDone == 0) {
     context.sink.writeLine("Search String: " + s.Pattern1 + " " + s.Pattern2);
@@ -555,10 +345,7 @@ void FlushResults(ScanContext& context) {
   if (s.LastBook < s.CurrentBook)
     context.sink.writeLine("--> " + s.Pattern1 + " " + s.Pattern2 + "  Total Count:" + CountText(s.FoundCount));
   context.sink.endFlush();
-  if (context.interactive) {
-    WriteAt(25, 65, std::string(14, ' '), c.MenuFg + 16, c.MenuBg);
-    Locate(s.DisplayRow, 4);
-  }
+  context.view.savingEnded();
   s.FirstFlushDone = 1;
   s.ResultHandles.fill(0);
   // The lines are in the work file now: the store takes them back.

@@ -1,7 +1,7 @@
 // The search engine shared by the word search, the chapter-and-verse lookup and the batch search: it reads
 // each chosen book file in 27,000-byte chunks, tests a chunk as a whole for the four patterns, walks the
 // verses of a chunk that holds one, cuts every matching verse into display lines of at most 74 characters,
-// keeps them in the result table and, on screen, shows them page by page.
+// keeps them in the result table and tells its view about them (the screen shows them page by page).
 #pragma once
 
 #include <cstdint>
@@ -9,16 +9,15 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Screen.h"
-
 #include "common/BookTable.h"
+#include "common/Settings.h"
+#include "search/BookFile.h"
+#include "search/ScanView.h"
 #include "search/SearchState.h"
 #include "services/StringStore.h"
-#include "common/Settings.h"
 
 namespace sd {
 
-constexpr int ChunkBytes = 27000;
 constexpr int DisplayLineLength = 74;
 
 // Where flushed result lines go: the work file on screen, standard output in a batch search.
@@ -36,15 +35,13 @@ struct ScanContext {
   BookTable& books;
   const Settings& settings;
   ResultSink& sink;
-  bool interactive = true;  // screen, keys, pauses and windows; off in a batch search
-  // The snapshot under the not-found window (interactive only).
-  ScreenBuffer* screenBuffer = nullptr;
+  ScanView& view;  // the screen, or nothing in a batch search
 };
 
 enum class ScanEnd {
   Completed,        // the book loop ran past its last book, or a lookup found its verse
-  Aborted,          // Esc at a book start, during a walk, at a page pause or at a missing book: LastBook is
-                    // the current book
+  Aborted,          // the view ended the search (Esc at a book start, during a walk, at a page pause or at a
+                    // missing book): LastBook is the current book
   BackToMainScreen  // a book number outside 1-66
 };
 
@@ -67,7 +64,5 @@ std::string HeaderLine(std::string_view shortName);
 // Cuts a verse into display lines of at most 74 characters: at the last space at or before 74 (at least 40),
 // else after 39 characters.
 std::vector<std::string> DisplayLines(std::string_view verse);
-// The blank inside of the result window.
-void ClearResultArea(int foreground, int background);
 
 }  // namespace sd

@@ -4,6 +4,7 @@
 #include "console/Console.h"
 #include "console/InputField.h"
 #include "search/ScanEngine.h"
+#include "search/ScreenScanView.h"
 #include "search/SearchInput.h"
 #include "search/WorkFile.h"
 #include "common/MenuBar.h"
@@ -84,8 +85,8 @@ Next StartWordSearch(SharedState& state, SearchState& search) {
   DrawWindow(2, 3, 79, 23, "", 2, 0, c.Window2Fg, c.Window2Bg);
 
   AppendingFileSink workFile(WorkFileName);
-  ScanContext context{search, state.store, state.books, state.settings, workFile};
-  context.screenBuffer = &state.ScreenBuffer1;
+  ScreenScanView view(state, search);
+  ScanContext context{search, state.store, state.books, state.settings, workFile, view};
   if (ScanBooks(context) == ScanEnd::BackToMainScreen) return {Place::MainScreenKeep};
   return ShowResults(state, context);
 }

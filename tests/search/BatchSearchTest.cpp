@@ -29,15 +29,15 @@ struct ProgramRun {
 };
 
 // Runs the built program with the arguments in the working directory, standard input from /dev/null and
-// both output streams read through pipes.
-ProgramRun RunBinary(const std::vector<std::string>& arguments) {
+// both output streams read through pipes; with `outputFile`, standard output goes to that file instead.
+ProgramRun RunBinary(const std::vector<std::string>& arguments, const char* outputFile = nullptr) {
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
     const int null = open("/dev/null", O_RDONLY);
     dup2(null, STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
+    dup2(outputFile ? open(outputFile, O_WRONLY) : out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
     close(out[0]);
     close(err[0]);
@@ -287,6 +287,17 @@ TEST(BatchSearchTest, AMissingBookFileExitsWithOneNamingTheFileAndTheDirectory) 
   const ProgramRun noDirectory = RunBinary(SearchArguments({"1", "love", "--drive-dir", nowhere.string()}));
   EXPECT_EQ(noDirectory.status, 1);
   EXPECT_NE(noDirectory.err.find(nowhere.string()), std::string::npos) << noDirectory.err;
+}
+
+// Standard output that takes nothing (a full device) is a failure of its own, never a success.
+TEST(BatchSearchTest, OutputToAFullDeviceExitsWithOneAndAMessage) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  ScratchDirectory directory;
+  WriteSmallBooks(directory.path());
+  const ProgramRun run = RunBinary(SearchArguments({"1-3", "love"}), "/dev/full");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot write the results to standard output"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("Usage"), std::string::npos) << run.err;
 }
 
 // The batch search takes exactly the characters the search-string field takes (space to "}"): "~", controls

@@ -3,6 +3,7 @@
 // counts are the verses the search finds. Skipped where the bible program is not installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -164,17 +165,51 @@ TEST_F(RealTextCountsTest, EveryBookHasItsHeaderInOrder) {
   }
 }
 
+// A verse's first display line starts with its reference: two or three chapter digits, a colon, verse digits.
+bool StartsAVerse(const std::string& line) {
+  const std::size_t colon = line.find(':');
+  return colon >= 2 && colon <= 3 && line.find_first_not_of("0123456789") == colon;
+}
+
+bool IsHeader(const std::string& line) {
+  return line.size() == 77 && line.back() == '-' && line.find(':') == std::string::npos;
+}
+
 TEST_F(RealTextCountsTest, EveryFoundVerseIsKeptWholeAndInShortLines) {
   // "the": most verses, many of them long, across every chunk boundary of every book.
   const std::vector<std::string> lines = Search("the", CaseMixed);
-  long verses = 0;
-  std::string joined;
+  // The display lines put back together, book by book.
+  std::vector<std::vector<std::string>> joined;
   for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-    EXPECT_LE(lines[i].size(), lines[i].back() == '-' ? 77u : 74u) << lines[i];
     const std::string& line = lines[i];
-    const std::size_t colon = line.find(':');
-    // A verse's first line starts with its reference: two or three chapter digits, a colon, verse digits.
-    if (colon >= 2 && colon <= 3 && line.find_first_not_of("0123456789") == colon) ++verses;
+    EXPECT_LE(line.size(), line.back() == '-' ? 77u : 74u) << line;
+    if (IsHeader(line)) {
+      joined.emplace_back();
+    } else if (StartsAVerse(line)) {
+      ASSERT_FALSE(joined.empty()) << line;
+      joined.back().push_back(line);
+    } else {
+      ASSERT_FALSE(joined.empty() || joined.back().empty()) << "a continuation line before any verse: " << line;
+      joined.back().back() += line;
+    }
+  }
+  ASSERT_EQ(joined.size(), static_cast<std::size_t>(BookCount));
+  // Each found verse, its lines joined, is a line of its book file exactly; together they are every line
+  // holding the word, in order.
+  long verses = 0;
+  for (int book = 1; book <= BookCount; ++book) {
+    std::vector<std::string> expected;
+    for (const std::string& line : SplitLines(ReadFile(desk_->path() / ("BOOK" + BookNumberText(book)))))
+      if (line.find("the") != std::string::npos || line.find("The") != std::string::npos) expected.push_back(line);
+    const std::vector<std::string>& found = joined[book - 1];
+    EXPECT_EQ(found.size(), expected.size()) << "book " << book;
+    for (std::size_t v = 0; v < std::min(found.size(), expected.size()); ++v)
+      if (found[v] != expected[v]) {
+        ADD_FAILURE() << "book " << book << ", verse " << v << ":\n  found    " << found[v] << "\n  expected "
+                      << expected[v];
+        break;
+      }
+    verses += static_cast<long>(found.size());
   }
   EXPECT_EQ(verses, GrepVerseCount("-E 'the|The'"));
   EXPECT_EQ(lines.back(), "--> the The  Total Count: " + std::to_string(verses));

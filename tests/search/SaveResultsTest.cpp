@@ -13,6 +13,7 @@
 
 #include "harness/Harness.h"
 #include "search/SaveResults.h"
+#include "search/SearchFixtures.h"
 #include "services/Failure.h"
 #include "services/ServiceTestSupport.h"
 #include "common/ConfigFile.h"
@@ -22,26 +23,6 @@ namespace {
 
 constexpr int Down = 80, Del = 83;
 const std::string WorkLines = "Search String: love Love\r\nGENESIS-----\r\n29:20 And Jacob served\r\n";
-
-// Files larger than `bytes` cannot be written while the object lives: a write past it fails as on a full
-// disk (EFBIG, failure 61), also for root.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, SIG_DFL);
-  }
-
- private:
-  rlimit saved_{};
-};
 
 // The names in the directory besides the given ones: a temporary copy left behind would show up here.
 std::vector<std::string> OtherEntries(const std::filesystem::path& directory, std::vector<std::string> known) {

@@ -45,8 +45,8 @@ class ScanEngineTest : public ::testing::Test {
     search.Pattern1 = patterns.pattern1;
     search.Pattern2 = patterns.pattern2;
     CaptureSink sink;
-    ScanContext context{search, store, table, settings, sink};
-    context.interactive = false;
+    NullScanView view;
+    ScanContext context{search, store, table, settings, sink, view};
     ScanResult result;
     result.end = ScanBooks(context);
     if (result.end != ScanEnd::BackToMainScreen) FlushResults(context);
@@ -211,7 +211,9 @@ TEST_F(ScanEngineTest, OddFilesAreScannedToTheirEnd) {
       {BookText({longLine, VerseLine(1, 2, "love after the long line")}),
        {VerseLine(1, 2, "love after the long line")}, "a line longer than a chunk"},
       {binary, onlyThatItEnds, "binary bytes"},
-      {binary + BookText({VerseLine(1, 2, "love behind the noise")}), onlyThatItEnds, "binary bytes, then a verse"},
+      // The noise's last line ended, so the verse stands on a line of its own and is found whole.
+      {binary + "\r\n" + BookText({VerseLine(1, 2, "love behind the noise")}), {VerseLine(1, 2, "love behind the noise")},
+       "binary bytes, then a verse"},
   };
   for (const auto& c : cases) {
     WriteBookBytes(2, c.bytes);
@@ -360,8 +362,8 @@ TEST_F(ScanEngineTest, ALookupMatchesTheReferenceAtTheStartOfTheLine) {
     search.Pattern1 = c.reference;
     StartResults(search, 1);
     CaptureSink sink;
-    ScanContext context{search, store, table, settings, sink};
-    context.interactive = false;
+    NullScanView view;
+    ScanContext context{search, store, table, settings, sink, view};
     ScanBooks(context);
     search.Pattern1.clear();
     search.Pattern2.clear();
@@ -392,8 +394,8 @@ TEST_F(ScanEngineTest, ALongLookupNeverFillsTheStore) {
   const long withBooks = store.BytesFree();
   Settings settings;
   CaptureSink sink;
-  ScanContext context{search, store, table, settings, sink};
-  context.interactive = false;
+  NullScanView view;
+  ScanContext context{search, store, table, settings, sink, view};
   search.BookStep = 1;
   StartResults(search, 1);
   for (int verse = 1; verse <= 30000; ++verse) {
@@ -466,6 +468,82 @@ TEST_F(ScanEngineTest, ATableThatWouldOverflowIsFlushedEarlyWithNothingLost) {
   const ScanResult result = Scan("8", "love");
   EXPECT_EQ(result.lines, Expected("love", "Ruth", expected, FlushThreshold + 2));
   EXPECT_GE(result.flushes, 2);
+}
+
+// A view that lets the scan go on until a given number of "may I go on?" questions and gives up on a missing
+// book, as Esc does on screen.
+class StoppingView : public ScanView {
+ public:
+  explicit StoppingView(int questionsAllowed) : allowed_(questionsAllowed) {}
+  bool mayGoOn() override { return ++questions <= allowed_; }
+  bool bookMissing(std::string_view) override {
+    ++missing;
+    return false;
+  }
+  bool bookStarted(std::string_view, std::string_view, bool) override { return true; }
+  void resultLineComing() override {}
+  bool resultLine(std::string_view, bool, bool) override { return true; }
+  bool verseKept() override { return true; }
+  void savingStarted() override { ++savings; }
+  void savingEnded() override {}
+  int questions = 0, missing = 0, savings = 0;
+
+ private:
+  int allowed_;
+};
+
+// The view decides where a search ends: a "no" ends it with what was found so far, written out without the
+// total line; without a screen a missing book is a failure.
+TEST_F(ScanEngineTest, TheViewEndsTheSearchWithWhatWasFound) {
+  WriteBook(1, {VerseLine(1, 1, "love one"), VerseLine(1, 2, "love two")});
+  WriteBook(3, {VerseLine(1, 1, "love three")});
+  const struct {
+    int questionsAllowed;
+    int missing;  // not-found questions asked
+    std::vector<std::string> lines;
+  } cases[] = {
+      // The first book start, the first verse, then no more.
+      {2, 0, {"Search String: love Love", Header("Genesis"), "01:01 love one"}},
+      // Through book 1; book 2 is missing and the view gives up there.
+      {100, 1, {"Search String: love Love", Header("Genesis"), "01:01 love one", "01:02 love two"}},
+  };
+  for (const auto& c : cases) {
+    FarStringStore store;
+    BookTable table;
+    LoadBookTable(store, table);
+    Settings settings;
+    SearchState search;
+    search.FirstBook = 1;
+    search.LastBook = 3;
+    search.Pattern1 = "love";
+    StartResults(search, 0);
+    CaptureSink sink;
+    StoppingView view(c.questionsAllowed);
+    ScanContext context{search, store, table, settings, sink, view};
+    EXPECT_EQ(ScanBooks(context), ScanEnd::Aborted) << c.questionsAllowed;
+    EXPECT_EQ(search.LastBook, search.CurrentBook);
+    FlushResults(context);
+    EXPECT_EQ(sink.lines, c.lines) << c.questionsAllowed;
+    EXPECT_EQ(view.missing, c.missing);
+    EXPECT_EQ(view.savings, 1);
+  }
+  NullScanView nothing;
+  FarStringStore store;
+  BookTable table;
+  LoadBookTable(store, table);
+  Settings settings;
+  SearchState search;
+  search.FirstBook = search.LastBook = 2;
+  search.Pattern1 = "love";
+  StartResults(search, 0);
+  CaptureSink sink;
+  ScanContext context{search, store, table, settings, sink, nothing};
+  try {
+    ScanBooks(context);
+    ADD_FAILURE() << "no failure for a missing book";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.number(), FileNotFound);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // scripted terminal that lets a test act (insert the disk) while the program waits for a key.
 #pragma once
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -80,6 +83,28 @@ inline std::vector<std::string> SplitCrLfLines(const std::string& bytes) {
 }
 
 inline std::vector<std::string> WorkFileLines() { return SplitCrLfLines(ReadFile(WorkFileName)); }
+
+// Files larger than `bytes` cannot be written while the object lives: a write past it fails as on a full
+// disk (EFBIG, failure 61), also for root.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, SIG_DFL);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+};
 
 // A scripted terminal that runs `beforeWait` with the screen shown each time the program waits for a key.
 class HookedTerminal : public MemoryTerminal {

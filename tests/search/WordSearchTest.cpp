@@ -610,5 +610,28 @@ TEST(WordSearchTest, AFullDiskShowsTheErrorBeforeAnyCompletion) {
   EXPECT_FALSE(session.AnyResultScreen());
 }
 
+// A write that fails in the middle of a long search, where the result table is written out while the scan
+// goes on, ends the search there: the error window shows while the first book is still being searched, the
+// later book is never reached and no completion is shown.
+TEST(WordSearchTest, AWriteFailureInTheMiddleOfALongSearchEndsItWithTheErrorWindow) {
+  Settings settings;
+  settings.searchDisplay = 1;  // no page pauses: nothing but the flush stops the scan
+  SearchSession session(settings);
+  std::vector<std::string> verses;
+  for (int i = 0; i < 2500; ++i) verses.push_back(VerseLine(i / 100 + 1, i % 100 + 1, "love " + std::to_string(i)));
+  WriteBook(1, verses);
+  WriteBook(2, verses);
+  FileSizeLimit full(8192);  // the first flush of the table (1851 lines) cannot fit
+  session.StartSearch("1-2", "love");
+  const std::size_t trap = session.Press(" ");
+  session.Run();
+  const Screen& window = session.At(trap);
+  EXPECT_EQ(session.Text(window, 9, 17, 22), "          Error #  61 ");
+  EXPECT_EQ(session.Text(window, 1, 30, 22), "Searching Genesis. . .");
+  EXPECT_TRUE(session.OnMainScreen(session.At(trap + 1)));  // restarted
+  EXPECT_FALSE(session.AnyResultScreen());
+  EXPECT_LE(std::filesystem::file_size(WorkFileName), 8192u);
+}
+
 }  // namespace
 }  // namespace sd::test
