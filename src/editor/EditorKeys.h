@@ -24,7 +24,10 @@ constexpr int Backspace = 8, Tab = 9, CtrlEnter = 10, Enter = 13, Esc = 27;
 constexpr int FirstTyped = 32, LastTyped = 125;
 
 // Extended codes beside those of the key decoder.
-constexpr int AltP = 25, F2 = 60, AltF2 = 105, AltF3 = 106, AltF4 = 107, AltF5 = 108;
+constexpr int AltP = 25, AltA = 30, AltS = 31, AltD = 32, AltL = 38, AltX = 45, AltC = 46, AltB = 48, AltN = 49,
+              AltM = 50;
+constexpr int F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67;
+constexpr int AltF2 = 105, AltF3 = 106, AltF4 = 107, AltF5 = 108;
 
 }  // namespace editorkey
 }  // namespace sd

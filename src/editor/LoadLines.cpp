@@ -2,6 +2,8 @@
 // what it does and, for the two reference files, their list window.
 #include "editor/LoadLines.h"
 
+#include "editor/EditorScreen.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -13,7 +15,6 @@
 namespace sd {
 namespace {
 
-constexpr int PromptRowWidth = 79;  // the prompt row ends before column 80
 constexpr std::string_view LoadingText = "Loading ";
 constexpr std::string_view ContinueText = "PRESS A KEY TO TO CONTINUE";
 constexpr int ContinueColumn = 29;
@@ -32,11 +33,6 @@ const ReferenceFile* ReferenceFileNamed(std::string_view name) {
   for (const ReferenceFile& file : ReferenceFiles)
     if (file.name == name) return &file;
   return nullptr;
-}
-
-void ClearPromptRow() {
-  Locate(1, 1);
-  WriteText(std::string(PromptRowWidth, ' '));
 }
 
 // "Loading " blinking, then the name as far as row 1 holds it.
@@ -114,6 +110,22 @@ int AppendLinesInto(SharedState& shared, LoadTarget target, const std::string& n
   const Stored stored = StoreLines(shared.store, target, lines, firstLine);
   if (stored.storeFull) ShowLowMemory(shared.settings.colours);
   return stored.next;
+}
+
+void ClosingRedisplay(const SharedState& shared, EditorState& editor) {
+  const ColourScheme& c = shared.settings.colours;
+  ClearTextArea(c.MenuFg, c.MenuBg);
+  ClearPromptRow();
+  editor.CursorRow = FirstTextRow;
+  editor.CurrentLine = 1;
+  RedrawRows(shared, editor, FirstTextRow, 1);
+}
+
+void LoadLines(SharedState& shared, EditorState& editor, const std::string& name) {
+  editor.FieldWidth = editor.RightMargin - editor.LeftMargin;
+  LoadLinesInto(shared, {editor.LineTable, editor.EndLine, editor.FieldWidth, editor.PageBreakText}, name,
+                FirstLoadLine(editor.EndLine));
+  ClosingRedisplay(shared, editor);
 }
 
 }  // namespace sd

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "common/SharedState.h"
+#include "editor/EditorState.h"
 #include "services/StringStore.h"
 
 namespace sd {
 
 // The document's last line; slot 0 of the line table is never part of the document.
-constexpr int LastDocumentLine = 4000;
+constexpr int LastDocumentLine = MaxDocumentLines;
 using LineSlots = std::array<Handle, LastDocumentLine + 1>;
 
 // What the loader needs of the document.
@@ -39,5 +40,12 @@ int LoadLinesInto(SharedState& shared, LoadTarget target, const std::string& nam
 // The same reading without the notice, the windows and the watch on the store's room: what merging a file into
 // the document needs. Only a store that takes no further line stops it early, with the low-memory window.
 int AppendLinesInto(SharedState& shared, LoadTarget target, const std::string& name, int firstLine);
+
+// The document after a load or merge: the text area cleared and redrawn from line 1, the cursor on line 1.
+void ClosingRedisplay(const SharedState& shared, EditorState& editor);
+
+// Loads the named file into the document (from line 1, or after its last line when it has two lines or more)
+// as LoadLinesInto does, then shows the document from line 1.
+void LoadLines(SharedState& shared, EditorState& editor, const std::string& name);
 
 }  // namespace sd

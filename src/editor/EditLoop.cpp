@@ -1,0 +1,130 @@
+// The edit loop and its key table.
+#include "editor/EditLoop.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "console/Console.h"
+#include "editor/EditorDocument.h"
+#include "editor/EditorKeys.h"
+#include "editor/EditorScreen.h"
+#include "editor/HelpWindows.h"
+#include "editor/LineField.h"
+
+namespace sd {
+
+namespace {
+
+CommandResult ShowHelpIndex(SharedState& shared, EditorState& editor);
+
+struct KeyCommand {
+  int key;
+  EditorCommand command;
+};
+
+// Every key the loop acts on. Keys not listed (Home, End, Tab and Alt-L, already done by the pass, and the
+// Alt keys without a meaning) only begin the next pass.
+constexpr KeyCommand KeyTable[] = {
+    {EnterKey, NextLine},
+    {CtrlEnterKey, NextLine},
+    {EscKey, ExitDialog},
+    {WrapKey, WordWrap},
+    {editorkey::AltP, NotYetBuilt},  // print block
+    {editorkey::AltA, TabSet},
+    {editorkey::AltS, DosShell},
+    {editorkey::AltD, NotYetBuilt},  // directory browser
+    {dos::AltZ, InsertDate},
+    {editorkey::AltX, DashLine},
+    {editorkey::AltC, CenterLine},
+    {editorkey::AltB, NotYetBuilt},  // mark a block
+    {editorkey::AltN, NotYetBuilt},  // insert the block
+    {editorkey::AltM, MarginSet},
+    {dos::F1, ShowHelpIndex},
+    {editorkey::F2, NotYetBuilt},  // find
+    {editorkey::F3, InsertLine},
+    {editorkey::F4, DeleteLine},
+    {editorkey::F5, NotYetBuilt},  // print the document
+    {editorkey::F6, NotYetBuilt},  // date and time
+    {editorkey::F7, ClearDocument},
+    {editorkey::F8, NotYetBuilt},  // load a file
+    {editorkey::F9, NotYetBuilt},  // merge a file
+    {dos::F10, NotYetBuilt},       // save the file
+    {dos::Up, LineUp},
+    {dos::PgUp, PageUp},
+    {dos::Down, LineDown},
+    {dos::PgDn, PageDown},
+    {dos::CtrlF1, NotYetBuilt},  // quick directory
+    {dos::AltF1, LeaveToWordSearch},
+    {editorkey::AltF2, LeaveToTitleScreen},
+    {editorkey::AltF3, MemoryCheck},
+    {editorkey::AltF4, MiracleFile},
+    {editorkey::AltF5, ParableFile},
+    {dos::CtrlEnd, BottomRow},
+    {dos::CtrlPgDn, LastPage},
+    {dos::CtrlHome, TopRow},
+    {dos::CtrlPgUp, FirstPage},
+};
+
+EditorCommand CommandOf(int key) {
+  const auto found = std::find_if(std::begin(KeyTable), std::end(KeyTable),
+                                  [key](const KeyCommand& entry) { return entry.key == key; });
+  return found == std::end(KeyTable) ? nullptr : found->command;
+}
+
+// The key that closes the help index acts at once, as if it had ended the line; F1 there only closes it.
+CommandResult ShowHelpIndex(SharedState& shared, EditorState& editor) {
+  editor.LastKey = HelpIndex(shared.settings.colours, shared.ScreenBuffer2);
+  if (editor.LastKey == dos::F1) return std::nullopt;
+  return DispatchKey(shared, editor, editor.LastKey);
+}
+
+}  // namespace
+
+CommandResult DispatchKey(SharedState& shared, EditorState& editor, int key) {
+  const EditorCommand command = CommandOf(key);
+  return command ? command(shared, editor) : std::nullopt;
+}
+
+CommandResult EditPass(SharedState& shared, EditorState& editor) {
+  const ColourScheme& c = shared.settings.colours;
+  SetColours(c.MenuFg, c.MenuBg);
+  WriteStatusRow(shared, editor);
+  editor.CurrentLine = std::clamp(editor.CurrentLine, 1, MaxDocumentLines);
+  if (editor.CurrentLine > editor.EndLine) editor.EndLine = editor.CurrentLine + 1;
+
+  std::string text = LineText(shared, editor, editor.CurrentLine);
+  editor.FieldWidth = editor.RightMargin - editor.LeftMargin;
+  int key = editor.LastKey;
+  const std::string tail = LineField(editor.field, editor.CursorRow, editor.LeftMargin, editor.FieldWidth,
+                                     LineForeground(c, text), c.MenuBg, key, text);
+  editor.LastKey = key;
+  if (key == EndKey && !text.empty()) text.pop_back();  // the place-holder of End
+  // What the field did not show stays behind the edited text.
+  text += tail;
+  if (key == TabKey) {
+    text.append(static_cast<std::size_t>(std::max(editor.TabSize, 0)), ' ');
+    editor.LastKey = EndKey;  // the next pass starts behind the spaces
+  }
+  if (key == editorkey::AltL) {
+    text.clear();
+    BlankField(shared, editor, editor.CursorRow);
+  }
+  if (key == CtrlEnterKey || text == "\f") {
+    text = editor.PageBreakText;
+    BlankField(shared, editor, editor.CursorRow);
+    WriteAt(editor.CursorRow, editor.LeftMargin, text, c.MenuFg, c.MenuBg);
+  }
+  StoreLine(shared, editor, editor.CurrentLine, text);
+  editor.CurrentText = LineText(shared, editor, editor.CurrentLine);
+  SetColours(c.MenuFg, c.MenuBg);
+  return DispatchKey(shared, editor, editor.LastKey);
+}
+
+Next EditLoop(SharedState& shared, EditorState& editor) {
+  for (;;) {
+    if (CommandResult next = EditPass(shared, editor)) return *next;
+  }
+}
+
+}  // namespace sd

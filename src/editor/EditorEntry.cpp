@@ -1,0 +1,87 @@
+// Entering the editor, starting a document, and leaving.
+#include "editor/EditorEntry.h"
+
+#include "common/ConfigFile.h"
+#include "console/Console.h"
+#include "editor/EditLoop.h"
+#include "editor/EditorScreen.h"
+#include "editor/EditorTexts.h"
+#include "editor/LoadLines.h"
+#include "services/FileServices.h"
+
+namespace sd {
+
+namespace {
+
+constexpr int DoubleFrame = 2, WithShadow = 2;
+
+// The named file cannot be opened: its name and " NOT FOUND!" for two seconds, then an unnamed document.
+void ReportNotFound(SharedState& shared, EditorState& editor) {
+  const ColourScheme& c = shared.settings.colours;
+  SaveScreen(shared.ScreenBuffer1);
+  DrawWindow(20, 8, 55, 10, "", DoubleFrame, WithShadow, c.Window2Fg, c.Window2Bg);
+  Beep();
+  WriteAt(9, 24, editor.DocumentName + " NOT FOUND!", c.Window2Fg, c.Window2Bg);
+  WaitSeconds(2);
+  editor.DocumentName.clear();
+  RestoreScreen(shared.ScreenBuffer1);
+}
+
+}  // namespace
+
+void EnterEditor(SharedState& shared, EditorState& editor) {
+  editor.PageBreakText = PageBreakText;
+  // The caller's reset cleared the settings; without the file they keep their defaults.
+  ReadConfigFile(shared.settings);
+  const ColourScheme& c = shared.settings.colours;
+  SetColours(c.MenuFg, c.MenuBg);
+  ClearScreen();
+  shared.ScreenBuffer1 = BlankScreenBuffer();
+  shared.ScreenBuffer2 = BlankScreenBuffer();
+  editor.LeftMargin = 2;
+  editor.RightMargin = 80;
+  editor.LeftMarginText = "2";
+  editor.RightMarginText = "80";
+  editor.FieldWidth = editor.RightMargin - editor.LeftMargin;
+  editor.DirectoryMask = "*.*";
+  StartDocument(shared, editor);
+}
+
+void StartDocument(SharedState& shared, EditorState& editor) {
+  editor.LineTable.fill(0);
+  shared.store.ResetStringStore();
+  shared.trap = ActiveTrap::Editor;
+  WriteHeaderRow(shared);
+  SaveScreen(shared.ScreenBuffer1);
+  editor.CursorRow = FirstTextRow;
+  editor.CurrentLine = 1;
+  editor.TabSize = 5;
+  editor.TabSizeText = "5";
+  editor.EndLine = 0;
+  if (!editor.DocumentName.empty()) {
+    if (FileExists(editor.DocumentName)) {
+      LoadLines(shared, editor, editor.DocumentName);
+    } else {
+      ReportNotFound(shared, editor);
+    }
+  }
+  SetCursorShape(7, 9);
+  const ColourScheme& c = shared.settings.colours;
+  SetColours(c.MenuFg, c.MenuBg);
+}
+
+Next LeaveEditor(SharedState& shared, EditorState& editor, Next next) {
+  shared.store.ReleaseStringStore();
+  editor = EditorState{};
+  shared.trap = ActiveTrap::Shell;
+  return next;
+}
+
+Next RunEditor(SharedState& shared, EditorState& editor, const std::string& documentName) {
+  editor = EditorState{};
+  editor.DocumentName = documentName;
+  EnterEditor(shared, editor);
+  return EditLoop(shared, editor);
+}
+
+}  // namespace sd

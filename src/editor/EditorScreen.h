@@ -1,0 +1,40 @@
+// The editor's screen: the status row, the prompt row, the text area of rows 3 to 25, drawing lines in their
+// colours, page redraws, and moving the cursor a line with the margin rectangle scrolling.
+#pragma once
+
+#include <string_view>
+
+#include "common/SharedState.h"
+#include "editor/EditorState.h"
+
+namespace sd {
+
+// A line that holds "MIRACLE:" or "PARABLE:" (as written) is a heading, drawn in FirstLetterFg.
+int LineForeground(const ColourScheme& colours, std::string_view text);
+
+// Draws line n at (row, LeftMargin) in its colour, as far as the screen's right edge.
+void ShowLine(const SharedState& shared, const EditorState& editor, int row, int line);
+// Blanks the field of a row (FieldWidth spaces from LeftMargin) in MenuFg on MenuBg.
+void BlankField(const SharedState& shared, const EditorState& editor, int row);
+// Rows `fromRow` to 25, each blanked and then drawn with the lines from `firstLine` on.
+void RedrawRows(const SharedState& shared, const EditorState& editor, int fromRow, int firstLine);
+// Clears the text area and draws the lines `firstLine` to `lastLine` (at most 23) from row 3 on.
+void RedrawPage(const SharedState& shared, const EditorState& editor, int firstLine, int lastLine);
+
+// Row 1 from column 1: 79 spaces in the current colours.
+void ClearPromptRow();
+// Blanks rows 3 to 25 whole.
+void ClearTextArea(int foreground, int background);
+// The document name and "Row ####" on row 1, in MenuFg on MenuBg.
+void WriteStatusRow(const SharedState& shared, const EditorState& editor);
+// Row 2: the header between double lines, in FirstLetterFg on MenuBg.
+void WriteHeaderRow(const SharedState& shared);
+
+// The margin rectangle (rows 3 to 25, LeftMargin to RightMargin) moves by one line.
+void ScrollTextUp(const EditorState& editor);
+void ScrollTextDown(const EditorState& editor);
+
+// The cursor goes to the next line; on row 25 the text scrolls up instead. False, nothing moved, at line 4000.
+bool StepDown(EditorState& editor);
+
+}  // namespace sd

@@ -1,0 +1,52 @@
+// The editor's own state: the document as a table of store handles, the cursor, the margins and tab size with
+// the texts their prompts edit, the line field's state and the block table. One plain struct, so that
+// discarding the editor's state is one assignment.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "editor/LineField.h"
+#include "services/StringStore.h"
+
+namespace sd {
+
+constexpr int MaxDocumentLines = 4000;
+constexpr int MaxBlockLines = 1000;
+// The text area: rows 3 to 25 show the lines TopLine to TopLine + 22.
+constexpr int FirstTextRow = 3, LastTextRow = 25, TextRows = LastTextRow - FirstTextRow + 1;
+
+struct EditorState {
+  // Slot n holds the handle of document line n (0: no text, which reads as an empty line); slot 0 is unused.
+  std::array<Handle, MaxDocumentLines + 1> LineTable{};
+  int EndLine = 0;      // one past the document's last line
+  int CurrentLine = 1;  // the line being edited, 1 to 4000
+  int CursorRow = FirstTextRow;
+  int LeftMargin = 2;
+  int RightMargin = 80;
+  std::string LeftMarginText = "2";
+  std::string RightMarginText = "80";
+  int FieldWidth = 78;  // RightMargin - LeftMargin
+  int TabSize = 5;
+  std::string TabSizeText = "5";
+  std::string DirectoryMask = "*.*";
+  int LastKey = 0;  // the key that ended the last LineField call
+  std::string DocumentName;
+  std::string PageBreakText;
+  // The current line as the last pass stored it, for the commands that act on it.
+  std::string CurrentText;
+  EditorFieldState field;
+  // The marked block: slots 1 to BlockCount hold copies of the marked lines.
+  std::array<Handle, MaxBlockLines + 1> BlockTable{};
+  int BlockCount = 0;
+
+  int TopLine() const { return CurrentLine - CursorRow + FirstTextRow; }
+};
+
+// Marks every handle the line table and the block table hold, for the store's compaction.
+inline void MarkLiveHandles(LiveHandles& live, const EditorState& editor) {
+  live.MarkAll(editor.LineTable);
+  live.MarkAll(editor.BlockTable);
+}
+
+}  // namespace sd

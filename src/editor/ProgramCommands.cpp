@@ -1,0 +1,89 @@
+// The editor's windows and ways out: the exit question, leaving to the word-search program or the title
+// screen, the memory check, the DOS shell and the two reference files.
+#include <string>
+
+#include "console/Console.h"
+#include "editor/EditorCommands.h"
+#include "editor/EditorEntry.h"
+#include "editor/HelpWindows.h"
+#include "services/Processes.h"
+
+namespace sd {
+
+namespace {
+
+constexpr int SingleFrame = 1, DoubleFrame = 2, WithShadow = 2;
+
+CommandResult ReferenceFile(SharedState& shared, EditorState& editor, const std::string& name,
+                            void (*showWindow)(const ColourScheme&)) {
+  if (editor.DocumentName != name) return LeaveEditor(shared, editor, {Place::Editor, 0, name});
+  // The file is open already: its list window, until a key.
+  SaveScreen(shared.ScreenBuffer1);
+  showWindow(shared.settings.colours);
+  WaitKey();
+  RestoreScreen(shared.ScreenBuffer1);
+  return std::nullopt;
+}
+
+}  // namespace
+
+CommandResult ExitDialog(SharedState& shared, EditorState& editor) {
+  const ColourScheme& c = shared.settings.colours;
+  SaveScreen(shared.ScreenBuffer1);
+  DrawWindow(20, 8, 60, 10, "", DoubleFrame, WithShadow, c.Window2Fg, c.Window2Bg);
+  WriteAt(9, 24, "EXIT SCROLL-DESK EDITOR?   (Y/N)", c.Window2Fg, c.Window2Bg);
+  const Key answer = WaitKey();
+  if (answer == "Y" || answer == "y") return LeaveToWordSearch(shared, editor);
+  RestoreScreen(shared.ScreenBuffer1);
+  return std::nullopt;
+}
+
+CommandResult LeaveToWordSearch(SharedState& shared, EditorState& editor) {
+  shared.settings.startFlag = std::string(1, 'X');  // the word-search program's main screen
+  return LeaveEditor(shared, editor, {Place::Reinitialise});
+}
+
+CommandResult LeaveToTitleScreen(SharedState& shared, EditorState& editor) {
+  return LeaveEditor(shared, editor, {Place::Startup});
+}
+
+CommandResult MemoryCheck(SharedState& shared, EditorState&) {
+  const ColourScheme& c = shared.settings.colours;
+  SaveScreen(shared.ScreenBuffer2);
+  // What the store can still take: the text a document may yet grow by.
+  const long figure = shared.store.BytesFree();
+  DrawWindow(30, 11, 50, 11, "", SingleFrame, WithShadow, c.FirstLetterFg, c.MenuBg);
+  WriteAt(11, 31, NumberText(figure) + " bytes free", c.FirstLetterFg, c.MenuBg);
+  WaitSeconds(3);
+  RestoreScreen(shared.ScreenBuffer2);
+  SetColours(c.MenuFg, c.MenuBg);
+  return std::nullopt;
+}
+
+CommandResult DosShell(SharedState& shared, EditorState&) {
+  static constexpr const char* Banner = "YOU ARE IN DOS.  TYPE  EXIT  TO RETURN TO SCROLL-DESK";
+  SaveScreen(shared.ScreenBuffer1);
+  SetColours(7, 0);
+  ClearScreen();
+  WriteLine(Banner);
+  // The interpreter runs on the terminal's own screen; the banner is its first line there too.
+  RunInteractiveShell(Banner);
+  RestoreScreen(shared.ScreenBuffer1);
+  SetColours(shared.settings.colours.MenuFg, shared.settings.colours.MenuBg);
+  return std::nullopt;
+}
+
+CommandResult MiracleFile(SharedState& shared, EditorState& editor) {
+  return ReferenceFile(shared, editor, "MIRACLE.DAT", MiraclesWindow);
+}
+
+CommandResult ParableFile(SharedState& shared, EditorState& editor) {
+  return ReferenceFile(shared, editor, "PARABLE.DAT", ParablesWindow);
+}
+
+CommandResult NotYetBuilt(SharedState&, EditorState&) {
+  Beep();
+  return std::nullopt;
+}
+
+}  // namespace sd

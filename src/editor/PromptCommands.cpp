@@ -1,0 +1,107 @@
+// The tab and margin prompts on row 1. Each edits the text kept beside its setting; values out of range put
+// the defaults back without a message.
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "console/Console.h"
+#include "editor/EditorCommands.h"
+#include "editor/EditorScreen.h"
+#include "editor/LineField.h"
+
+namespace sd {
+
+namespace {
+
+constexpr int PromptRow = 1, PromptWidth = 2;
+constexpr int TabColumn = 10, LeftMarginColumn = 14, RightMarginColumn = 15;
+constexpr int DefaultTab = 5, WidestLeftMargin = 70, FirstColumn = 1, LastColumn = 80;
+
+// The number at the start of a prompt's text: blanks skipped, the longest number there taken (a sign, digits,
+// a decimal part), no number counting as 0.
+double NumberAtStart(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return 0;
+  double sign = 1;
+  if (text[i] == '-' || text[i] == '+') sign = text[i++] == '-' ? -1 : 1;
+  double value = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) value = value * 10 + (text[i] - '0');
+  if (i < text.size() && text[i] == '.') {
+    double scale = 0.1;
+    for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, scale /= 10)
+      value += (text[i] - '0') * scale;
+  }
+  return sign * value;
+}
+
+// Shows the label on the cleared prompt row and edits `text` in the field at `column`. False for Esc; every
+// other ending key accepts. The text keeps what was typed either way.
+bool Ask(SharedState& shared, EditorState& editor, std::string_view label, int column, std::string& text) {
+  const ColourScheme& c = shared.settings.colours;
+  SetColours(c.MenuFg, c.MenuBg);
+  ClearPromptRow();
+  WriteAt(PromptRow, 1, label, c.MenuFg, c.MenuBg);
+  int key = editor.LastKey;
+  LineField(editor.field, PromptRow, column, PromptWidth, c.MenuFg, c.MenuBg, key, text);
+  if (key == EndKey && !text.empty()) text.pop_back();  // the place-holder of End
+  editor.LastKey = key;
+  SetColours(c.MenuFg, c.MenuBg);
+  return key != EscKey;
+}
+
+void DefaultMargins(EditorState& editor) {
+  editor.LeftMargin = FirstColumn;
+  editor.RightMargin = LastColumn;
+  editor.LeftMarginText = "1";
+  editor.RightMarginText = "80";
+  editor.FieldWidth = editor.RightMargin - editor.LeftMargin;
+}
+
+}  // namespace
+
+CommandResult TabSet(SharedState& shared, EditorState& editor) {
+  if (Ask(shared, editor, "Tab Set:", TabColumn, editor.TabSizeText)) {
+    const double value = NumberAtStart(editor.TabSizeText);
+    if (value < 1 || value > editor.FieldWidth - 5) {
+      editor.TabSize = DefaultTab;
+      editor.TabSizeText = "5";
+    } else {
+      editor.TabSize = RoundHalfEven(value);
+    }
+  }
+  ClearPromptRow();
+  return std::nullopt;
+}
+
+CommandResult MarginSet(SharedState& shared, EditorState& editor) {
+  if (!Ask(shared, editor, "Left Margin:", LeftMarginColumn, editor.LeftMarginText)) {
+    ClearPromptRow();
+    return std::nullopt;
+  }
+  const double left = NumberAtStart(editor.LeftMarginText);
+  if (left < FirstColumn || left > WidestLeftMargin) {
+    ClearPromptRow();
+    DefaultMargins(editor);
+    return std::nullopt;
+  }
+  editor.LeftMargin = RoundHalfEven(left);
+  if (!Ask(shared, editor, "Right Margin:", RightMarginColumn, editor.RightMarginText)) {
+    // The new left margin stays; a right margin left below it moves out to the screen's edge.
+    if (editor.RightMargin < editor.LeftMargin) {
+      editor.RightMargin = LastColumn;
+      editor.RightMarginText = "80";
+    }
+  } else {
+    const double right = NumberAtStart(editor.RightMarginText);
+    if (right < editor.LeftMargin || right > LastColumn) {
+      DefaultMargins(editor);
+    } else {
+      editor.RightMargin = RoundHalfEven(right);
+    }
+  }
+  editor.FieldWidth = editor.RightMargin - editor.LeftMargin;
+  ClearPromptRow();
+  return std::nullopt;
+}
+
+}  // namespace sd
