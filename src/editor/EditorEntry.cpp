@@ -53,7 +53,7 @@ void StartDocument(SharedState& shared, EditorState& editor) {
   shared.trap = ActiveTrap::Editor;
   WriteHeaderRow(shared);
   SaveScreen(shared.ScreenBuffer1);
-  editor.CursorRow = FirstTextRow;
+  editor.CursorRow = FirstDocumentRow;
   editor.CurrentLine = 1;
   editor.TabSize = 5;
   editor.TabSizeText = "5";

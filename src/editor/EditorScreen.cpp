@@ -45,7 +45,7 @@ void BlankField(const SharedState& shared, const EditorState& editor, int row) {
 }
 
 void RedrawRows(const SharedState& shared, const EditorState& editor, int fromRow, int firstLine) {
-  for (int row = std::max(fromRow, FirstTextRow); row <= LastTextRow; ++row) {
+  for (int row = std::max(fromRow, FirstDocumentRow); row <= LastDocumentRow; ++row) {
     BlankField(shared, editor, row);
     ShowLine(shared, editor, row, firstLine + (row - fromRow));
   }
@@ -54,8 +54,8 @@ void RedrawRows(const SharedState& shared, const EditorState& editor, int fromRo
 void RedrawPage(const SharedState& shared, const EditorState& editor, int firstLine, int lastLine) {
   const ColourScheme& c = shared.settings.colours;
   ClearTextArea(c.MenuFg, c.MenuBg);
-  for (int row = FirstTextRow; row <= LastTextRow && firstLine + (row - FirstTextRow) <= lastLine; ++row)
-    ShowLine(shared, editor, row, firstLine + (row - FirstTextRow));
+  for (int row = FirstDocumentRow; row <= LastDocumentRow && firstLine + (row - FirstDocumentRow) <= lastLine; ++row)
+    ShowLine(shared, editor, row, firstLine + (row - FirstDocumentRow));
   SetColours(c.MenuFg, c.MenuBg);
 }
 
@@ -81,18 +81,18 @@ void WriteHeaderRow(const SharedState& shared) {
 }
 
 void ScrollTextUp(const EditorState& editor) {
-  ScrollUp(editor.LeftMargin, FirstTextRow, editor.LeftMargin + editor.FieldWidth, LastTextRow, 1);
+  ScrollUp(editor.LeftMargin, FirstDocumentRow, editor.LeftMargin + editor.FieldWidth, LastDocumentRow, 1);
 }
 
 void ScrollTextDown(const EditorState& editor) {
-  ScrollDown(editor.LeftMargin, FirstTextRow, editor.LeftMargin + editor.FieldWidth, LastTextRow, 1);
+  ScrollDown(editor.LeftMargin, FirstDocumentRow, editor.LeftMargin + editor.FieldWidth, LastDocumentRow, 1);
 }
 
 bool StepDown(EditorState& editor) {
   if (editor.CurrentLine >= MaxDocumentLines) return false;
   ++editor.CurrentLine;
-  if (++editor.CursorRow > LastTextRow) {
-    editor.CursorRow = LastTextRow;
+  if (++editor.CursorRow > LastDocumentRow) {
+    editor.CursorRow = LastDocumentRow;
     ScrollTextUp(editor);
   }
   return true;

@@ -14,14 +14,14 @@ namespace sd {
 constexpr int MaxDocumentLines = 4000;
 constexpr int MaxBlockLines = 1000;
 // The text area: rows 3 to 25 show the lines TopLine to TopLine + 22.
-constexpr int FirstTextRow = 3, LastTextRow = 25, TextRows = LastTextRow - FirstTextRow + 1;
+constexpr int FirstDocumentRow = 3, LastDocumentRow = 25, DocumentRows = LastDocumentRow - FirstDocumentRow + 1;
 
 struct EditorState {
   // Slot n holds the handle of document line n (0: no text, which reads as an empty line); slot 0 is unused.
   std::array<Handle, MaxDocumentLines + 1> LineTable{};
   int EndLine = 0;      // one past the document's last line
   int CurrentLine = 1;  // the line being edited, 1 to 4000
-  int CursorRow = FirstTextRow;
+  int CursorRow = FirstDocumentRow;
   int LeftMargin = 2;
   int RightMargin = 80;
   std::string LeftMarginText = "2";
@@ -40,7 +40,7 @@ struct EditorState {
   std::array<Handle, MaxBlockLines + 1> BlockTable{};
   int BlockCount = 0;
 
-  int TopLine() const { return CurrentLine - CursorRow + FirstTextRow; }
+  int TopLine() const { return CurrentLine - CursorRow + FirstDocumentRow; }
 };
 
 // Marks every handle the line table and the block table hold, for the store's compaction.

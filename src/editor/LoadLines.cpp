@@ -116,9 +116,9 @@ void ClosingRedisplay(const SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
   ClearTextArea(c.MenuFg, c.MenuBg);
   ClearPromptRow();
-  editor.CursorRow = FirstTextRow;
+  editor.CursorRow = FirstDocumentRow;
   editor.CurrentLine = 1;
-  RedrawRows(shared, editor, FirstTextRow, 1);
+  RedrawRows(shared, editor, FirstDocumentRow, 1);
 }
 
 void LoadLines(SharedState& shared, EditorState& editor, const std::string& name) {

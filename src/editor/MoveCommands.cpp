@@ -9,11 +9,11 @@ namespace sd {
 
 namespace {
 
-constexpr int PageLines = TextRows;  // 23
+constexpr int PageLines = DocumentRows;  // 23
 
 void ToTop(EditorState& editor, int line) {
   editor.CurrentLine = line;
-  editor.CursorRow = FirstTextRow;
+  editor.CursorRow = FirstDocumentRow;
 }
 
 }  // namespace
@@ -30,8 +30,8 @@ CommandResult LineUp(SharedState&, EditorState& editor) {
   --editor.CursorRow;
   if (editor.CurrentLine < 1) {
     ToTop(editor, 1);
-  } else if (editor.CursorRow < FirstTextRow) {
-    editor.CursorRow = FirstTextRow;
+  } else if (editor.CursorRow < FirstDocumentRow) {
+    editor.CursorRow = FirstDocumentRow;
     ScrollTextDown(editor);
   }
   return std::nullopt;
@@ -85,7 +85,7 @@ CommandResult TopRow(SharedState&, EditorState& editor) {
 
 CommandResult BottomRow(SharedState&, EditorState& editor) {
   // The line on row 25, or the line after the end when the document ends above it.
-  const int bottom = editor.CurrentLine + (LastTextRow - editor.CursorRow);
+  const int bottom = editor.CurrentLine + (LastDocumentRow - editor.CursorRow);
   const int target = std::min({bottom, editor.EndLine, MaxDocumentLines});
   editor.CursorRow += target - editor.CurrentLine;
   editor.CurrentLine = target;

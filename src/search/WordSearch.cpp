@@ -2,6 +2,7 @@
 #include "search/WordSearch.h"
 
 #include "console/Console.h"
+#include "console/KeyDecoder.h"
 #include "console/InputField.h"
 #include "search/ScanEngine.h"
 #include "search/ScreenScanView.h"
@@ -114,8 +115,8 @@ Next ShowResults(SharedState& state, ScanContext& context) {
   Locate(search.DisplayRow, 4);  // where the flush leaves the cursor
 
   SaveScreen(state.ScreenBuffer1);
-  WaitKey();
-  // The editor on the work file (F5) comes with the editor; until then F5 acts as any other key.
+  // F5: the editor on the work file; any other key back to the menus.
+  if (ExtendedCode(WaitKey()) == dos::F5) return {Place::Editor, 0, WorkFileName};
   RestoreScreen(state.ScreenBuffer1);
   RedrawMenuBar(state);
   SaveScreen(state.ScreenBuffer1);

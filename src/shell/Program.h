@@ -9,6 +9,7 @@
 
 #include "common/Navigation.h"
 #include "common/SharedState.h"
+#include "editor/EditorState.h"
 #include "search/SearchState.h"
 
 namespace sd {
@@ -20,6 +21,7 @@ struct ProgramStateData : SharedState {
   // The name typed for File-Save or Merge File-Save: one text for both prompts, so each starts with the name
   // last typed.
   std::string saveTargetName;
+  EditorState editor;
 };
 
 // The state with its store knowing its owners: however the state is made or replaced (`state =
@@ -39,6 +41,7 @@ struct ProgramState : ProgramStateData {
     store.SetLiveHandleMarker([this](LiveHandles& live) {
       MarkLiveHandles(live, books);
       MarkLiveHandles(live, search);
+      MarkLiveHandles(live, editor);
     });
   }
 };

@@ -4,6 +4,7 @@
 
 #include "console/Console.h"
 #include "services/Failure.h"
+#include "editor/EditorEntry.h"
 #include "shell/ErrorTraps.h"
 #include "shell/MainScreen.h"
 #include "shell/Program.h"
@@ -35,9 +36,10 @@ Next Dispatch(Program& program, const Next& next) {
     case Place::Menu:
       return OpenMenu(state, next.menu);
     case Place::Editor:
-      // The editor is not part of this build yet: the choice only beeps.
-      Beep();
-      return {Place::TitleScreen};
+      // Entering the editor discards the whole program state (the settings too: the editor reads SEARCH.CFG
+      // itself) and starts it afresh on the document.
+      state = ProgramState{};
+      return RunEditor(state, state.editor, next.document);
     case Place::Exit:
       return next;
   }
@@ -53,7 +55,7 @@ int RunProgram(Program& program) {
         const int number = *failure;
         failure.reset();
         const bool duringStartup = program.starting;
-        next = ShellTrap(program, number);
+        next = program.state.trap == ActiveTrap::Editor ? EditorTrap(program, number) : ShellTrap(program, number);
         if (duringStartup && next.place == Place::MainScreen) {
           // The short configuration file was rewritten: start-up is complete.
           program.starting = false;
