@@ -49,22 +49,6 @@ std::string PrintoutHeading(std::string_view firstLine, const SearchState& searc
   return "Scriptures with the string: " + search.Pattern1 + " " + search.Pattern2;
 }
 
-bool Printout(SharedState& state, const std::function<void(PrinterOutput&)>& print) {
-  try {
-    PrinterOutput printer(state.settings.printerPort);
-    print(printer);
-    printer.close();
-  } catch (const Failure& failure) {
-    DiscardTypeAhead();
-    if (failure.number() != DeviceTimeout) throw;
-    RestoreScreen(state.ScreenBuffer1);
-    ShowPrinterNotReady(state);
-    return false;
-  }
-  DiscardTypeAhead();
-  return true;
-}
-
 Next PrintSearchFile(SharedState& state, const SearchState& search) {
   const ColourScheme& c = state.settings.colours;
   // The work file is read before anything reaches the printer, so a missing one (failure 53) prints nothing.

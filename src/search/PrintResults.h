@@ -5,17 +5,12 @@
 #include <functional>
 #include <string_view>
 
-#include "services/Printer.h"
 #include "common/Navigation.h"
+#include "common/Printout.h"
 #include "common/SharedState.h"
 #include "search/SearchState.h"
 
 namespace sd {
-
-// Runs one printout on the printer port: opens it, lets `print` write, closes it. A printer that takes
-// nothing for PrinterStallTimeout ends the printout with the "Printer Not Ready" window (false). Keys typed
-// while printing are dropped on every way out, so none acts afterwards. Other failures are raised.
-bool Printout(SharedState& shared, const std::function<void(PrinterOutput&)>& print);
 
 // The heading of a search printout, from the work file's first line: "Search String: " and the two patterns
 // of a word search, blanks only after a chapter-and-verse lookup. Without such a line, the search in memory.
