@@ -16,7 +16,9 @@
 #include <cstdlib>
 
 #include "services/Failure.h"
+#include "services/FileDescriptors.h"
 #include "services/FileServices.h"
+#include "services/Text.h"
 
 namespace sd {
 
@@ -28,7 +30,7 @@ constexpr std::size_t MaxTextLength = 255;
 constexpr std::size_t MaxPortLength = 15;
 
 void AppendNumberZone(std::string& line, int value) {
-  line += (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " ";
+  line += FormatNumber(value) + " ";
   line.append(ZoneWidth - line.size() % ZoneWidth, ' ');
 }
 
@@ -158,18 +160,6 @@ mode_t ModeForNewCopy(const std::string& target) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
-}
-
-// Writes all bytes; false with errno set when the file cannot take them (errno 0: the write fell short).
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    errno = 0;
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "search/WordSearch.h"
 #include "search/WorkFile.h"
 #include "services/Failure.h"
+#include "services/FileDescriptors.h"
 #include "services/FileServices.h"
 
 namespace sd {
@@ -49,14 +50,7 @@ class RequestList {
   RequestList& operator=(const RequestList&) = delete;
   void add(const std::string& book, const std::string& reference) {
     const std::string text = book + "\r\n" + reference + "\r\n";
-    std::string_view lines = text;
-    while (!lines.empty()) {
-      errno = 0;  // a failure is reported with this write's errno, never an older one
-      const ssize_t written = ::write(fd_, lines.data(), lines.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) RaiseErrno(errno ? errno : ENOSPC);  // a write that takes nothing: the disk is full
-      lines.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (!WriteAll(fd_, text)) RaiseErrno(errno);
   }
   void close() {
     if (fd_ < 0) return;

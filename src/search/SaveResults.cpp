@@ -19,7 +19,9 @@
 #include "console/InputField.h"
 #include "search/SearchState.h"
 #include "services/Failure.h"
+#include "services/FileDescriptors.h"
 #include "services/FileServices.h"
+#include "services/Text.h"
 #include "common/MenuBar.h"
 
 namespace sd {
@@ -27,43 +29,6 @@ namespace sd {
 namespace {
 
 constexpr int TargetNameWidth = 30;
-
-// Closes the descriptor on every way out.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now; false when the close reports that the data did not arrive.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    errno = 0;  // a failure is reported with this write's errno, never an older one
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written == 0) errno = ENOSPC;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-std::string_view CutAtNul(std::string_view name) { return name.substr(0, name.find('\0')); }
 
 std::string ParentOf(const std::string& path) {
   const auto slash = path.rfind('/');

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "services/FileServices.h"
+#include "services/Text.h"
 
 namespace sd {
 namespace {
@@ -47,13 +48,6 @@ struct FindRecord {
   FoundEntry found;
 };
 FindRecord findRecord;
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-std::string_view CutAtNul(std::string_view text) {
-  const auto nul = text.find('\0');
-  return nul == std::string_view::npos ? text : text.substr(0, nul);
-}
 
 // One part (name or extension) against its pattern part: "?" is one character or, past the end of the name,
 // nothing; "*" takes the rest of the part.

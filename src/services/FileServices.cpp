@@ -16,24 +16,18 @@
 #include <cstdlib>
 #include <vector>
 
+#include "services/FileDescriptors.h"
+#include "services/Text.h"
+
 namespace sd {
 namespace {
 
 // The current drive lives for the whole run, like the DOS current drive; SelectDrive changes it.
 char currentDriveLetter = 'C';
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
 bool SameLetters(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-}
-
-std::string_view CutAtNul(std::string_view name) {
-  const auto nul = name.find('\0');
-  return nul == std::string_view::npos ? name : name.substr(0, nul);
 }
 
 std::string JoinPath(const std::string& directory, std::string_view rest) {
@@ -142,26 +136,6 @@ int DosErrorForOpen(int error, const std::string& path) {
   return DosAccessDenied;
 }
 
-int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
-  int fd;
-  do fd = open(path, flags, mode);
-  while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
-// Writes all bytes, going on after partial writes; false when the file takes fewer than were given.
-bool WriteAll(int fd, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    errno = 0;  // a failure is reported with this write's errno, never an older one
-    const ssize_t written = write(fd, bytes, count);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<std::string> DriveDirectory(char letter) {
@@ -202,6 +176,11 @@ int OpenRegularFile(const std::string& path, int flags, unsigned mode) {
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
 int FileExists(std::string_view name) {
@@ -258,7 +237,7 @@ int CopyFile(std::string_view source, std::string_view destination) {
       break;
     }
     if (got == 0) break;
-    if (!WriteAll(out, copyBuffer.data(), static_cast<std::size_t>(got))) {
+    if (!WriteAll(out, std::string_view(copyBuffer.data(), static_cast<std::size_t>(got)))) {
       copied = false;
       break;
     }

@@ -31,6 +31,8 @@ int OpenRegularFile(const std::string& path, int flags, unsigned mode = 0666);
 // -1 when the file can be opened for reading and is a regular file (a directory, FIFO or device does not
 // count), else 0.
 int FileExists(std::string_view name);
+// Whether the path names a regular file this program may run.
+bool IsExecutableFile(const std::string& path);
 // 0 when copied; -1 when the destination could not be created, a read failed or a write fell short; when the
 // source cannot be opened, the DOS error number for that open (2 when it does not exist). The destination
 // gets the source's modification time.

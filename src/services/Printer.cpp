@@ -20,6 +20,9 @@
 #include <cstdlib>
 
 #include "services/Failure.h"
+#include "services/FileDescriptors.h"
+#include "services/FileServices.h"
+#include "services/Text.h"
 
 extern "C" char** environ;
 
@@ -27,11 +30,9 @@ namespace sd {
 namespace {
 
 bool IsAsciiAlphanumeric(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 std::string_view Trimmed(std::string_view text) {
-  const auto nul = text.find('\0');
-  if (nul != std::string_view::npos) text = text.substr(0, nul);
+  text = CutAtNul(text);
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(" \t");
@@ -48,11 +49,6 @@ std::string PortName(std::string_view port) {
 bool IsWritableDirectory(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && access(path.c_str(), W_OK | X_OK) == 0;
-}
-
-bool IsExecutableFile(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
 bool FileTargetReady(const std::string& path) {
@@ -166,8 +162,7 @@ PrinterOutput::PrinterOutput(std::string_view port) {
     pid_ = pid;
     fd_ = ends[1];
   } else {
-    do fd_ = open(target.destination.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    while (fd_ < 0 && errno == EINTR);
+    fd_ = OpenRetrying(target.destination.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     // A FIFO without a reader is unavailable instead of a hang.
     if (fd_ < 0) Raise(FailureForOpen(errno));
   }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "services/Failure.h"
+#include "services/FileDescriptors.h"
 #include "services/FileServices.h"
 
 extern char** environ;
@@ -34,11 +35,6 @@ std::string WorkingDirectory() {
   std::string path = cwd ? cwd : ".";
   free(cwd);
   return path;
-}
-
-bool IsExecutableFile(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
 TerminalHandOver* ConsoleTerminal() { return CurrentTerminalHandOver(); }
@@ -187,17 +183,7 @@ class PrivateStartupFile {
     const std::string file = directory_ + "/startup.sh";
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return;
-    std::string_view rest = content;
-    bool complete = true;
-    while (!rest.empty()) {
-      const ssize_t written = ::write(fd, rest.data(), rest.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) {
-        complete = false;
-        break;
-      }
-      rest.remove_prefix(static_cast<std::size_t>(written));
-    }
+    const bool complete = WriteAll(fd, content);
     if (::close(fd) == 0 && complete) path_ = file;
   }
   ~PrivateStartupFile() {

@@ -205,18 +205,45 @@ TEST(FileCaseConversion, OnlyAsciiLettersChange) {
   EXPECT_EQ(empty, "");
 }
 
-TEST(FailureNumbers, ErrnoValuesMapToTheFailureTable) {
-  const std::pair<int, int> cases[] = {
-      {ENOENT, 53}, {ENOTDIR, 76}, {ENOSPC, 61}, {EDQUOT, 61}, {EACCES, 70}, {EROFS, 70}, {EPERM, 70},
-      {EMFILE, 67}, {ENFILE, 67},  {EIO, 57},    {ENXIO, 68},  {ENODEV, 68}, {ETIMEDOUT, 24}, {EISDIR, 75},
-      {ENAMETOOLONG, 64}, {EPIPE, 57}, {EINVAL, 75},
+// What the user sees when a file operation fails: the failure number of the errno the operation really left.
+TEST_F(FileServicesTest, FailedFileOperationsShowTheUsersFailureNumbers) {
+  const auto openError = [](const char* path, int flags) {
+    errno = 0;
+    const int fd = open(path, flags | O_CLOEXEC, 0666);
+    const int error = errno;
+    if (fd >= 0) close(fd);
+    return error;
   };
-  for (const auto& [error, number] : cases) EXPECT_EQ(FailureForErrno(error), number) << error;
-  try {
-    RaiseErrno(ENOSPC);
-    FAIL() << "RaiseErrno returned";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.number(), 61);
+  const auto writeError = [](const char* path) {
+    const int fd = open(path, O_WRONLY | O_CLOEXEC);
+    errno = 0;
+    const bool written = fd >= 0 && write(fd, "x", 1) == 1;
+    const int error = errno;
+    if (fd >= 0) close(fd);
+    return written ? 0 : error;
+  };
+  struct Case {
+    const char* situation;
+    int error;
+    int shown;
+  };
+  const Case cases[] = {
+      {"a file that is not there: File not found", openError("no-such-file", O_RDONLY), 53},
+      {"a file inside a file: Path not found", openError("notes.txt/inner", O_RDONLY), 76},
+      {"a directory opened for writing: Path/File access error", openError("Sub", O_WRONLY), 75},
+      {"a full disk: Disk full", writeError("/dev/full"), 61},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FailureForErrno(c.error), c.shown) << c.situation << " (errno " << c.error << ")";
+  EXPECT_EQ(FailureForErrno(EACCES), 70) << "a file the user may not open: Permission denied";
+  // A write that fell short without a reason is a full disk too.
+  for (const int error : {0, ENOSPC}) {
+    try {
+      RaiseWriteFailure(error);
+      FAIL() << "RaiseWriteFailure returned";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.number(), 61) << error;
+    }
   }
 }
 

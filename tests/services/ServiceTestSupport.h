@@ -1,5 +1,5 @@
-// Small helpers for the service tests: environment variables, the current drive and the working directory
-// set for one scope, and files with a given modification time or made executable.
+// Small helpers for the service tests: environment variables (harness/ScopedEnvironment.h), the current drive
+// and the working directory set for one scope, and files with a given modification time or made executable.
 #pragma once
 
 #include <fcntl.h>
@@ -13,33 +13,10 @@
 #include <string>
 
 #include "harness/Harness.h"
+#include "harness/ScopedEnvironment.h"
 #include "services/FileServices.h"
 
 namespace sd::test {
-
-// Sets (or, with nullopt, removes) an environment variable and puts the old value back afterwards.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
-    if (const char* old = std::getenv(name_.c_str())) previous_ = old;
-    if (value)
-      setenv(name_.c_str(), value->c_str(), 1);
-    else
-      unsetenv(name_.c_str());
-  }
-  ~ScopedEnvironment() {
-    if (previous_)
-      setenv(name_.c_str(), previous_->c_str(), 1);
-    else
-      unsetenv(name_.c_str());
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> previous_;
-};
 
 // Drive C is selected again when the scope ends, so one test's drive does not leak into the next.
 class ScopedDriveC {

@@ -19,9 +19,6 @@ constexpr int F1 = 59, F2 = 60, F4 = 62, F6 = 64, F7 = 65, Up = 72, Left = 75, R
 class PullDownMenusTest : public ::testing::Test {
  protected:
   explicit PullDownMenusTest(Settings settings = {}) { WriteFile("SEARCH.CFG", FormatConfig(settings)); }
-  ~PullDownMenusTest() override {
-    unsetenv("SCROLLDESK_PRN_LPT1");
-  }
   // Runs the program from the main screen; the script must end the program.
   int Run() { return harness.RunFromMainScreenAndQuit(); }
   const Screen& AtKey(std::size_t index) const { return harness.terminal.screensAtKeys.at(index); }
@@ -291,7 +288,7 @@ TEST_F(PullDownMenusTest, ACommandOfBlanksInTheSetUpKeepsTheOldCommand) {
 }
 
 TEST_F(PullDownMenusTest, PrinterNotReadyWindow) {
-  setenv("SCROLLDESK_PRN_LPT1", "/no/such/directory/printer", 1);
+  const ScopedEnvironment printer("SCROLLDESK_PRN_LPT1", "/no/such/directory/printer");
   harness.terminal.type("p\r ");
   Run();
   EXPECT_EQ(Text(AtKey(2), 9, 21, 34), "Printer Not Ready.  Press Esc key.");
@@ -300,7 +297,7 @@ TEST_F(PullDownMenusTest, PrinterNotReadyWindow) {
 }
 
 TEST_F(PullDownMenusTest, FormFeedReachesAFileTargetAndTheMenuStays) {
-  setenv("SCROLLDESK_PRN_LPT1", (harness.directory.path() / "printer.out").c_str(), 1);
+  const ScopedEnvironment printer("SCROLLDESK_PRN_LPT1", (harness.directory.path() / "printer.out").string());
   harness.terminal.type("p");
   harness.terminal.press(Down);
   harness.terminal.press(Down);
@@ -361,12 +358,11 @@ TEST_F(PullDownMenusTest, RunProgramsQuitAndMainMenu) {
 TEST_F(PullDownMenusTest, CommandShellHandsTheTerminalOver) {
   WriteFile("fake-shell", "#!/bin/sh\necho ran > shell.out\n");
   std::filesystem::permissions("fake-shell", std::filesystem::perms::owner_all);
-  setenv("SHELL", (harness.directory.path() / "fake-shell").c_str(), 1);
+  const ScopedEnvironment shell("SHELL", (harness.directory.path() / "fake-shell").string());
   harness.terminal.type("o");
   for (int i = 0; i < 7; ++i) harness.terminal.press(Down);
   harness.terminal.type("\r");
   Run();
-  unsetenv("SHELL");
   EXPECT_EQ(ReadFile("shell.out"), "ran\n");
   EXPECT_EQ(harness.terminal.suspends, 1);
   EXPECT_EQ(harness.terminal.resumes, 1);

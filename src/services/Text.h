@@ -1,0 +1,22 @@
+// Small text helpers shared by the services and the screens: names cut at their first NUL, the ASCII letter
+// rules (never the locale's, so a byte beyond ASCII is never taken for a letter), and numbers as the program
+// writes them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sd {
+
+// The text up to its first NUL: names from fixed-size fields end there.
+inline std::string_view CutAtNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+inline bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+// A number as the screen and the settings file write it, without the space the screen puts behind it: a space
+// (or "-" for a negative number), then the digits. " 42", "-7", " 0".
+std::string FormatNumber(long number);
+
+}  // namespace sd
