@@ -2,6 +2,7 @@
 #include "shell/PullDownMenus.h"
 
 #include "console/Console.h"
+#include "console/KeyDecoder.h"
 #include "shell/MainScreen.h"
 #include "shell/MenuActions.h"
 #include "shell/Startup.h"
@@ -24,9 +25,6 @@ const std::array<PullDown, MenuCount> PullDowns{{
 }};
 
 namespace {
-
-constexpr int KeyF1 = 59, KeyF2 = 60, KeyF10 = 68, KeyUp = 72, KeyLeft = 75, KeyRight = 77, KeyDown = 80,
-              KeyAltF1 = 104, KeyAltF2 = 105, KeyAltF3 = 106;
 
 constexpr std::array<std::string_view, 4> CaseModeNames{"Sensitive", "UPPER CASE", "lower case", "Mixed Case"};
 
@@ -127,7 +125,7 @@ Next OpenMenu(ProgramState& state, int menu) {
     WriteAt(cursor.row, cursor.column, pullDown.entries[cursor.item - 1], c.MenuBg, c.MenuFg);
     Key key = WaitKey();
     int code = ExtendedCode(key);
-    if (code >= KeyF2 && code <= KeyF10) RestoreScreen(state.ScreenBuffer1);
+    if (code >= dos::F2 && code <= dos::F10) RestoreScreen(state.ScreenBuffer1);
 
     if (!IsExtended(key)) {
       const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
@@ -138,48 +136,48 @@ Next OpenMenu(ProgramState& state, int menu) {
         return {Place::Menu, static_cast<int>(target)};
       }
     }
-    if (code == KeyF1) {
+    if (code == dos::F1) {
       key = ShowQuickHelp(state);
       code = ExtendedCode(key);
       // A function key that closes the help acts as if pressed in the menu, which also closes the pull-down.
-      if (code >= KeyF2 && code <= KeyF10) RestoreScreen(state.ScreenBuffer1);
+      if (code >= dos::F2 && code <= dos::F10) RestoreScreen(state.ScreenBuffer1);
     }
 
-    if (code >= KeyF2 && code <= KeyF10) {
-      const FunctionKeyEntry entry = FunctionKeyEntries[code - KeyF2];
+    if (code >= dos::F2 && code <= dos::F10) {
+      const FunctionKeyEntry entry = FunctionKeyEntries[code - dos::F2];
       if (auto next = RunMenuEntry(state, entry.menu, entry.item)) return *next;
       DrawPullDown(state, menu);
       continue;
     }
     switch (code) {
-      case KeyAltF1:
+      case dos::AltF1:
         return ProgramExit(state);
-      case KeyAltF2:
+      case dos::AltF2:
         return RunMenuEntry(state, RunProgramsMenu, 6).value();
-      case KeyAltF3:
+      case dos::AltF3:
         ShowMemoryCheck(state);
         continue;
-      case KeyDown:
+      case dos::Down:
         cursor.previousItem = cursor.item;
         cursor.item = cursor.item == cursor.count ? 1 : cursor.item + 1;
         cursor.previousRow = cursor.row;
         cursor.row = cursor.row == cursor.lastRow ? 3 : cursor.row + 1;
         continue;
-      case KeyUp:
+      case dos::Up:
         cursor.previousItem = cursor.item;
         cursor.item = cursor.item == 1 ? cursor.count : cursor.item - 1;
         cursor.previousRow = cursor.row;
         cursor.row = cursor.row == 3 ? cursor.lastRow : cursor.row - 1;
         continue;
-      case KeyLeft:
-      case KeyRight:
+      case dos::Left:
+      case dos::Right:
         RestoreScreen(state.ScreenBuffer1);
         RedrawMenuBar(state);
-        return {Place::Menu, NeighbourMenu(menu, code == KeyLeft ? -1 : 1)};
+        return {Place::Menu, NeighbourMenu(menu, code == dos::Left ? -1 : 1)};
       default:
         break;
     }
-    if (key == "\x1b") return LeaveForQuitConfirmation(state, SearchMenu);
+    if (key == EscapeKey) return LeaveForQuitConfirmation(state, SearchMenu);
     if (key == "\r") {
       if (auto next = RunMenuEntry(state, menu, cursor.item)) return *next;
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/Console.h"
+#include "console/KeyDecoder.h"
 #include "services/Processes.h"
 #include "shell/MainScreen.h"
 #include "shell/Startup.h"
@@ -13,8 +14,6 @@ namespace sd {
 namespace {
 
 constexpr int ClockPollMilliseconds = 100;
-constexpr int AltZ = 44;
-constexpr int AltF1 = 104;
 
 std::string TwoDigits(int value) {
   char text[8];
@@ -126,9 +125,9 @@ Next ShowTitleScreen(ProgramState& state) {
       WriteClock(c, TheConsole().clock->now());
     } while (key.empty());
 
-    if (key == "\x1b") key = "6";
-    if (ExtendedCode(key) == AltF1) return ProgramExit(state);
-    if (ExtendedCode(key) == AltZ) {
+    if (key == EscapeKey) key = "6";
+    if (ExtendedCode(key) == dos::AltF1) return ProgramExit(state);
+    if (ExtendedCode(key) == dos::AltZ) {
       SaveScreen(state.ScreenBuffer1);
       DrawWindow(50, 10, 70, 12, "", 2, 2, c.FirstLetterFg, c.MenuBg);
       WriteAt(11, 54, ReleaseDate, c.MenuFg, c.MenuBg);
