@@ -3,6 +3,7 @@
 
 #include "console/Console.h"
 #include "console/KeyDecoder.h"
+#include "console/SavedScreen.h"
 #include "shell/MainScreen.h"
 #include "shell/MenuActions.h"
 #include "shell/Startup.h"
@@ -71,22 +72,19 @@ int NeighbourMenu(int menu, int step) { return (menu + step + MenuCount) % MenuC
 Key ShowQuickHelp(ProgramState& state) {
   const ColourScheme& c = state.settings.colours;
   state.QuickHelpLines[5] = std::string(QuickHelpTexts[5]) + CommandLabel(state.settings.externalCommand);
-  SaveScreen(state.ScreenBuffer2);
+  const SavedScreen under(state.ScreenBuffer2);
   DrawWindow(27, 5, 60, 20, "Quick Key Help", 2, 2, c.Window1Fg, c.Window1Bg);
   for (int line = 0; line < QuickHelpLineCount; ++line)
     WriteAt(6 + line, 29, state.QuickHelpLines[line], c.Window1Fg, c.Window1Bg);
-  const Key key = WaitKey();
-  RestoreScreen(state.ScreenBuffer2);
-  return key;
+  return WaitKey();
 }
 
 void ShowMemoryCheck(ProgramState& state) {
   const ColourScheme& c = state.settings.colours;
-  SaveScreen(state.ScreenBuffer2);
+  const SavedScreen under(state.ScreenBuffer2);
   DrawWindow(30, 11, 50, 11, "", 1, 2, c.FirstLetterFg, c.MenuBg);
   WriteAt(11, 31, NumberText(state.store.BytesFree()) + " bytes free", c.FirstLetterFg, c.MenuBg);
   WaitSeconds(3);
-  RestoreScreen(state.ScreenBuffer2);
 }
 
 Next OpenMenu(ProgramState& state, int menu) {
