@@ -65,6 +65,24 @@ std::string RestoreBytes() {
   return "\x18" + bytes + std::string(KeyModesOff);
 }
 
+// The terminal's cursor-style sequences: its terminfo entry's (Ss, Se), or for rxvt and VTE terminals, whose
+// entries lack them, the DECSCUSR sequence they understand. Steady underline for the thin cursor, steady block
+// for the block; none for other terminals.
+CursorStyles TerminalCursorStyles() {
+  const char* style = tigetstr("Ss");
+  if (style != nullptr && style != reinterpret_cast<char*>(-1) && *style != '\0') {
+    CursorStyles styles{WithoutPadding(tiparm(style, 4)), WithoutPadding(tiparm(style, 2)), "\x1b[0 q"};
+    if (HasCapability("Se")) styles.own = WithoutPadding(tigetstr("Se"));
+    return styles;
+  }
+  const char* term = std::getenv("TERM");
+  const bool understandsStyles = (term != nullptr && (std::strncmp(term, "rxvt", 4) == 0 ||
+                                                      std::strncmp(term, "vte", 3) == 0)) ||
+                                 std::getenv("VTE_VERSION") != nullptr;
+  if (!understandsStyles) return {};
+  return {"\x1b[4 q", "\x1b[2 q", "\x1b[0 q"};
+}
+
 // DOS colour index to curses colour: the bit order of red and blue differs; 8-15 are the bright ones.
 int CursesColour(int dosColour) {
   static constexpr int Base[] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
@@ -157,6 +175,7 @@ CursesTerminal::CursesTerminal() {
   const char* term = std::getenv("TERM");
   consoleTones_ = term != nullptr && std::strncmp(term, "linux", 5) == 0 && ::ioctl(STDOUT_FILENO, KDMKTONE, 0) == 0;
 
+  SetCursorStyles(TerminalCursorStyles());
   ArmTerminalRestore(RestoreBytes());
 
   erase();
@@ -272,6 +291,7 @@ void CursesTerminal::setCursorVisibility(int visibility) {
   if (visibility == cursorVisibility_) return;
   // Terminals without a "very visible" cursor keep the normal one.
   if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+  if (visibility != 0) ShowCursorStyle(visibility == 2 ? BlockCursor : ThinCursor);
   cursorVisibility_ = visibility;
 }
 
@@ -315,6 +335,14 @@ void CursesTerminal::handleResize() {
 // ---- Keys ----
 
 CursesTerminal::Input CursesTerminal::readInput(int timeoutMs) {
+  // A resize signalled while the program was busy, outside ncurses' read, is not reported by it; the size is
+  // looked at here before every wait.
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+      (size.ws_row != LINES || size.ws_col != COLS)) {
+    resize_term(size.ws_row, size.ws_col);
+    return {Input::Resize, 0};
+  }
   wtimeout(stdscr, timeoutMs);
   wint_t c = 0;
   const int result = wget_wch(stdscr, &c);
@@ -445,6 +473,7 @@ void CursesTerminal::suspend() {
   curs_set(1);
   endwin();
   WriteToTerminal(KeyModesOff);
+  ShowCursorStyle(OwnCursor);
   suspended_ = true;
 }
 
@@ -488,6 +517,7 @@ void CursesTerminal::shutdown() {
     curs_set(1);
     endwin();
     WriteToTerminal(KeyModesOff);
+    ShowCursorStyle(OwnCursor);
   }
   suspended_ = false;
 }

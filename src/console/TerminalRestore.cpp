@@ -24,6 +24,10 @@ struct RestoreState {
   char bytes[512]{};
   std::size_t length = 0;
   volatile std::sig_atomic_t armed = 0;
+  // The cursor styles (own, thin, block) and the one on the terminal now.
+  char styles[3][32]{};
+  std::size_t styleLengths[3]{};
+  volatile std::sig_atomic_t styleShown = OwnCursor;
 };
 RestoreState restore;
 
@@ -44,6 +48,8 @@ void RestoreTerminalNow() {
   const int savedErrno = errno;
   ::tcsetattr(STDIN_FILENO, TCSANOW, &restore.shellModes);
   WriteAll(restore.bytes, restore.length);
+  if (restore.styleShown != OwnCursor) WriteAll(restore.styles[OwnCursor], restore.styleLengths[OwnCursor]);
+  restore.styleShown = OwnCursor;
   errno = savedErrno;
 }
 
@@ -95,13 +101,21 @@ void EnsureSignalStack() {
 // ncurses' own SIGTSTP handler (restore the terminal, stop, and redraw on continue), which OnStop wraps.
 void (*cursesStopHandler)(int) = nullptr;
 
-// A stop sent from outside (Ctrl-Z itself is a key in raw mode): the key modes go off while stopped.
+// A stop sent from outside (Ctrl-Z itself is a key in raw mode): the key modes go off and the terminal's own
+// cursor comes back while stopped.
 extern "C" void OnStop(int signalNumber) {
   const bool ours = restore.armed;
   const int savedErrno = errno;
-  if (ours) WriteAll(KeyModesOff.data(), KeyModesOff.size());
+  const int style = restore.styleShown;
+  if (ours) {
+    WriteAll(KeyModesOff.data(), KeyModesOff.size());
+    if (style != OwnCursor) WriteAll(restore.styles[OwnCursor], restore.styleLengths[OwnCursor]);
+  }
   cursesStopHandler(signalNumber);
-  if (ours) WriteAll(KeyModesOn.data(), KeyModesOn.size());
+  if (ours) {
+    WriteAll(KeyModesOn.data(), KeyModesOn.size());
+    if (style != OwnCursor) WriteAll(restore.styles[style], restore.styleLengths[style]);
+  }
   errno = savedErrno;
 }
 
@@ -137,6 +151,20 @@ void ArmTerminalRestore(std::string_view bytes) {
 void DisarmTerminalRestore() { restore.armed = 0; }
 
 void RearmTerminalRestore() { restore.armed = 1; }
+
+void SetCursorStyles(const CursorStyles& styles) {
+  const std::string* texts[3] = {&styles.own, &styles.thin, &styles.block};
+  for (int i = 0; i < 3; ++i) {
+    restore.styleLengths[i] = std::min(texts[i]->size(), sizeof restore.styles[i]);
+    std::memcpy(restore.styles[i], texts[i]->data(), restore.styleLengths[i]);
+  }
+}
+
+void ShowCursorStyle(CursorStyle style) {
+  if (restore.styleShown == style) return;
+  restore.styleShown = style;
+  WriteAll(restore.styles[style], restore.styleLengths[style]);
+}
 
 void InstallTerminalRestoreHandlers() {
   struct sigaction action {};

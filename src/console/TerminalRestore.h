@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace sd {
@@ -28,6 +29,17 @@ void ArmTerminalRestore(std::string_view bytes);
 // until the restore is armed again.
 void DisarmTerminalRestore();
 void RearmTerminalRestore();
+
+// The cursor styles of a terminal that can change the cursor's shape: a thin one, a block, and the terminal's
+// own (all empty where it cannot). At most 32 bytes each are kept.
+struct CursorStyles {
+  std::string thin, block, own;
+};
+void SetCursorStyles(const CursorStyles& styles);
+enum CursorStyle : int { OwnCursor = 0, ThinCursor = 1, BlockCursor = 2 };
+// Sends the style when it is not the one shown already. A stop sent from outside shows the terminal's own
+// cursor while stopped and the program's again when it continues.
+void ShowCursorStyle(CursorStyle style);
 
 // Makes SIGINT, SIGTERM, SIGHUP, SIGQUIT, a crash (SIGSEGV, SIGBUS, SIGFPE, SIGABRT) and an uncaught exception
 // restore the terminal (terminal modes, normal screen, visible cursor, colours, keypad and Alt mode) before the
