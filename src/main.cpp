@@ -6,6 +6,7 @@
 
 #include "console/Console.h"
 #include "console/CursesTerminal.h"
+#include "console/TerminalRestore.h"
 #include "search/BatchSearch.h"
 #include "services/Clock.h"
 #include "shell/CommandLine.h"

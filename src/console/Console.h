@@ -9,6 +9,7 @@
 
 #include "console/Screen.h"
 #include "console/Terminal.h"
+#include "console/Windows.h"
 #include "services/Clock.h"
 
 namespace sd {
@@ -67,13 +68,5 @@ void PlayTones(const std::vector<Tone>& tones);
 void WaitSeconds(int n);
 // Shows the screen model on the terminal now (ReadKey, WaitKey and WaitSeconds do this themselves).
 void PresentScreen();
-
-// Windows and snapshots.
-void DrawWindow(int left, int top, int right, int bottom, std::string_view title, int frameStyle, int windowOptions,
-                int foreground, int background, int page = 0);
-void SaveScreen(ScreenBuffer& buffer);
-void RestoreScreen(const ScreenBuffer& buffer);
-void ScrollUp(int left, int top, int right, int bottom, int lines);
-void ScrollDown(int left, int top, int right, int bottom, int lines);
 
 }  // namespace sd

@@ -1,5 +1,5 @@
 // The ncursesw back end: presenting changed cells, reading and decoding keys, tones, hand-over to other
-// programs, and the handlers that restore the terminal when the program is killed or fails.
+// programs, and preparing what restores the terminal when the program is killed or fails.
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
 #include "console/CursesTerminal.h"
@@ -16,127 +16,18 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <stdexcept>
 #include <thread>
 
 #include "console/Cp437.h"
+#include "console/TerminalRestore.h"
 #include "services/Clock.h"
 
 namespace sd {
 namespace {
-
-// Key reporting modes of xterm (and terminals that follow it), on while the program runs: Alt sends ESC
-// before the key, and modified keys that would otherwise be lost (Ctrl-Enter) are reported as
-// ESC[27;mods;code~. Terminals that do not know them ignore them.
-constexpr char KeyModesOn[] = "\x1b[?1036h\x1b[>4;1m";
-constexpr char KeyModesOff[] = "\x1b[>4m\x1b[?1036l";
-
-// What the signal handlers need to put the terminal back, prepared beforehand so that restoring uses only
-// tcsetattr and write.
-struct RestoreState {
-  termios shellModes{};
-  char bytes[512]{};
-  std::size_t length = 0;
-  volatile std::sig_atomic_t armed = 0;
-};
-RestoreState restore;
-
-void WriteAll(const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(STDOUT_FILENO, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
-
-// Async-signal-safe.
-void RestoreTerminalNow() {
-  if (!restore.armed) return;
-  restore.armed = 0;
-  const int savedErrno = errno;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &restore.shellModes);
-  WriteAll(restore.bytes, restore.length);
-  errno = savedErrno;
-}
-
-extern "C" void OnFatalSignal(int signalNumber) {
-  RestoreTerminalNow();
-  // The handler was installed with SA_RESETHAND: the signal, raised again, ends the program by its default
-  // action once this handler returns.
-  ::raise(signalNumber);
-}
-
-// A crash (a fault, an abort): the terminal is put back first, then the signal takes its course. A handler that
-// was there before (the sanitizers' reports) still runs; without one the default action ends the program (and
-// dumps core) once this handler returns, as the signal, raised again, or the fault, repeated, arrives anew.
-constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
-struct sigaction crashActionsBefore[std::size(CrashSignals)];
-
-extern "C" void OnCrashSignal(int signalNumber, siginfo_t* info, void* context) {
-  RestoreTerminalNow();
-  for (std::size_t i = 0; i < std::size(CrashSignals); ++i) {
-    if (CrashSignals[i] != signalNumber) continue;
-    const struct sigaction& before = crashActionsBefore[i];
-    const bool hasHandler = (before.sa_flags & SA_SIGINFO) ? before.sa_sigaction != nullptr
-                                                            : before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN;
-    if (hasHandler) {
-      ::sigaction(signalNumber, &before, nullptr);
-      if (before.sa_flags & SA_SIGINFO)
-        before.sa_sigaction(signalNumber, info, context);
-      else
-        before.sa_handler(signalNumber);
-      return;
-    }
-  }
-  // SA_RESETHAND has made the action the default one again.
-  ::raise(signalNumber);
-}
-
-// A fault from a stack that ran over needs a stack of its own to be handled on; one set up before (by a
-// sanitizer) is kept.
-void EnsureSignalStack() {
-  stack_t current{};
-  if (::sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE)) return;
-  static char signalStack[64 * 1024];
-  stack_t ours{};
-  ours.ss_sp = signalStack;
-  ours.ss_size = sizeof signalStack;
-  ::sigaltstack(&ours, nullptr);
-}
-
-// ncurses' own SIGTSTP handler (restore the terminal, stop, and redraw on continue), which OnStop wraps.
-void (*cursesStopHandler)(int) = nullptr;
-
-// A stop sent from outside (Ctrl-Z itself is a key in raw mode): the key modes go off while stopped.
-extern "C" void OnStop(int signalNumber) {
-  const bool ours = restore.armed;
-  const int savedErrno = errno;
-  if (ours) WriteAll(KeyModesOff, sizeof KeyModesOff - 1);
-  cursesStopHandler(signalNumber);
-  if (ours) WriteAll(KeyModesOn, sizeof KeyModesOn - 1);
-  errno = savedErrno;
-}
-
-[[noreturn]] void OnTerminate() {
-  RestoreTerminalNow();
-  if (const std::exception_ptr current = std::current_exception()) {
-    try {
-      std::rethrow_exception(current);
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "Scroll-Desk stopped on an unexpected error: %s\n", error.what());
-    } catch (...) {
-      std::fprintf(stderr, "Scroll-Desk stopped on an unexpected error.\n");
-    }
-  }
-  std::abort();
-}
 
 bool HasCapability(const char* name) {
   const char* text = tigetstr(name);
@@ -171,7 +62,25 @@ std::string RestoreBytes() {
   std::string bytes;
   for (const char* capability : {"rmkx", "sgr0", "cnorm", "rmcup"}) bytes += WithoutPadding(tigetstr(capability));
   // CAN first: a signal may cut ncurses off in the middle of an escape sequence, and CAN ends it.
-  return "\x18" + bytes + KeyModesOff;
+  return "\x18" + bytes + std::string(KeyModesOff);
+}
+
+// The terminal's cursor-style sequences: its terminfo entry's (Ss, Se), or for rxvt and VTE terminals, whose
+// entries lack them, the DECSCUSR sequence they understand. Steady underline for the thin cursor, steady block
+// for the block; none for other terminals.
+CursorStyles TerminalCursorStyles() {
+  const char* style = tigetstr("Ss");
+  if (style != nullptr && style != reinterpret_cast<char*>(-1) && *style != '\0') {
+    CursorStyles styles{WithoutPadding(tiparm(style, 4)), WithoutPadding(tiparm(style, 2)), "\x1b[0 q"};
+    if (HasCapability("Se")) styles.own = WithoutPadding(tigetstr("Se"));
+    return styles;
+  }
+  const char* term = std::getenv("TERM");
+  const bool understandsStyles = (term != nullptr && (std::strncmp(term, "rxvt", 4) == 0 ||
+                                                      std::strncmp(term, "vte", 3) == 0)) ||
+                                 std::getenv("VTE_VERSION") != nullptr;
+  if (!understandsStyles) return {};
+  return {"\x1b[4 q", "\x1b[2 q", "\x1b[0 q"};
 }
 
 // DOS colour index to curses colour: the bit order of red and blue differs; 8-15 are the bright ones.
@@ -220,42 +129,10 @@ bool EnvironmentSays(const char* name, const char* value) {
 
 bool StdioIsTerminal() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
 
-void InstallTerminalRestoreHandlers() {
-  struct sigaction action {};
-  action.sa_handler = OnFatalSignal;
-  sigemptyset(&action.sa_mask);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&action.sa_mask, s);
-  action.sa_flags = SA_RESETHAND;
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(s, &action, nullptr);
-  std::set_terminate(OnTerminate);
-
-  EnsureSignalStack();
-  struct sigaction crash {};
-  crash.sa_sigaction = OnCrashSignal;
-  sigemptyset(&crash.sa_mask);
-  crash.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
-  for (std::size_t i = 0; i < std::size(CrashSignals); ++i) {
-    struct sigaction before {};
-    if (::sigaction(CrashSignals[i], nullptr, &before) != 0) continue;
-    if (!(before.sa_flags & SA_SIGINFO) && before.sa_handler == SIG_IGN) continue;
-    if ((before.sa_flags & SA_SIGINFO) && before.sa_sigaction == OnCrashSignal) continue;  // installed already
-    crashActionsBefore[i] = before;
-    ::sigaction(CrashSignals[i], &crash, nullptr);
-  }
-
-  struct sigaction stop {};
-  if (::sigaction(SIGTSTP, nullptr, &stop) == 0 && !(stop.sa_flags & SA_SIGINFO) && stop.sa_handler != SIG_DFL &&
-      stop.sa_handler != SIG_IGN && stop.sa_handler != OnStop) {
-    cursesStopHandler = stop.sa_handler;
-    stop.sa_handler = OnStop;
-    ::sigaction(SIGTSTP, &stop, nullptr);
-  }
-}
-
 CursesTerminal::CursesTerminal() {
   std::setlocale(LC_ALL, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  ::tcgetattr(STDIN_FILENO, &restore.shellModes);
+  KeepShellModes();
 
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) throw std::runtime_error(CannotDriveMessage());
@@ -265,7 +142,7 @@ CursesTerminal::CursesTerminal() {
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &restore.shellModes);
+    RestoreShellModes();
     throw std::runtime_error(CannotDriveMessage());
   }
   raw();
@@ -298,15 +175,13 @@ CursesTerminal::CursesTerminal() {
   const char* term = std::getenv("TERM");
   consoleTones_ = term != nullptr && std::strncmp(term, "linux", 5) == 0 && ::ioctl(STDOUT_FILENO, KDMKTONE, 0) == 0;
 
-  const std::string bytes = RestoreBytes();
-  restore.length = std::min(bytes.size(), sizeof restore.bytes);
-  std::memcpy(restore.bytes, bytes.data(), restore.length);
-  restore.armed = 1;
+  SetCursorStyles(TerminalCursorStyles());
+  ArmTerminalRestore(RestoreBytes());
 
   erase();
   wnoutrefresh(stdscr);
   doupdate();
-  WriteAll(KeyModesOn, sizeof KeyModesOn - 1);
+  WriteToTerminal(KeyModesOn);
   tooSmall_ = LINES < ScreenRows || COLS < ScreenColumns;
   if (tooSmall_) showSizeNotice();
 }
@@ -416,6 +291,7 @@ void CursesTerminal::setCursorVisibility(int visibility) {
   if (visibility == cursorVisibility_) return;
   // Terminals without a "very visible" cursor keep the normal one.
   if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+  if (visibility != 0) ShowCursorStyle(visibility == 2 ? BlockCursor : ThinCursor);
   cursorVisibility_ = visibility;
 }
 
@@ -459,6 +335,14 @@ void CursesTerminal::handleResize() {
 // ---- Keys ----
 
 CursesTerminal::Input CursesTerminal::readInput(int timeoutMs) {
+  // A resize signalled while the program was busy, outside ncurses' read, is not reported by it; the size is
+  // looked at here before every wait.
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+      (size.ws_row != LINES || size.ws_col != COLS)) {
+    resize_term(size.ws_row, size.ws_col);
+    return {Input::Resize, 0};
+  }
   wtimeout(stdscr, timeoutMs);
   wint_t c = 0;
   const int result = wget_wch(stdscr, &c);
@@ -584,20 +468,21 @@ void CursesTerminal::sound(const std::vector<Tone>& tones) {
 
 void CursesTerminal::suspend() {
   if (ended_ || suspended_) return;
-  restore.armed = 0;  // the terminal is the other program's now
+  DisarmTerminalRestore();  // the terminal is the other program's now
   def_prog_mode();
   curs_set(1);
   endwin();
-  WriteAll(KeyModesOff, sizeof KeyModesOff - 1);
+  WriteToTerminal(KeyModesOff);
+  ShowCursorStyle(OwnCursor);
   suspended_ = true;
 }
 
 void CursesTerminal::resume() {
   if (ended_ || !suspended_) return;
   suspended_ = false;
-  WriteAll(KeyModesOn, sizeof KeyModesOn - 1);
+  WriteToTerminal(KeyModesOn);
   reset_prog_mode();
-  restore.armed = 1;
+  RearmTerminalRestore();
   pendingBytes_.clear();
   pendingCode_.reset();
   cursorVisibility_ = -1;
@@ -621,17 +506,18 @@ void CursesTerminal::handOverForExec(const TextAt& notice) {
   bytes += WithoutPadding(tigetstr("bold"));
   for (const char c : notice.text) bytes.push_back(c >= 0x20 && c < 0x7F ? c : ' ');
   bytes += WithoutPadding(tigetstr("sgr0"));
-  WriteAll(bytes.data(), bytes.size());
+  WriteToTerminal(bytes);
 }
 
 void CursesTerminal::shutdown() {
   if (ended_) return;
   ended_ = true;
-  restore.armed = 0;
+  DisarmTerminalRestore();
   if (!suspended_) {
     curs_set(1);
     endwin();
-    WriteAll(KeyModesOff, sizeof KeyModesOff - 1);
+    WriteToTerminal(KeyModesOff);
+    ShowCursorStyle(OwnCursor);
   }
   suspended_ = false;
 }

@@ -18,13 +18,6 @@ namespace sd {
 // True when standard input and output are both terminals (the program cannot run otherwise).
 bool StdioIsTerminal();
 
-// Makes SIGINT, SIGTERM, SIGHUP, SIGQUIT, a crash (SIGSEGV, SIGBUS, SIGFPE, SIGABRT) and an uncaught exception
-// restore the terminal (terminal modes, normal screen, visible cursor, colours, keypad and Alt mode) before the
-// program ends. After a crash the handler installed before (a sanitizer's report) or the default action (the
-// core dump) still follows. Call it once the CursesTerminal exists. Ctrl-Z and Ctrl-C arrive as keys in raw mode; a SIGTSTP sent from outside goes to
-// ncurses' handler, which restores the terminal before stopping and redraws when the program continues.
-void InstallTerminalRestoreHandlers();
-
 class CursesTerminal : public Terminal {
  public:
   // Takes over the terminal on standard input and output; throws std::runtime_error when ncurses cannot

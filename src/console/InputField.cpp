@@ -5,13 +5,11 @@
 
 #include "console/Console.h"
 #include "console/FieldCharacters.h"
+#include "console/KeyDecoder.h"
 
 namespace sd {
 
 namespace {
-
-constexpr int KeyUp = 72, KeyPgUp = 73, KeyLeft = 75, KeyRight = 77, KeyEnd = 79, KeyDown = 80, KeyPgDn = 81,
-              KeyIns = 82, KeyDel = 83, KeyCtrlLeft = 115, KeyCtrlRight = 116, KeyCtrlEnd = 117;
 
 const std::vector<Tone> Warning{{800, 1}, {600, 1}, {800, 1}};
 
@@ -115,13 +113,13 @@ void InputField(int row, int column, int width, int foreground, int background, 
       continue;
     }
     switch (ExtendedCode(key)) {
-      case KeyRight:
+      case dos::Right:
         if (i + 1 <= length + 1) ++i; else warn = true;
         break;
-      case KeyLeft:
+      case dos::Left:
         if (i - 1 >= 1) --i; else warn = true;
         break;
-      case KeyDel:
+      case dos::Del:
         if (i <= length) {
           field.text.erase(i - 1, 1);
           field.rewriteFrom(i);
@@ -129,27 +127,27 @@ void InputField(int row, int column, int width, int foreground, int background, 
           warn = true;
         }
         break;
-      case KeyIns:
+      case dos::Ins:
         field.insert = !field.insert;
         if (field.insert) SetCursorShape(0, 7); else SetCursorShape(7, 9);
         break;
-      case KeyEnd:
+      case dos::End:
         if (i < length + 1) i = length + 1;
         break;
-      case KeyUp:
-      case KeyDown:
-      case KeyPgUp:
-      case KeyPgDn:
-      case KeyCtrlEnd:
+      case dos::Up:
+      case dos::Down:
+      case dos::PgUp:
+      case dos::PgDn:
+      case dos::CtrlEnd:
         exitCode = ExtendedCode(key);
         done = true;
         break;
-      case KeyCtrlLeft: {
+      case dos::CtrlLeft: {
         const int target = PreviousWordStart(field.text, i);
         if (target == i) warn = true; else i = target;
         break;
       }
-      case KeyCtrlRight: {
+      case dos::CtrlRight: {
         const int target = NextWordStart(field.text, i);
         if (target == i) warn = true; else i = target;
         break;

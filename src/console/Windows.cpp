@@ -1,5 +1,7 @@
 // Framed windows with titles and shadows, whole-screen snapshots and rectangle scrolling, written straight
 // into the screen model's cells (no cursor movement, current colours untouched).
+#include "console/Windows.h"
+
 #include <algorithm>
 #include <array>
 
@@ -74,8 +76,8 @@ void RestoreScreen(const ScreenBuffer& buffer) { TheScreen().image = buffer; }
 
 namespace {
 
-// Moves the rows of the rectangle by `shift` (negative: up), filling freed rows with blanks in the attribute
-// the rectangle's top-left cell had before; a count of 0 blanks the whole rectangle.
+// Moves the rows of the rectangle by `lines`, up or down, filling freed rows with blanks in the attribute the
+// rectangle's top-left cell had before; a count of 0 (or more than its height) blanks the whole rectangle.
 void ScrollRectangle(int left, int top, int right, int bottom, int lines, bool up) {
   Screen& screen = TheScreen();
   left = std::max(left, 1);

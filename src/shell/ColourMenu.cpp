@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/Console.h"
+#include "console/KeyDecoder.h"
 #include "common/ConfigFile.h"
 #include "shell/MainScreen.h"
 
@@ -24,8 +25,6 @@ const std::array<std::string_view, ColourScheme::FieldCount> ColourMenuKeyTexts{
 
 namespace {
 
-constexpr int KeyF1 = 59;
-constexpr int KeyF10 = 68;
 constexpr int PatternField = ColourScheme::FieldCount - 1;
 // The first four texts stand in window colour one, the rest in window colour two, one row each from row 7.
 constexpr int WindowOneTexts = 4;
@@ -69,13 +68,13 @@ Next ShowColourMenu(ProgramState& state) {
   for (;;) {
     const Key key = WaitKey();
     if (!IsExtended(key)) {
-      if (key == "\x1b") break;
+      if (key == EscapeKey) break;
       Beep();
       continue;
     }
     const int code = ExtendedCode(key);
-    if (code < KeyF1 || code > KeyF10) continue;
-    const int field = code - KeyF1;
+    if (code < dos::F1 || code > dos::F10) continue;
+    const int field = code - dos::F1;
     int& value = colours.field(field);
     value = field == PatternField ? NextPatternChar(value) : NextColour(value);
     DrawColourSample(state);

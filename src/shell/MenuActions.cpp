@@ -1,14 +1,14 @@
-// The entry actions of the pull-down menus. Entries whose screens are not part of this build yet (the
-// searches, the editor) reopen their menu.
+// The entries of the pull-down menus, one row each: label, the value shown behind it, quick key and action.
 #include "shell/MenuActions.h"
 
+#include "common/FixedTexts.h"
 #include "console/Console.h"
+#include "console/KeyDecoder.h"
 #include "search/ChapterVerse.h"
 #include "search/PrintResults.h"
 #include "search/SaveResults.h"
 #include "search/WordSearch.h"
 #include "services/Processes.h"
-#include "common/FixedTexts.h"
 #include "shell/ColourMenu.h"
 #include "shell/Options.h"
 #include "shell/PullDownMenus.h"
@@ -20,73 +20,132 @@ namespace sd {
 
 namespace {
 
-Next Reopen(int menu) { return {Place::Menu, menu}; }
+using Result = std::optional<Next>;
 
-std::optional<Next> PrintEntry(ProgramState& state, int item) {
-  if (!PrinterCheck(state)) return Reopen(PrintMenu);
-  switch (item) {
-    case 1: return PrintSearchFile(state, state.search);
-    case 2: return PrintOrderForm(state);
-    case 3: SendFormFeed(state); return std::nullopt;
-    default: return Reopen(PrintMenu);
-  }
+constexpr std::array<std::string_view, 4> CaseModeNames{"Sensitive", "UPPER CASE", "lower case", "Mixed Case"};
+
+// The printing entries run only with the printer ready; otherwise the Print menu opens again.
+template <Next (*Print)(ProgramState&)>
+Result WhenPrinterReady(ProgramState& state) {
+  if (!PrinterCheck(state)) return Next{Place::Menu, PrintMenu};
+  return Print(state);
 }
+
+Next PrintSearchFileEntry(ProgramState& state) { return PrintSearchFile(state, state.search); }
+Next PrintOrderFormEntry(ProgramState& state) { return PrintOrderForm(state); }
+
+Result FormFeedEntry(ProgramState& state) {
+  if (!PrinterCheck(state)) return Next{Place::Menu, PrintMenu};
+  SendFormFeed(state);
+  return std::nullopt;
+}
+
+template <int Scheme>
+Result SchemeEntry(ProgramState& state) {
+  return ApplyScheme(state, Scheme);
+}
+
+template <int Companion>
+[[noreturn]] Result CompanionEntry(ProgramState&) {
+  LaunchInPlace(CompanionPrograms[Companion]);
+}
+
+template <Next (*Run)(ProgramState&)>
+Result Entry(ProgramState& state) {
+  return Run(state);
+}
+
+Result WordSearchEntry(ProgramState& state) { return StartWordSearch(state, state.search); }
+Result ChapterVerseEntry(ProgramState& state) {
+  return StartChapterVerseSearch(state, state.search, state.saveTargetName);
+}
+Result FileSaveEntry(ProgramState& state) { return FileSave(state, state.saveTargetName); }
+Result MergeFileSaveEntry(ProgramState& state) { return MergeFileSave(state, state.saveTargetName); }
+
+// The editor on a document: the top discards the program state on the way in.
+Result EditorEntry(ProgramState&) { return Next{Place::Editor, 0, ""}; }
+Result MiraclesEntry(ProgramState&) { return Next{Place::Editor, 0, "MIRACLE.DAT"}; }
+Result ParablesEntry(ProgramState&) { return Next{Place::Editor, 0, "PARABLE.DAT"}; }
+Result ViewEditSearchEntry(ProgramState&) { return Next{Place::Editor, 0, WorkFileName}; }
+
+Result TitleScreenEntry(ProgramState& state) {
+  state.settings.startFlag.clear();
+  return Next{Place::TitleScreen};
+}
+
+Result QuitEntry(ProgramState& state) {
+  RestoreScreen(state.ScreenBuffer1);
+  if (ConfirmQuitInSearchProgram(state)) return ProgramExit(state);
+  return Next{Place::Menu, RunProgramsMenu};
+}
+
+std::string SearchDisplayValue(const Settings& settings) { return settings.searchDisplay == 0 ? "On" : "Off"; }
+std::string DataDriveValue(const Settings& settings) {
+  return std::string(1, static_cast<char>(settings.dataDriveLetter)) + ">";
+}
+std::string CaseModeValue(const Settings& settings) {
+  return settings.caseMode >= 1 && settings.caseMode <= 4 ? std::string(CaseModeNames[settings.caseMode - 1]) : "";
+}
+std::string PrinterPortValue(const Settings& settings) { return settings.printerPort; }
+std::string SoundValue(const Settings& settings) { return settings.soundOn() ? "On" : "Off"; }
+std::string CommandValue(const Settings& settings) { return CommandLabel(settings.externalCommand); }
 
 }  // namespace
 
+// label, value, value column, quick key, action
+const std::array<PullDown, MenuCount> PullDowns{{
+    {5, 3, 32, 9, 5,
+     {
+         {" Word/Phrase Search ", nullptr, 0, dos::F10, WordSearchEntry},
+         {" Chapter & Verse Search ", nullptr, 0, dos::F9, ChapterVerseEntry},
+         {" Miracles of Christ ", nullptr, 0, 0, MiraclesEntry},
+         {" Parables of Christ ", nullptr, 0, 0, ParablesEntry},
+         {" Search Display: ", SearchDisplayValue, 0, dos::F4, Entry<ToggleSearchDisplay>},
+         {" Search on Drive: ", DataDriveValue, 0, dos::F2, Entry<NextDataDrive>},
+         {" Case Search: ", CaseModeValue, 0, dos::F7, Entry<NextCaseMode>},
+     }},
+    {14, 3, 31, 5, 14,
+     {
+         {" File-Save ", nullptr, 0, 0, FileSaveEntry},
+         {" Merge File-Save ", nullptr, 0, 0, MergeFileSaveEntry},
+         {" View/Edit Search ", nullptr, 0, dos::F5, ViewEditSearchEntry},
+     }},
+    {21, 3, 40, 6, 21,
+     {
+         {" Search File ", nullptr, 0, 0, WhenPrinterReady<PrintSearchFileEntry>},
+         {" Order Form ", nullptr, 0, 0, WhenPrinterReady<PrintOrderFormEntry>},
+         {" Form Feed ", nullptr, 0, 0, FormFeedEntry},
+         {" Toggle Port: ", PrinterPortValue, 35, 0, Entry<TogglePrinterPort>},
+     }},
+    {29, 3, 47, 11, 29,
+     {
+         {" Color Option Menu ", nullptr, 0, 0, Entry<ShowColourMenu>},
+         {" Color Screen 1 ", nullptr, 0, 0, SchemeEntry<2>},
+         {" Color Screen 2 ", nullptr, 0, 0, SchemeEntry<3>},
+         {" Color Screen 3 ", nullptr, 0, 0, SchemeEntry<4>},
+         {" Mono Screen ", nullptr, 0, 0, SchemeEntry<1>},
+         {" Editor Set-up ", nullptr, 0, 0, Entry<ExternalCommandSetUp>},
+         {" Toggle Sound ", SoundValue, 0, 0, Entry<ToggleSound>},
+         {" DOS Shell ", nullptr, 0, 0, Entry<CommandShell>},
+         {" Start-Up Options ", nullptr, 0, 0, Entry<RunStartUpOptions>},
+     }},
+    {39, 3, 66, 9, 39,
+     {
+         {" Scroll-Desk Editor ", nullptr, 0, dos::F3, EditorEntry},
+         {" Subject Study Manager ", nullptr, 0, 0, CompanionEntry<0>},
+         {" Study Creator Toolkit ", nullptr, 0, 0, CompanionEntry<1>},
+         {" Interactive Workbook ", nullptr, 0, dos::F8, CompanionEntry<2>},
+         {" Shell ", CommandValue, 0, dos::F6, Entry<RunExternalCommand>},
+         {" Main Menu Scroll-Desk 5.0 ", nullptr, 0, 0, TitleScreenEntry},
+         {" Quit And Return to DOS ", nullptr, 0, 0, QuitEntry},
+     }},
+}};
+
 std::optional<Next> RunMenuEntry(ProgramState& state, int menu, int item) {
-  switch (menu) {
-    case SearchMenu:
-      switch (item) {
-        case 1: return StartWordSearch(state, state.search);
-        case 2: return StartChapterVerseSearch(state, state.search, state.saveTargetName);
-        case 5: return ToggleSearchDisplay(state);
-        case 6: return NextDataDrive(state);
-        case 7: return NextCaseMode(state);
-        default: return Reopen(SearchMenu);
-      }
-    case FileMenu:
-      switch (item) {
-        case 1: return FileSave(state, state.saveTargetName);
-        case 2: return MergeFileSave(state, state.saveTargetName);
-        default: return Reopen(FileMenu);
-      }
-    case PrintMenu:
-      if (item == 4) return TogglePrinterPort(state);
-      return PrintEntry(state, item);
-    case OptionsMenu:
-      switch (item) {
-        case 1: return ShowColourMenu(state);
-        case 2: return ApplyScheme(state, 2);
-        case 3: return ApplyScheme(state, 3);
-        case 4: return ApplyScheme(state, 4);
-        case 5: return ApplyScheme(state, 1);
-        case 6: return ExternalCommandSetUp(state);
-        case 7: return ToggleSound(state);
-        case 8: return CommandShell(state);
-        case 9: return RunStartUpOptions(state);
-        default: return Reopen(OptionsMenu);
-      }
-    case RunProgramsMenu:
-      switch (item) {
-        case 2:
-        case 3:
-        case 4:
-          LaunchInPlace(CompanionPrograms[item - 2]);
-        case 5: return RunExternalCommand(state);
-        case 6:
-          state.settings.startFlag.clear();
-          return Next{Place::TitleScreen};
-        case 7: {
-          RestoreScreen(state.ScreenBuffer1);
-          if (ConfirmQuitInSearchProgram(state)) return ProgramExit(state);
-          return Reopen(RunProgramsMenu);
-        }
-        default: return Reopen(RunProgramsMenu);
-      }
-    default:
-      return Reopen(SearchMenu);
-  }
+  if (menu < 0 || menu >= MenuCount) return Next{Place::Menu, SearchMenu};
+  const std::vector<MenuEntry>& entries = PullDowns[menu].entries;
+  if (item < 1 || item > static_cast<int>(entries.size())) return Next{Place::Menu, menu};
+  return entries[item - 1].action(state);
 }
 
 }  // namespace sd

@@ -1,4 +1,4 @@
-// What each entry of the search program's pull-down menus does.
+// The rows of the search program's pull-down menus (PullDowns) and running an entry by its place.
 #pragma once
 
 #include <optional>

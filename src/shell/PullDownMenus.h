@@ -1,5 +1,5 @@
-// The five pull-down menus of the search program: their windows and entries as data, the value shown
-// behind some entries, and the key handling shared by all of them.
+// The five pull-down menus of the search program: their windows and entries as data (label, value shown behind
+// it, quick key and action in one row), and the key handling shared by all of them.
 #pragma once
 
 #include <array>
@@ -8,17 +8,32 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Settings.h"
 #include "console/Terminal.h"
 #include "shell/Program.h"
 
 namespace sd {
 
+// One entry of a pull-down menu: what it shows, the function key that runs it from any menu, and what it does.
+struct MenuEntry {
+  using Value = std::string (*)(const Settings& settings);
+  using Action = std::optional<Next> (*)(ProgramState& state);
+
+  std::string_view label;
+  Value value = nullptr;  // the setting shown behind the label, in the first-letter colour; none when null
+  int valueColumn = 0;    // where the value stands; 0: right behind the label
+  int quickKey = 0;       // the extended code of F2-F10 that runs the entry; 0 for none
+  // Where to go next; nullopt when the menu stays open as it is (the form feed).
+  Action action = nullptr;
+};
+
 struct PullDown {
   int left, top, right, bottom;  // window interior
   int itemColumn;
-  std::vector<std::string_view> entries;  // entry k stands on row k + 2
+  std::vector<MenuEntry> entries;  // entry k stands on row k + 2
 };
 
+// The five menus in the order of the menu bar (the table lives with the entries' actions).
 extern const std::array<PullDown, MenuCount> PullDowns;
 
 // The current value written behind an entry (1-based), or "" for entries without one.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/Console.h"
+#include "console/KeyDecoder.h"
 #include "console/InputField.h"
 #include "common/ConfigFile.h"
 #include "shell/MainScreen.h"
@@ -18,7 +19,6 @@ const std::array<std::string_view, 4> CaseSearchNames{"Case Sensitive", "UPPER C
 
 namespace {
 
-constexpr int KeyUp = 72;
 constexpr int EditorFieldWidth = 40;
 constexpr int EditorShownWidth = 38;  // columns 33-70
 
@@ -32,7 +32,7 @@ struct Dialog {
   bool ask(int row, int column, int width, std::string& text) const {
     int exitCode = 0;
     InputField(row, column, width, c.MenuBg, c.MenuFg, exitCode, text);
-    return exitCode == ExitEsc || exitCode == KeyUp;
+    return exitCode == ExitEsc || exitCode == dos::Up;
   }
   void write(int row, int column, std::string_view text) const { WriteAt(row, column, text, c.MenuFg, c.MenuBg); }
   // Replaces a prompt by its confirmation line: the row cleared, the label, the value in `valueColour`.

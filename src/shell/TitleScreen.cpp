@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "console/Console.h"
+#include "console/KeyDecoder.h"
+#include "console/SavedScreen.h"
 #include "services/Processes.h"
 #include "shell/MainScreen.h"
 #include "shell/Startup.h"
@@ -13,8 +15,6 @@ namespace sd {
 namespace {
 
 constexpr int ClockPollMilliseconds = 100;
-constexpr int AltZ = 44;
-constexpr int AltF1 = 104;
 
 std::string TwoDigits(int value) {
   char text[8];
@@ -94,13 +94,13 @@ namespace {
 // "Do you want to quit? (Y/N)" in a window of the given foreground on the menu background.
 bool AskToQuit(ProgramState& state, int foreground) {
   const int background = state.settings.colours.MenuBg;
-  SaveScreen(state.ScreenBuffer1);
+  SavedScreen under(state.ScreenBuffer1);
   DrawWindow(25, 8, 54, 10, "", 2, 2, foreground, background);
   WriteAt(9, 27, "Do you want to quit? (Y/N)", foreground, background);
   const Key answer = WaitKey();
-  if (answer == "Y" || answer == "y") return true;
-  RestoreScreen(state.ScreenBuffer1);
-  return false;
+  if (answer != "Y" && answer != "y") return false;
+  under.keep();  // the question stays up while the program ends
+  return true;
 }
 
 }  // namespace
@@ -126,14 +126,13 @@ Next ShowTitleScreen(ProgramState& state) {
       WriteClock(c, TheConsole().clock->now());
     } while (key.empty());
 
-    if (key == "\x1b") key = "6";
-    if (ExtendedCode(key) == AltF1) return ProgramExit(state);
-    if (ExtendedCode(key) == AltZ) {
-      SaveScreen(state.ScreenBuffer1);
+    if (key == EscapeKey) key = "6";
+    if (ExtendedCode(key) == dos::AltF1) return ProgramExit(state);
+    if (ExtendedCode(key) == dos::AltZ) {
+      const SavedScreen under(state.ScreenBuffer1);
       DrawWindow(50, 10, 70, 12, "", 2, 2, c.FirstLetterFg, c.MenuBg);
       WriteAt(11, 54, ReleaseDate, c.MenuFg, c.MenuBg);
       WaitSeconds(3);
-      RestoreScreen(state.ScreenBuffer1);
       continue;
     }
     const char choice = IsExtended(key) ? '\0' : key[0];

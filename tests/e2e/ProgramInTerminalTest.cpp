@@ -228,5 +228,107 @@ TEST(ProgramInTerminal, ExitInCapitalsLeavesTheCommandShellAfterTheUsersOwnStart
   }
 }
 
+TEST(ProgramInTerminal, ASmallWindowShowsTheSizeNoticeAndTheScreenComesBackWhenEnlarged) {
+  ScratchDirectory directory;
+  WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
+  PtySession session(Binary, {"X"}, directory.path().string(), "xterm-256color", 20, 60);
+  // Wrapped at a space to fit the 60 columns.
+  ASSERT_TRUE(session.waitForText(1, 1, "Scroll-Desk needs a terminal of at least 80 x 25; this one")) << session.rowText(1);
+  EXPECT_EQ(session.text(2, 1, 10), "is 60 x 20");
+  session.resize(25, 80);
+  ASSERT_TRUE(session.waitForText(25, 23, " Scroll-Desk 5.0  *  W O R D  Search "))  << session.rowText(25);
+  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
+  session.resize(24, 100);
+  ASSERT_TRUE(session.waitForText(1, 1, "Scroll-Desk needs a terminal of at least 80 x 25; this one is 100 x 24."))
+      << session.rowText(1);
+  session.send("o");  // ignored while the window is too small
+  session.resize(30, 100);
+  // The whole screen is drawn again at the top left, the Search menu still open.
+  ASSERT_TRUE(session.waitForText(25, 23, " Scroll-Desk 5.0  *  W O R D  Search "))  << session.rowText(25);
+  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search ")) << session.rowText(3);
+  EXPECT_EQ(session.text(1, 1, 51), "     Search   File   Print   Options   Run-Programs");
+  EXPECT_NE(session.text(3, 29, 19), " Color Option Menu ");
+  session.send("\x1b");
+  ASSERT_TRUE(session.waitForText(9, 27, "Do you want to quit? (Y/N)"));
+  session.send("y");
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
+// The cursor-style sequences of a terminal: thin (overtype), block (insert) and the terminal's own.
+struct CursorStyleCase {
+  const char* term;
+  std::string_view thin, block, own;
+};
+constexpr CursorStyleCase CursorStyleCases[] = {
+    {"xterm-256color", "\x1b[4 q", "\x1b[2 q", "\x1b[2 q"},         // from the terminfo entry (Ss, Se)
+    {"rxvt-unicode-256color", "\x1b[4 q", "\x1b[2 q", "\x1b[0 q"},  // an entry without them
+};
+
+// Opens Editor Set-up on the Options menu (a field in overtype: the thin cursor), then Ins for the block.
+void OpenTheEditorFieldInInsertMode(PtySession& session, const CursorStyleCase& c) {
+  ASSERT_TRUE(session.waitForText(25, 23, " Scroll-Desk 5.0  *  W O R D  Search ")) << c.term;
+  session.send("o");
+  for (int i = 0; i < 5; ++i) session.send("\x1b[B");
+  session.send("\r");
+  ASSERT_TRUE(session.waitForText(9, 11, "Current Editor is:")) << c.term;
+  ASSERT_TRUE(session.waitFor([&] { return session.output().find(c.thin) != std::string::npos; })) << c.term;
+  const std::size_t thinShown = session.output().size();
+  session.send("\x1b[2~");  // Ins
+  ASSERT_TRUE(session.waitFor([&] { return session.output().find(c.block, thinShown) != std::string::npos; }))
+      << c.term;
+}
+
+TEST(ProgramInTerminal, TheCursorIsThinInOvertypeABlockInInsertAndTheTerminalsOwnOnEveryWayOut) {
+  for (const CursorStyleCase& c : CursorStyleCases) {
+    for (const bool throughTheShell : {false, true}) {
+      ScratchDirectory directory;
+      WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
+      ScopedEnvironment shell("SHELL", "/bin/sh"), prompt("PS1", "$ ");
+      PtySession session(Binary, {"X"}, directory.path().string(), c.term);
+      OpenTheEditorFieldInInsertMode(session, c);
+      const std::size_t blockShown = session.output().size();
+      session.send("\x1b[2~");  // Ins again: overtype
+      ASSERT_TRUE(session.waitFor([&] { return session.output().find(c.thin, blockShown) != std::string::npos; }))
+          << c.term;
+      session.send("\r");
+      ASSERT_TRUE(session.waitForText(3, 29, " Color Option Menu ")) << c.term;
+      if (throughTheShell) {
+        // The command shell gets the terminal's own cursor.
+        const std::size_t beforeShell = session.output().size();
+        for (int i = 0; i < 7; ++i) session.send("\x1b[B");
+        session.send("\r");
+        ASSERT_TRUE(session.waitForText(1, 1, "YOU ARE IN DOS.  TYPE  EXIT  TO RETURN TO SCROLL-DESK")) << c.term;
+        EXPECT_NE(session.output().find(c.own, beforeShell), std::string::npos) << c.term;
+        session.send("EXIT\r");
+        ASSERT_TRUE(session.waitForText(10, 29, " DOS Shell ")) << c.term;
+        session.send("\x1b");
+        ASSERT_TRUE(session.waitForText(9, 27, "Do you want to quit? (Y/N)")) << c.term;
+        session.send("y");
+        EXPECT_EQ(session.waitForExit(), 0) << c.term;
+        continue;
+      }
+      session.send("\x1b");
+      ASSERT_TRUE(session.waitForText(9, 27, "Do you want to quit? (Y/N)")) << c.term;
+      const std::size_t beforeExit = session.output().size();
+      session.send("y");
+      EXPECT_EQ(session.waitForExit(), 0) << c.term;
+      EXPECT_NE(session.output().find(c.own, beforeExit), std::string::npos) << c.term;
+    }
+  }
+}
+
+TEST(ProgramInTerminal, ASignalPutsTheTerminalsOwnCursorBack) {
+  const CursorStyleCase& c = CursorStyleCases[1];
+  ScratchDirectory directory;
+  WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
+  PtySession session("/bin/sh", {"-c", "echo $$ > program.pid; exec \"$0\" X", Binary}, directory.path().string(),
+                     c.term);
+  OpenTheEditorFieldInInsertMode(session, c);
+  const std::size_t before = session.output().size();
+  ASSERT_EQ(::kill(std::stoi(ReadFile("program.pid")), SIGTERM), 0);
+  EXPECT_EQ(session.waitForExit(), 128 + SIGTERM);
+  EXPECT_NE(session.output().find(c.own, before), std::string::npos);
+}
+
 }  // namespace
 }  // namespace sd::test

@@ -7,6 +7,7 @@
 #include <pty.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -91,6 +92,14 @@ void PtySession::send(std::string_view bytes) {
     if (written <= 0) throw std::runtime_error("cannot write to the pseudo-terminal");
     bytes.remove_prefix(static_cast<size_t>(written));
   }
+}
+
+void PtySession::resize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (::ioctl(master_, TIOCSWINSZ, &size) != 0) throw std::runtime_error("cannot resize the pseudo-terminal");
+  vterm_set_size(vterm_, rows, columns);
 }
 
 bool PtySession::pump(std::chrono::milliseconds timeout) {

@@ -34,6 +34,8 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   void send(std::string_view bytes);
+  // Gives the terminal a new size, as a user resizing the window does (the program gets SIGWINCH).
+  void resize(int rows, int columns);
   // Reads output until the condition holds or the deadline passes; false on the deadline or when the
   // program ended first.
   bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds deadline = std::chrono::seconds(10));

@@ -51,6 +51,36 @@ TEST(EditorEntryTest, F5OnTheResultScreenEditsTheWorkFile) {
   EXPECT_EQ(ScreenHarness::TextOf(editing, 5, 2, 12), "01:01 In the");
 }
 
+TEST(EditorEntryTest, TheMenuEntriesOpenTheirDocuments) {
+  constexpr int Down = 80, F3 = 61;
+  const struct {
+    const char* name;
+    std::vector<Key> keys;  // from the Search menu of the main screen, until the editor waits for its first key
+    std::string documentName;
+  } cases[] = {
+      {"Miracles of Christ", {ExtendedKey(Down), ExtendedKey(Down), "\r", " "}, "MIRACLE.DAT"},
+      {"Parables of Christ", {ExtendedKey(Down), ExtendedKey(Down), ExtendedKey(Down), "\r", " "}, "PARABLE.DAT"},
+      {"View/Edit Search (F5)", {ExtendedKey(F5)}, "{PRNSYS}.FIL"},
+      {"Scroll-Desk Editor (F3)", {ExtendedKey(F3)}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramHarness harness;
+    for (const char* file : {"MIRACLE.DAT", "PARABLE.DAT"})
+      WriteFile(harness.directory.path() / file, ReadFile(std::filesystem::path(SCROLLDESK_SOURCE_DIR) / "data" / file));
+    WriteFile(harness.directory.path() / WorkFileName, "Search String: love Love\r\n");
+    for (const Key& key : c.keys) harness.terminal.press(key);
+    harness.terminal.type("\x1by\x1by");  // leave the editor, then the program
+    EXPECT_EQ(harness.Run("X"), 0);
+    const Screen& editing = harness.ScreenFromEnd(4);
+    ASSERT_TRUE(ShowsTheEditor(editing));
+    EXPECT_EQ(ScreenHarness::TextOf(editing, 1, 1, static_cast<int>(c.documentName.size()) + 1), c.documentName + " ");
+    if (!c.documentName.empty()) {
+      EXPECT_NE(ScreenHarness::RowOf(editing, 3).find_first_not_of(' '), std::string::npos) << "the file's first line";
+    }
+  }
+}
+
 TEST(EditorEntryTest, TheEditorsTrapStartsItAfreshForAMissingFileAndRestartsTheProgramOtherwise) {
   {
     ProgramHarness harness;

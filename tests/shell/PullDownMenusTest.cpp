@@ -137,11 +137,19 @@ class QuietMenusTest : public PullDownMenusTest {
   QuietMenusTest() : PullDownMenusTest(Quiet()) {}
 };
 
+TEST_F(QuietMenusTest, TogglesAreSilentWithSoundOff) {
+  harness.terminal.press(F2);
+  harness.terminal.press(F4);
+  harness.terminal.press(F7);
+  Run();
+  EXPECT_EQ(Text(AtKey(3), 9, 19, 10), "Sensitive ");  // the toggles ran
+  EXPECT_EQ(harness.Beeps(), 0);
+}
+
 TEST_F(QuietMenusTest, TogglesAreSilentWithSoundOffAndSoundOnBeeps) {
   harness.terminal.press(F2);
   harness.terminal.press(F4);
   harness.terminal.press(F7);
-  EXPECT_EQ(harness.Beeps(), 0);
   harness.terminal.type("o");
   for (int i = 0; i < 6; ++i) harness.terminal.press(Down);
   harness.terminal.type("\r");  // Toggle Sound: on, with a beep

@@ -1,0 +1,52 @@
+// Putting the terminal back on every way out: the bytes and modes to restore, kept ready beforehand so that a
+// signal handler can restore with tcsetattr and write alone, and the handlers for the signals that end the
+// program, a crash, a stop sent from outside and an uncaught exception.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace sd {
+
+// Key reporting modes of xterm (and terminals that follow it), on while the program runs: Alt sends ESC
+// before the key, and modified keys that would otherwise be lost (Ctrl-Enter) are reported as
+// ESC[27;mods;code~. Terminals that do not know them ignore them.
+inline constexpr std::string_view KeyModesOn = "\x1b[?1036h\x1b[>4;1m";
+inline constexpr std::string_view KeyModesOff = "\x1b[>4m\x1b[?1036l";
+
+// Writes the bytes to standard output whole (async-signal-safe).
+void WriteToTerminal(std::string_view bytes);
+
+// Keeps the terminal modes of the shell, as they are now, for restoring.
+void KeepShellModes();
+// Puts the shell's terminal modes back now.
+void RestoreShellModes();
+
+// Sets the bytes that put the terminal back (at most 512 are kept) and arms the restore.
+void ArmTerminalRestore(std::string_view bytes);
+// The program hands the terminal to another one (or has restored it itself): the handlers leave it alone
+// until the restore is armed again.
+void DisarmTerminalRestore();
+void RearmTerminalRestore();
+
+// The cursor styles of a terminal that can change the cursor's shape: a thin one, a block, and the terminal's
+// own (all empty where it cannot). At most 32 bytes each are kept.
+struct CursorStyles {
+  std::string thin, block, own;
+};
+void SetCursorStyles(const CursorStyles& styles);
+enum CursorStyle : int { OwnCursor = 0, ThinCursor = 1, BlockCursor = 2 };
+// Sends the style when it is not the one shown already. A stop sent from outside shows the terminal's own
+// cursor while stopped and the program's again when it continues.
+void ShowCursorStyle(CursorStyle style);
+
+// Makes SIGINT, SIGTERM, SIGHUP, SIGQUIT, a crash (SIGSEGV, SIGBUS, SIGFPE, SIGABRT) and an uncaught exception
+// restore the terminal (terminal modes, normal screen, visible cursor, colours, keypad and Alt mode) before the
+// program ends. After a crash the handler installed before (a sanitizer's report) or the default action (the
+// core dump) still follows. Call it once the CursesTerminal exists. Ctrl-Z and Ctrl-C arrive as keys in raw
+// mode; a SIGTSTP sent from outside goes to ncurses' handler, which restores the terminal before stopping and
+// redraws when the program continues.
+void InstallTerminalRestoreHandlers();
+
+}  // namespace sd
