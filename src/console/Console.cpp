@@ -1,5 +1,6 @@
 // The text console procedures: colours, cursor, text writing and keys on the run's screen model.
 #include "console/Console.h"
+#include "services/Text.h"
 
 #include <stdexcept>
 
@@ -78,9 +79,7 @@ void WriteAt(int row, int column, std::string_view text, int foreground, int bac
   WriteText(text);
 }
 
-std::string NumberText(long number) {
-  return (number < 0 ? "-" + std::to_string(-number) : " " + std::to_string(number)) + " ";
-}
+std::string NumberText(long number) { return FormatNumber(number) + " "; }
 
 void WriteNumber(long number) { WriteText(NumberText(number)); }
 

@@ -36,16 +36,12 @@ bool BookFile::open(const std::string& name) {
   close();
   const auto path = ResolveExisting(name);
   if (!path) return false;
-  do fd_ = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  while (fd_ < 0 && errno == EINTR);
+  // Only a regular file is a book: a directory, FIFO or device of that name is a book that is not there.
+  fd_ = OpenRegularFile(*path, O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) return false;
   struct stat info {};
   errno = 0;
   if (::fstat(fd_, &info) != 0) RaiseErrno(errno ? errno : EIO);
-  if (S_ISDIR(info.st_mode)) {
-    close();
-    return false;
-  }
   size_ = info.st_size;
   return true;
 }

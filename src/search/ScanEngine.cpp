@@ -11,6 +11,7 @@
 // - a chapter-and-verse request matches the reference at the start of a verse line only, so Psalm 1:7 does
 //   not bring up Psalm 101:7.
 #include "search/ScanEngine.h"
+#include "services/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -276,7 +277,6 @@ class Scan {
   ByteBuffer oneChunk_;   // a chunk of a very large file
 };
 
-std::string CountText(int count) { return (count < 0 ? "-" : " ") + std::to_string(count < 0 ? -count : count); }
 
 }  // namespace
 
@@ -343,7 +343,7 @@ void FlushResults(ScanContext& context) {
   for (int i = start; i <= s.ResultIndex && i < ResultTableSize; ++i)
     context.sink.writeLine(context.store.FetchString(s.ResultHandles[i]));
   if (s.LastBook < s.CurrentBook)
-    context.sink.writeLine("--> " + s.Pattern1 + " " + s.Pattern2 + "  Total Count:" + CountText(s.FoundCount));
+    context.sink.writeLine("--> " + s.Pattern1 + " " + s.Pattern2 + "  Total Count:" + FormatNumber(s.FoundCount));
   context.sink.endFlush();
   context.view.savingEnded();
   s.FirstFlushDone = 1;

@@ -1,6 +1,9 @@
 // Writing result lines to the work file or a stream.
 #include "search/WorkFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "services/Failure.h"
@@ -28,9 +31,15 @@ void AppendingFileSink::writeLine(std::string_view line) {
   if (!file_) {
     const auto path = ResolveForCreate(name_);
     if (!path) Raise(PathNotFound);
-    errno = 0;
-    file_ = std::fopen(path->c_str(), "ab");
-    if (!file_) RaiseErrno(errno ? errno : EIO);
+    // Only a regular file is the work file: a FIFO of that name must not hold the search up.
+    const int fd = OpenRegularFile(*path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC);
+    if (fd < 0) RaiseErrno(errno ? errno : EIO);
+    file_ = fdopen(fd, "ab");
+    if (!file_) {
+      const int error = errno;
+      ::close(fd);
+      RaiseErrno(error ? error : EIO);
+    }
   }
   WriteWithLineEnd(file_, line);
 }

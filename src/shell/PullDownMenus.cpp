@@ -1,5 +1,6 @@
 // The pull-down menus and their shared key handling.
 #include "shell/PullDownMenus.h"
+#include "services/Text.h"
 
 #include "console/Console.h"
 #include "console/KeyDecoder.h"
@@ -104,7 +105,7 @@ Next OpenMenu(ProgramState& state, int menu) {
     if (code >= dos::F2 && code <= dos::F10) RestoreScreen(state.ScreenBuffer1);
 
     if (!IsExtended(key)) {
-      const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+      const char letter = AsciiUpper(key[0]);
       const std::size_t target = key[0] == '\0' ? std::string_view::npos : MenuLetters.find(letter);
       if (target != std::string_view::npos) {
         RestoreScreen(state.ScreenBuffer1);

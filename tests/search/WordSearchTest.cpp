@@ -4,6 +4,11 @@
 // disk.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -586,15 +591,14 @@ TEST(WordSearchTest, RepeatedSearchesLeaveTheFreeBytesWhereTheyWere) {
 // A work file that cannot be written (a full disk) reaches the trap before the result screen is drawn: the
 // error window stands over the last page of the search, never over a completion the file does not hold.
 TEST(WordSearchTest, AFullDiskShowsTheErrorBeforeAnyCompletion) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   SearchSession session;
   std::vector<std::string> verses;
   for (int verse = 1; verse <= 30; ++verse) verses.push_back(VerseLine(1, verse, "love number " + std::to_string(verse)));
   WriteBook(1, verses);
-  // At the page pause the disk fills: the work file becomes a device where every write fails with ENOSPC.
+  // At the page pause the disk fills: no write to the work file gets a byte through any more.
+  std::optional<FileSizeLimit> full;
   session.terminal.beforeWait = [&](const Screen& screen) {
-    if (SearchSession::Text(screen, 25, 12, 10) == "- Press Es" && !std::filesystem::is_symlink(WorkFileName))
-      std::filesystem::create_symlink("/dev/full", WorkFileName);
+    if (SearchSession::Text(screen, 25, 12, 10) == "- Press Es" && !full) full.emplace(0);
   };
   session.StartSearch("1", "love");
   session.Press("x");  // the page pause
@@ -631,6 +635,39 @@ TEST(WordSearchTest, AWriteFailureInTheMiddleOfALongSearchEndsItWithTheErrorWind
   EXPECT_TRUE(session.OnMainScreen(session.At(trap + 1)));  // restarted
   EXPECT_FALSE(session.AnyResultScreen());
   EXPECT_LE(std::filesystem::file_size(WorkFileName), 8192u);
+}
+
+}  // namespace
+}  // namespace sd::test
+
+namespace sd::test {
+namespace {
+
+// A FIFO where the work file or a book file should be must not hold the program up: the work file is a file
+// that cannot be opened (the error window, then a restart), a book is one that is not there (its window).
+TEST(WordSearchTest, FifosNamedLikeTheWorkFileOrABookDoNotHoldTheSearch) {
+  struct AlarmGuard {
+    AlarmGuard() { alarm(20); }  // a hang ends the test program instead of the test run
+    ~AlarmGuard() { alarm(0); }
+  } guard;
+  {
+    SearchSession session;
+    WriteBook(1, {VerseLine(1, 1, "love")});
+    ASSERT_EQ(mkfifo(WorkFileName, 0644), 0);
+    session.StartSearch("1", "love");
+    const std::size_t trap = session.Press(" ");
+    session.Run();
+    EXPECT_EQ(session.Text(session.At(trap), 9, 17, 22), "          Error #  75 ");
+  }
+  {
+    SearchSession session;
+    ASSERT_EQ(mkfifo(BookFileOf(1).c_str(), 0644), 0);
+    session.StartSearch("1", "love");
+    const std::size_t window = session.Press(EscapeKey);
+    session.Press(" ");  // the result screen of a search that found nothing
+    session.Run();
+    EXPECT_EQ(session.Text(session.At(window), 11, 23, 29), "Genesis not found on drive C:");
+  }
 }
 
 }  // namespace
