@@ -1,0 +1,110 @@
+// The editor through the built program in a pseudo-terminal: typing, word wrap, the movement keys, the help
+// index and the way out; the miracles reference file from the Search menu; the work file of a search.
+#include <gtest/gtest.h>
+
+#include "common/ConfigFile.h"
+#include "harness/Harness.h"
+#include "harness/PtySession.h"
+#include "harness/RealText.h"
+
+namespace sd::test {
+namespace {
+
+const std::string Binary = SCROLLDESK_BINARY;
+
+class EditorInTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings settings;
+    settings.searchDisplay = 1;
+    settings.sound = 0;
+    WriteFile("SEARCH.CFG", FormatConfig(settings));
+  }
+  // Esc, then Y at the exit question: the search program's main screen; there Esc and y end the program.
+  static void LeaveTheEditorAndTheProgram(PtySession& session) {
+    session.send("\x1b");
+    ASSERT_TRUE(session.waitForText(9, 24, "EXIT SCROLL-DESK EDITOR?   (Y/N)"));
+    session.send("y");
+    ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
+    session.send("\x1b");
+    ASSERT_TRUE(session.waitForText(9, 27, "Do you want to quit? (Y/N)"));
+    session.send("y");
+    EXPECT_EQ(session.waitForExit(), 0);
+  }
+  ScratchDirectory directory;
+};
+
+TEST_F(EditorInTerminal, TypingWrapsMovingAndTheHelpIndex) {
+  PtySession session(Binary, {}, directory.path().string());
+  session.send("2");  // the title screen's program menu: the editor
+  ASSERT_TRUE(session.waitForText(2, 31, " Scroll-Desk Editor "));
+  const std::string paragraph =
+      "In the beginning was the Word, and the Word was with God, and the Word was God. The same was in the "
+      "beginning with God.";
+  session.send(paragraph);
+  // The word that crossed the right margin went on to line 2, and typing goes on there.
+  ASSERT_TRUE(session.waitForText(4, 2, "God. The same was in the beginning with God.")) << session.rowText(3) << "\n" << session.rowText(4);
+  EXPECT_EQ(session.text(3, 2, 20), "In the beginning was");
+  EXPECT_TRUE(session.waitForText(1, 62, "Row    2"));
+
+  // Every movement key of the editor, each answered by its Row figure or cursor.
+  const struct {
+    const char* name;
+    const char* bytes;
+    const char* row;  // the status row's "Row ####" afterwards
+  } moves[] = {
+      {"Up", "\x1b[A", "Row    1"},          {"Down", "\x1b[B", "Row    2"},
+      {"Home", "\x1b[H", "Row    2"},        {"End", "\x1b[F", "Row    2"},
+      {"Ctrl-Home", "\x1b[1;5H", "Row    1"}, {"Ctrl-End", "\x1b[1;5F", "Row    3"},
+      {"PgUp", "\x1b[5~", "Row    1"},       {"PgDn", "\x1b[6~", "Row    1"},
+      {"Ctrl-PgDn", "\x1b[6;5~", "Row    1"}, {"Ctrl-PgUp", "\x1b[5;5~", "Row    1"},
+      {"Enter", "\r", "Row    2"},
+  };
+  for (const auto& move : moves) {
+    session.send(move.bytes);
+    EXPECT_TRUE(session.waitForText(1, 62, move.row)) << move.name << ": " << session.rowText(1);
+  }
+
+  session.send("\x1bOP");  // F1
+  // The screen arrives top to bottom: wait for the window's last row.
+  ASSERT_TRUE(session.waitForText(19, 44, "Alt-F5= Parable File"));
+  EXPECT_EQ(session.text(6, 16, 15), "F1 = Help Index");
+  session.send("\x1b");  // closes the help index and acts as Enter
+  ASSERT_TRUE(session.waitForText(1, 62, "Row    3"));
+  ASSERT_TRUE(session.waitForText(3, 2, "In the beginning was"));
+  LeaveTheEditorAndTheProgram(session);
+}
+
+TEST_F(EditorInTerminal, TheMiraclesOfChristFromTheSearchMenu) {
+  WriteFile("MIRACLE.DAT", ReadFile(std::filesystem::path(SCROLLDESK_SOURCE_DIR) / "data" / "MIRACLE.DAT"));
+  PtySession session(Binary, {"X"}, directory.path().string());
+  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
+  session.send("\x1b[B\x1b[B\r");  // Down, Down: " Miracles of Christ "
+  ASSERT_TRUE(session.waitForText(1, 29, "PRESS A KEY TO TO CONTINUE"));
+  ASSERT_TRUE(session.waitForText(9, 6, "7. Cleansing a leper"));
+  session.send(" ");
+  ASSERT_TRUE(session.waitForText(3, 2, "MIRACLES OF CHRIST"));
+  EXPECT_EQ(session.text(1, 1, 11), "MIRACLE.DAT");
+  LeaveTheEditorAndTheProgram(session);
+}
+
+TEST_F(EditorInTerminal, F5OnTheResultScreenShowsTheWorkFile) {
+  if (!PutRealTextInto(directory.path())) GTEST_SKIP() << "the bible program is not installed";
+  PtySession session(Binary, {"X"}, directory.path().string());
+  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
+  session.send("\x1b[21~");  // F10
+  ASSERT_TRUE(session.waitForText(1, 2, "Enter number of book(s) you wish to search:"));
+  session.send("43\r");
+  ASSERT_TRUE(session.waitForText(1, 2, "Enter Search String:"));
+  session.send("love\r");
+  ASSERT_TRUE(session.waitForText(1, 4, "SEARCH IS COMPLETED"));
+  session.send("\x1b[15~");  // F5
+  ASSERT_TRUE(session.waitForText(2, 31, " Scroll-Desk Editor "));
+  ASSERT_TRUE(session.waitForText(3, 2, "Search String: love Love"));
+  ASSERT_TRUE(session.waitForText(4, 2, "John-"));
+  EXPECT_EQ(session.text(1, 1, 12), "{PRNSYS}.FIL");
+  LeaveTheEditorAndTheProgram(session);
+}
+
+}  // namespace
+}  // namespace sd::test
