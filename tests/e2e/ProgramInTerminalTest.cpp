@@ -214,7 +214,10 @@ TEST(ProgramInTerminal, ExitInCapitalsLeavesTheCommandShellAfterTheUsersOwnStart
     const std::string readMark = std::string(shellPath) == "/bin/bash" ? "bashrc-read" : "shinit-read";
     ASSERT_TRUE(session.waitFor([&] { return std::filesystem::exists(home / readMark); })) << shellPath;
     session.send("echo \"[$ENV]\" > env.out\r");
-    ASSERT_TRUE(session.waitFor([&] { return std::filesystem::exists("env.out"); })) << shellPath;
+    // The file exists as soon as the shell opens it: wait for the whole line.
+    ASSERT_TRUE(session.waitFor([&] {
+      return std::filesystem::exists("env.out") && ReadFile("env.out").ends_with("]\n");
+    })) << shellPath;
     session.send("EXIT\r");
     ASSERT_TRUE(session.waitForText(10, 29, " DOS Shell ")) << shellPath << session.rowText(1);
     EXPECT_EQ(ReadFile("env.out"), "[" + (home / ".shinit").string() + "]\n") << shellPath;
