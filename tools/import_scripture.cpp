@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "common/BookTable.h"
+#include "tool_files.h"
 
 extern char** environ;
 
@@ -41,10 +42,9 @@ constexpr long kKingJamesVerseCount = 31102;
 constexpr std::array<const char*, 5> kListingCommand = {"bible", "-l", "100000", "gen1:1-rev22:21", nullptr};
 constexpr std::string_view kListingCommandText = "bible -l 100000 gen1:1-rev22:21";
 
-class ImportError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using ImportError = tools::ToolError;
+using tools::ErrnoText;
+using tools::ReadWholeFile;
 
 struct Options {
   std::optional<std::string> fromFile;
@@ -186,47 +186,11 @@ std::vector<ParsedBook> ParseListing(std::string_view listing, const std::string
   return books;
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
 
 // Writes one book to a temporary file beside its final name and renames it into place, so the book file is
 // always either the old one or the complete new one.
 void WriteBookFile(const fs::path& directory, const ParsedBook& book, mode_t fileMode) {
-  const fs::path target = directory / BookFile(book.number);
-  std::string temporary = (directory / ("." + BookFile(book.number) + ".XXXXXX")).string();
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) throw ImportError("cannot create a file in " + directory.string() + ": " + ErrnoText());
-
-  auto fail = [&](const std::string& what) {
-    std::string message = what + " " + target.string() + ": " + ErrnoText();
-    if (fd >= 0) close(fd);
-    unlink(temporary.c_str());
-    throw ImportError(message);
-  };
-
-  const char* data = book.bytes.data();
-  size_t left = book.bytes.size();
-  while (left > 0) {
-    ssize_t written = write(fd, data, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) fail("cannot write");
-    data += written;
-    left -= static_cast<size_t>(written);
-  }
-  if (fchmod(fd, fileMode) != 0) fail("cannot set the permissions of");
-  if (fsync(fd) != 0) fail("cannot write");
-  int closed = close(fd);
-  fd = -1;
-  if (closed != 0) fail("cannot write");
-  if (rename(temporary.c_str(), target.c_str()) != 0) fail("cannot replace");
-}
-
-std::string ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ImportError("cannot read " + path.string() + ": " + ErrnoText());
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) throw ImportError("cannot read " + path.string());
-  return content.str();
+  tools::ReplaceFile(directory / BookFile(book.number), book.bytes, fileMode);
 }
 
 // Reads a book file back and checks every line: chapter ':' verse ' ' text CR LF, both numbers with two

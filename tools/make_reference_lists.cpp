@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tool_files.h"
+
 #include "reference_list_table.h"
 #include "common/BookTable.h"
 
@@ -32,21 +34,9 @@ namespace fs = std::filesystem;
 // An editor line with margins 2 and 80 holds 78 characters; a longer line would be broken up on loading.
 constexpr size_t kLineWidth = 78;
 
-class ListError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-std::string ErrnoText() { return std::strerror(errno); }
-
-std::string ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ListError("cannot read " + path.string() + ": " + ErrnoText());
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) throw ListError("cannot read " + path.string());
-  return content.str();
-}
+using ListError = tools::ToolError;
+using tools::ErrnoText;
+using tools::ReadWholeFile;
 
 // The verses of the book files of one desk, read as they are needed: book -> "chapter:verse" -> text.
 class BookText {
@@ -199,35 +189,10 @@ std::string FileBytes(const ReferenceList& list, BookText& text) {
   return bytes;
 }
 
-// Writes a temporary file beside the target and renames it into place, so the target is always either the old
-// file or the complete new one.
 void ReplaceFile(const fs::path& target, const std::string& bytes) {
-  std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) throw ListError("cannot create a file in " + target.parent_path().string() + ": " + ErrnoText());
-  auto fail = [&](const std::string& what) {
-    std::string message = what + " " + target.string() + ": " + ErrnoText();
-    if (fd >= 0) close(fd);
-    unlink(temporary.c_str());
-    throw ListError(message);
-  };
-  const char* data = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t written = write(fd, data, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) fail("cannot write");
-    data += written;
-    left -= static_cast<size_t>(written);
-  }
   const mode_t mask = umask(0);
   umask(mask);
-  if (fchmod(fd, 0666 & ~mask) != 0) fail("cannot set the permissions of");
-  if (fsync(fd) != 0) fail("cannot write");
-  int closed = close(fd);
-  fd = -1;
-  if (closed != 0) fail("cannot write");
-  if (rename(temporary.c_str(), target.c_str()) != 0) fail("cannot replace");
+  tools::ReplaceFile(target, bytes, 0666 & ~mask);
 }
 
 std::string MakeLists(const std::string& desk, const std::string& outputDirectory) {

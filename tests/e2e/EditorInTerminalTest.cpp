@@ -5,6 +5,7 @@
 #include "common/ConfigFile.h"
 #include "harness/Harness.h"
 #include "harness/PtySession.h"
+#include "e2e/TerminalSteps.h"
 #include "harness/RealText.h"
 
 namespace sd::test {
@@ -92,11 +93,7 @@ TEST_F(EditorInTerminal, F5OnTheResultScreenShowsTheWorkFile) {
   if (!PutRealTextInto(directory.path())) GTEST_SKIP() << "the bible program is not installed";
   PtySession session(Binary, {"X"}, directory.path().string());
   ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
-  session.send("\x1b[21~");  // F10
-  ASSERT_TRUE(session.waitForText(1, 2, "Enter number of book(s) you wish to search:"));
-  session.send("43\r");
-  ASSERT_TRUE(session.waitForText(1, 2, "Enter Search String:"));
-  session.send("love\r");
+  ASSERT_TRUE(StartWordSearch(session, "43", "love"));
   ASSERT_TRUE(session.waitForText(1, 4, "SEARCH IS COMPLETED"));
   session.send("\x1b[15~");  // F5
   ASSERT_TRUE(session.waitForText(2, 31, " Scroll-Desk Editor "));

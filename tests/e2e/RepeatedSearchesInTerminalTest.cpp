@@ -8,6 +8,7 @@
 
 #include "harness/Harness.h"
 #include "harness/PtySession.h"
+#include "e2e/TerminalSteps.h"
 #include "harness/RealText.h"
 #include "common/ConfigFile.h"
 
@@ -29,11 +30,7 @@ class RepeatedSearchesInTerminal : public ::testing::Test {
 
   // From the Search menu: a word search over 1-66 to its result screen; the bottom row it shows.
   static std::string SearchAllBooks(PtySession& session, const std::string& searchString) {
-    session.send("\x1b[21~");  // F10
-    EXPECT_TRUE(session.waitForText(1, 2, "Enter number of book(s) you wish to search:"));
-    session.send("1-66\r");
-    EXPECT_TRUE(session.waitForText(1, 2, "Enter Search String:"));
-    session.send(searchString + "\r");
+    EXPECT_TRUE(StartWordSearch(session, "1-66", searchString));
     const bool completed = session.waitForText(1, 4, "SEARCH IS COMPLETED", std::chrono::seconds(60));
     EXPECT_TRUE(completed) << searchString << ": " << session.rowText(9) << " / " << session.rowText(1);
     // The screen arrives row by row: the count on the bottom row comes last.

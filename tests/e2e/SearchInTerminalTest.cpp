@@ -6,6 +6,7 @@
 
 #include "harness/Harness.h"
 #include "harness/PtySession.h"
+#include "e2e/TerminalSteps.h"
 #include "harness/RealText.h"
 #include "common/ConfigFile.h"
 
@@ -48,11 +49,7 @@ class SearchInTerminal : public ::testing::Test {
 TEST_F(SearchInTerminal, AWordSearchShowsItsCountOnTheBottomRow) {
   PtySession session(Binary, {"X"}, directory.path().string());
   ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
-  session.send("\x1b[21~");  // F10
-  ASSERT_TRUE(session.waitForText(1, 2, "Enter number of book(s) you wish to search:"));
-  session.send("43\r");
-  ASSERT_TRUE(session.waitForText(1, 2, "Enter Search String:"));
-  session.send("love\r");
+  ASSERT_TRUE(StartWordSearch(session, "43", "love"));
   const std::string expected = "Found " + std::to_string(LinesWithLove("BOOK43")) + " Scripture's with love/Love";
   ASSERT_TRUE(session.waitForText(25, 2, expected)) << session.rowText(25);
   EXPECT_TRUE(session.waitForText(1, 4, "SEARCH IS COMPLETED"));
