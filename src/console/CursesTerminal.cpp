@@ -29,6 +29,9 @@
 namespace sd {
 namespace {
 
+// How long a key's later bytes are waited for once ncurses has handed over its first ones.
+constexpr int FollowingBytesWaitMs = 5;
+
 bool HasCapability(const char* name) {
   const char* text = tigetstr(name);
   return text != nullptr && text != reinterpret_cast<char*>(-1) && *text != '\0';
@@ -365,7 +368,9 @@ Key CursesTerminal::takePendingKey() {
   for (;;) {
     DecodedKey decoded = DecodeKeyBytes(pendingBytes_, true);
     if (decoded.status == DecodeStatus::NeedMore) {
-      const Input input = readInput(escapeDelayMs_);
+      // ncurses has waited its escape delay for the bytes after an ESC already: what belongs to the key is
+      // there by now, so a short look suffices, and a lone Esc is answered after one delay, not two.
+      const Input input = readInput(std::min(escapeDelayMs_, FollowingBytesWaitMs));
       if (input.kind == Input::Character) {
         appendCharacter(input.value);
         continue;

@@ -14,7 +14,9 @@ namespace sd {
 
 namespace {
 
-constexpr int ClockPollMilliseconds = 100;
+// The clock shows minutes: looking once a second shows a new minute soon enough, and an idle title screen
+// costs one wake-up a second.
+constexpr int ClockPollMilliseconds = 1000;
 
 std::string TwoDigits(int value) {
   char text[8];
