@@ -9,6 +9,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/EditorKeys.h"
 #include "editor/EditorScreen.h"
+#include "editor/FindPrintDate.h"
 #include "editor/HelpWindows.h"
 #include "editor/LineField.h"
 
@@ -41,11 +42,11 @@ constexpr KeyCommand KeyTable[] = {
     {editorkey::AltN, NotYetBuilt},  // insert the block
     {editorkey::AltM, MarginSet},
     {dos::F1, ShowHelpIndex},
-    {editorkey::F2, NotYetBuilt},  // find
+    {editorkey::F2, FindInDocument},
     {editorkey::F3, InsertLine},
     {editorkey::F4, DeleteLine},
-    {editorkey::F5, NotYetBuilt},  // print the document
-    {editorkey::F6, NotYetBuilt},  // date and time
+    {editorkey::F5, PrintDocument},
+    {editorkey::F6, ShowDateTime},
     {editorkey::F7, ClearDocument},
     {editorkey::F8, NotYetBuilt},  // load a file
     {editorkey::F9, NotYetBuilt},  // merge a file

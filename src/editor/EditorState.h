@@ -33,6 +33,8 @@ struct EditorState {
   int LastKey = 0;  // the key that ended the last LineField call
   std::string DocumentName;
   std::string PageBreakText;
+  // The text F2 looks for, offered again by the next F2 until the editor is entered afresh.
+  std::string FindText;
   // The current line as the last pass stored it, for the commands that act on it.
   std::string CurrentText;
   EditorFieldState field;

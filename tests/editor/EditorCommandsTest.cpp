@@ -94,8 +94,10 @@ TEST_F(EditorTest, HelpIndexHandsOnTheKeyThatClosedIt) {
   EXPECT_EQ(editor.CurrentLine, 2);
   EXPECT_EQ(ScreenHarness::TextOf(harness.terminal.screensAtKeys.at(1), 4, 12, 14), "[ HELP INDEX ]");
   EXPECT_EQ(ShownText(4, 12, 14), std::string(14, ' '));
-  Run(Keys().press(dos::F1).press(editorkey::F2));  // F2 goes on to find, which only beeps for now
-  EXPECT_EQ(harness.Beeps(), 1);
+  Run(Keys().press(dos::F1).press(editorkey::F2).type("\x1b"));  // F2 opens the find prompt at once
+  EXPECT_EQ(ScreenHarness::TextOf(harness.terminal.screensAtKeys.at(harness.terminal.screensAtKeys.size() - 2), 1,
+                                  1, 7),
+            "Srch ->");
   EXPECT_EQ(editor.CurrentLine, 2);
   Run(Keys().press(dos::F1).press(dos::F1));  // F1 only closes it
   EXPECT_EQ(editor.CurrentLine, 2);
@@ -176,9 +178,8 @@ TEST_F(EditorTest, MemoryCheckShowsWhatTheStoreCanStillTake) {
 }
 
 TEST_F(EditorTest, KeysOfCommandsStillToComeOnlyBeep) {
-  const int keys[] = {editorkey::AltP, editorkey::AltD, editorkey::AltB, editorkey::AltN, editorkey::F2,
-                      editorkey::F5,   editorkey::F6,   editorkey::F8,   editorkey::F9,   dos::F10,
-                      dos::CtrlF1};
+  const int keys[] = {editorkey::AltP, editorkey::AltD, editorkey::AltB, editorkey::AltN,
+                      editorkey::F8,   editorkey::F9,   dos::F10,        dos::CtrlF1};
   Document({"text", "more"});
   for (const int key : keys) Run(Keys().press(key));
   EXPECT_EQ(harness.Beeps(), static_cast<int>(std::size(keys)));
