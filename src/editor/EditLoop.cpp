@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/Console.h"
+#include "editor/Blocks.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorKeys.h"
 #include "editor/EditorScreen.h"
@@ -31,15 +32,15 @@ constexpr KeyCommand KeyTable[] = {
     {CtrlEnterKey, NextLine},
     {EscKey, ExitDialog},
     {WrapKey, WordWrap},
-    {editorkey::AltP, NotYetBuilt},  // print block
+    {editorkey::AltP, PrintBlock},
     {editorkey::AltA, TabSet},
     {editorkey::AltS, DosShell},
     {editorkey::AltD, NotYetBuilt},  // directory browser
     {dos::AltZ, InsertDate},
     {editorkey::AltX, DashLine},
     {editorkey::AltC, CenterLine},
-    {editorkey::AltB, NotYetBuilt},  // mark a block
-    {editorkey::AltN, NotYetBuilt},  // insert the block
+    {editorkey::AltB, MarkBlock},
+    {editorkey::AltN, InsertBlock},
     {editorkey::AltM, MarginSet},
     {dos::F1, ShowHelpIndex},
     {editorkey::F2, FindInDocument},
