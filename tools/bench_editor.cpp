@@ -1,7 +1,8 @@
-// Benchmark of the editor's loader: a document of 4000 lines of 74 characters (the width of result lines)
-// read from a file into the line table, with the store emptied before each load as loading a file does.
+// Benchmarks of the editor's files: a document of 4000 lines of 74 characters (the width of result lines)
+// read from a file into the line table, with the store emptied before each load as loading a file does, and
+// the same document saved over a file (temporary copy, fsync, rename).
 //
-// Run: build/scrolldesk_bench --benchmark_filter=Load
+// Run: build/scrolldesk_bench --benchmark_filter='Load|Save'
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,7 +13,9 @@
 
 #include "common/SharedState.h"
 #include "editor/EditorTexts.h"
+#include "editor/EditorState.h"
 #include "editor/LoadLines.h"
+#include "editor/SaveDocument.h"
 #include "services/StringStore.h"
 
 namespace sd {
@@ -46,6 +49,7 @@ class DocumentFile {
   DocumentFile(const DocumentFile&) = delete;
   DocumentFile& operator=(const DocumentFile&) = delete;
   std::string path() const { return path_.string(); }
+  std::string pathBeside(const std::string& name) const { return (directory_ / name).string(); }
 
  private:
   fs::path directory_;
@@ -72,6 +76,30 @@ void BM_LoadDocument(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
+
+// F10 onto an existing file: the document's lines fetched from the store and joined with CR LF, then written
+// to a temporary file beside the target, made durable and renamed over it. The fsync makes the figure depend
+// on the disk.
+void BM_SaveDocument(benchmark::State& state) {
+  const DocumentFile file(4000);
+  SharedState shared;
+  EditorState editor;
+  editor.PageBreakText = PageBreakText;
+  shared.store.SetLiveHandleMarker([&](LiveHandles& live) { MarkLiveHandles(live, editor); });
+  shared.store.ResetStringStore();
+  editor.EndLine = LoadLinesInto(shared, {editor.LineTable, editor.EndLine, 78, PageBreakText}, file.path(), 1);
+  const std::string target = file.pathBeside("SAVED.TXT");
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string document = DocumentBytes(shared, editor);
+    SaveDocumentAs(target, document);
+    bytes = document.size();
+  }
+  state.counters["lines"] = editor.EndLine - 1;
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+
+BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sd

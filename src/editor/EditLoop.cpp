@@ -10,6 +10,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/EditorKeys.h"
 #include "editor/EditorScreen.h"
+#include "editor/FileCommands.h"
 #include "editor/FindPrintDate.h"
 #include "editor/HelpWindows.h"
 #include "editor/LineField.h"
@@ -49,9 +50,9 @@ constexpr KeyCommand KeyTable[] = {
     {editorkey::F5, PrintDocument},
     {editorkey::F6, ShowDateTime},
     {editorkey::F7, ClearDocument},
-    {editorkey::F8, NotYetBuilt},  // load a file
-    {editorkey::F9, NotYetBuilt},  // merge a file
-    {dos::F10, NotYetBuilt},       // save the file
+    {editorkey::F8, LoadFile},
+    {editorkey::F9, MergeFile},
+    {dos::F10, SaveFile},
     {dos::Up, LineUp},
     {dos::PgUp, PageUp},
     {dos::Down, LineDown},

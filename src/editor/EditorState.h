@@ -32,6 +32,7 @@ struct EditorState {
   std::string DirectoryMask = "*.*";
   int LastKey = 0;  // the key that ended the last LineField call
   std::string DocumentName;
+  std::string MergeName;  // the name last typed at the merge prompt, offered again by the next merge
   std::string PageBreakText;
   // The text F2 looks for, offered again by the next F2 until the editor is entered afresh.
   std::string FindText;

@@ -178,7 +178,7 @@ TEST_F(EditorTest, MemoryCheckShowsWhatTheStoreCanStillTake) {
 }
 
 TEST_F(EditorTest, KeysOfCommandsStillToComeOnlyBeep) {
-  const int keys[] = {editorkey::AltD, editorkey::F8, editorkey::F9, dos::F10, dos::CtrlF1};
+  const int keys[] = {editorkey::AltD, dos::CtrlF1};
   Document({"text", "more"});
   for (const int key : keys) Run(Keys().press(key));
   EXPECT_EQ(harness.Beeps(), static_cast<int>(std::size(keys)));

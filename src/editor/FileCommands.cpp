@@ -1,0 +1,149 @@
+// Load, Merge and Save: their prompts on row 1, the overwrite question, and the failure window that keeps the
+// document.
+#include "editor/FileCommands.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+
+#include "console/Console.h"
+#include "editor/EditorFailureWindow.h"
+#include "editor/EditorScreen.h"
+#include "editor/LineField.h"
+#include "editor/LoadLines.h"
+#include "editor/SaveDocument.h"
+#include "services/Failure.h"
+#include "services/FileDescriptors.h"
+#include "services/FileServices.h"
+
+namespace sd {
+
+namespace {
+
+constexpr int PromptRow = 1;
+// The name fields reach up to the " Col ##" ruler that the line field keeps at column 70; a name longer than
+// the field is kept whole behind it.
+constexpr int RulerColumn = 70;
+constexpr int LoadColumn = 16, MergeColumn = 17, SaveColumn = 16;
+constexpr int DoubleFrame = 2, WithShadow = 2;
+constexpr std::string_view OverlayQuestion = "Overlay existing file?  Y/N";
+
+void ShowPrompt(const ColourScheme& c, std::string_view label) {
+  SetColours(c.MenuFg, c.MenuBg);
+  WriteAt(PromptRow, 1, label, c.MenuFg, c.MenuBg);
+}
+
+// Edits the name in the field from `column` to the ruler. End puts the cursor behind the name and edits again;
+// every other key but Esc accepts. The name keeps what was typed, also with Esc.
+bool AskFileName(SharedState& shared, EditorState& editor, int column, std::string& name) {
+  const ColourScheme& c = shared.settings.colours;
+  int key = editor.LastKey;
+  for (;;) {
+    const std::string beyondField =
+        LineField(editor.field, PromptRow, column, RulerColumn - column, c.MenuFg, c.MenuBg, key, name);
+    if (key == EndKey && !name.empty()) name.pop_back();  // the place-holder of End
+    name += beyondField;
+    if (key != EndKey) break;
+  }
+  editor.LastKey = key;
+  SetColours(c.MenuFg, c.MenuBg);
+  return key != EscKey;
+}
+
+// A name of blanks only names no file.
+bool IsNoName(std::string_view name) { return name.find_first_not_of(' ') == std::string_view::npos; }
+
+// The failure opening the file for reading would raise, or 0 when it opens.
+int OpenFailure(const std::string& name) {
+  const auto path = ResolveExisting(name);
+  if (!path) return PathNotFound;
+  Descriptor file(OpenRegularFile(*path, O_RDONLY));
+  return file.get() < 0 ? FailureForErrno(errno) : 0;
+}
+
+bool OverlayConfirmed(SharedState& shared) {
+  const ColourScheme& c = shared.settings.colours;
+  SaveScreen(shared.ScreenBuffer1);
+  DrawWindow(20, 8, 55, 10, "", DoubleFrame, WithShadow, c.Window2Fg, c.Window2Bg);
+  Beep();
+  WriteAt(9, 24, OverlayQuestion, c.Window2Fg, c.Window2Bg);
+  const Key key = WaitKey();
+  RestoreScreen(shared.ScreenBuffer1);
+  return key == "Y" || key == "y";
+}
+
+}  // namespace
+
+CommandResult LoadFile(SharedState& shared, EditorState& editor) {
+  const ColourScheme& c = shared.settings.colours;
+  ClearTextArea(c.MenuFg, c.MenuBg);
+  SetColours(c.MenuFg, c.MenuBg);
+  ClearPromptRow();
+  ShowPrompt(c, "Load Filename:");
+  // The document, name included, stays as it is until the new file has opened.
+  std::string name = editor.DocumentName;
+  if (!AskFileName(shared, editor, LoadColumn, name) || IsNoName(name)) {
+    ClosingRedisplay(shared, editor);
+    return std::nullopt;
+  }
+  if (const int failure = OpenFailure(name)) {
+    ShowEditorFailure(shared, failure, name);
+    ClosingRedisplay(shared, editor);
+    return std::nullopt;
+  }
+  editor.DocumentName = name;
+  editor.LineTable.fill(0);
+  shared.store.ResetStringStore();
+  editor.EndLine = 1;
+  try {
+    LoadLines(shared, editor, editor.DocumentName);
+  } catch (const Failure& failure) {
+    // The file opened but could not be read: nothing of it was stored, and the old document is gone.
+    ShowEditorFailure(shared, failure.number(), editor.DocumentName);
+    editor.DocumentName.clear();
+    ClosingRedisplay(shared, editor);
+  }
+  return std::nullopt;
+}
+
+CommandResult MergeFile(SharedState& shared, EditorState& editor) {
+  const ColourScheme& c = shared.settings.colours;
+  ShowPrompt(c, "Merge Filename:");
+  if (AskFileName(shared, editor, MergeColumn, editor.MergeName) && !IsNoName(editor.MergeName)) {
+    editor.FieldWidth = editor.RightMargin - editor.LeftMargin;
+    try {
+      // A file that cannot be opened or read fails before any line of the document is changed.
+      AppendLinesInto(shared, {editor.LineTable, editor.EndLine, editor.FieldWidth, editor.PageBreakText},
+                      editor.MergeName, editor.EndLine);
+    } catch (const Failure& failure) {
+      ShowEditorFailure(shared, failure.number(), editor.MergeName);
+    }
+  }
+  ClosingRedisplay(shared, editor);
+  return std::nullopt;
+}
+
+CommandResult SaveFile(SharedState& shared, EditorState& editor) {
+  const ColourScheme& c = shared.settings.colours;
+  SetColours(c.MenuFg, c.MenuBg);
+  ClearPromptRow();
+  ShowPrompt(c, "Save Filename:");
+  // What is typed names the document, also when nothing is saved afterwards.
+  const bool accepted = AskFileName(shared, editor, SaveColumn, editor.DocumentName);
+  if (accepted && !IsNoName(editor.DocumentName) &&
+      (!FileExists(editor.DocumentName) || OverlayConfirmed(shared))) {
+    WriteAt(PromptRow, 1, "Save", c.MenuFg + 16, c.MenuBg);
+    try {
+      SaveDocumentAs(editor.DocumentName, DocumentBytes(shared, editor));
+    } catch (const Failure& failure) {
+      ShowEditorFailure(shared, failure.number(), editor.DocumentName);
+    }
+  }
+  SetColours(c.MenuFg, c.MenuBg);
+  ClearPromptRow();
+  return std::nullopt;
+}
+
+}  // namespace sd

@@ -1,0 +1,14 @@
+// The editor's file commands: Load (F8) replaces the document by a file, Merge (F9) appends a file after the
+// document's last line, Save (F10) writes the document to a file. A name that cannot be opened or written
+// shows the failure window and keeps the document as it was.
+#pragma once
+
+#include "editor/EditorCommands.h"
+
+namespace sd {
+
+CommandResult LoadFile(SharedState& shared, EditorState& editor);
+CommandResult MergeFile(SharedState& shared, EditorState& editor);
+CommandResult SaveFile(SharedState& shared, EditorState& editor);
+
+}  // namespace sd

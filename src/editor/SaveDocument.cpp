@@ -1,0 +1,202 @@
+// Saving the document: the bytes of its lines, and the file written so that a failure leaves the old one.
+#include "editor/SaveDocument.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "editor/EditorDocument.h"
+#include "services/Failure.h"
+#include "services/FileDescriptors.h"
+#include "services/FileServices.h"
+
+namespace sd {
+
+namespace {
+
+constexpr std::string_view LineEnd = "\r\n";
+constexpr char FormFeed = 12;
+
+std::string ParentOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+bool InGroup(gid_t group) {
+  if (group == getegid()) return true;
+  const int count = getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<std::size_t>(count));
+  const int got = std::max(getgroups(count, groups.data()), 0);
+  return std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+}
+
+// Renaming a copy over a file needs only the directory's permission, so the file's own is asked first: a file
+// the user may not write is never replaced. Root may write anything, so for root the permission bits of the
+// owner, group or others decide, and a read-only file stays read-only for every user.
+bool UserMayWrite(const std::string& path, const struct stat& info) {
+  const uid_t user = geteuid();
+  if (user != 0) return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+  if (info.st_uid == user) return (info.st_mode & S_IWUSR) != 0;
+  if (InGroup(info.st_gid)) return (info.st_mode & S_IWGRP) != 0;
+  return (info.st_mode & S_IWOTH) != 0;
+}
+
+struct SaveTarget {
+  std::string path;  // absolute; through a symbolic link, the file linked to
+  mode_t mode = 0;
+  bool exists = false;
+  bool otherLinks = false;  // further hard links share the file: only writing it in place keeps them
+};
+
+SaveTarget SaveTargetFor(std::string_view name) {
+  const auto resolved = ResolveForCreate(name);
+  if (!resolved) Raise(PathNotFound);
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(*resolved, error);
+  if (error) Raise(BadFileName);
+  SaveTarget target{absolute.string(), NewFileMode()};
+  struct stat existing;
+  if (stat(target.path.c_str(), &existing) != 0) {
+    if (errno != ENOENT) RaiseErrno(errno);
+    return target;
+  }
+  // Renaming over a directory fails anyway, and over a device or FIFO it would remove the node.
+  if (!S_ISREG(existing.st_mode)) Raise(PathFileAccessError);
+  char real[PATH_MAX];
+  if (!realpath(target.path.c_str(), real)) RaiseErrno(errno);
+  target.path = real;
+  target.mode = existing.st_mode & 07777;
+  target.exists = true;
+  target.otherLinks = existing.st_nlink > 1;
+  if (!UserMayWrite(target.path, existing)) Raise(PermissionDenied);
+  return target;
+}
+
+// The errno of the failed step, never one left over from an earlier call.
+[[noreturn]] void RaiseFailedStep(int error) { RaiseErrno(error != 0 ? error : EIO); }
+
+bool WriteFrom(int fd, off_t offset, std::string_view bytes) {
+  return lseek(fd, offset, SEEK_SET) == offset && WriteAll(fd, bytes);
+}
+
+std::optional<std::string> ReadAll(int fd) {
+  std::string bytes;
+  char buffer[65536];
+  if (lseek(fd, 0, SEEK_SET) != 0) return std::nullopt;
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+// The target itself is rewritten: its old bytes are read first, and put back if the new ones do not all
+// arrive, so a full disk leaves it as it was.
+void SaveInPlace(const SaveTarget& target, std::string_view bytes) {
+  Descriptor file(OpenRegularFile(target.path, O_RDWR | O_CLOEXEC));
+  if (file.get() < 0) RaiseFailedStep(errno);
+  errno = 0;
+  const std::optional<std::string> old = ReadAll(file.get());
+  if (!old) RaiseFailedStep(errno);
+  errno = 0;
+  if (WriteFrom(file.get(), 0, bytes) && ftruncate(file.get(), static_cast<off_t>(bytes.size())) == 0 &&
+      fsync(file.get()) == 0 && file.close())
+    return;
+  const int error = errno;
+  if (file.get() >= 0) {
+    // The old bytes take no more room than they had, so putting them back does not need the room that ran out.
+    (void)!WriteFrom(file.get(), 0, *old);
+    (void)!ftruncate(file.get(), static_cast<off_t>(old->size()));
+    (void)!fsync(file.get());
+  }
+  RaiseFailedStep(error);
+}
+
+// A new, hidden file beside the target with the target's permissions; its descriptor, or -1 with errno set.
+int CreateTemporaryBeside(const SaveTarget& target, std::string& name) {
+  name = ParentOf(target.path) + "/." + BaseNameOf(target.path) + ".XXXXXX";
+  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (fchmod(fd, target.mode) != 0) {
+    const int error = errno;
+    ::close(fd);
+    unlink(name.c_str());
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+// The rename is made durable too, as far as the directory lets itself be synced.
+void SyncDirectoryOf(const std::string& path) {
+  Descriptor directory(OpenRetrying(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.get() >= 0) (void)fsync(directory.get());
+}
+
+}  // namespace
+
+std::string DocumentBytes(const SharedState& shared, const EditorState& editor) {
+  std::string bytes;
+  const int last = std::min(editor.EndLine - 1, MaxDocumentLines);
+  for (int line = 1; line <= last; ++line) {
+    const std::string text = LineText(shared, editor, line);
+    if (!editor.PageBreakText.empty() && text == editor.PageBreakText)
+      bytes += FormFeed;
+    else
+      bytes += text;
+    bytes += LineEnd;
+  }
+  return bytes;
+}
+
+void SaveDocumentAs(std::string_view name, std::string_view bytes) {
+  const SaveTarget target = SaveTargetFor(name);
+  if (target.otherLinks) return SaveInPlace(target, bytes);
+  std::string temporary;
+  errno = 0;
+  Descriptor file(CreateTemporaryBeside(target, temporary));
+  if (file.get() < 0) {
+    // The directory takes no new file: an existing target can still be written where it lies.
+    if (target.exists) return SaveInPlace(target, bytes);
+    RaiseFailedStep(errno);
+  }
+  errno = 0;
+  const bool written = WriteAll(file.get(), bytes) && fsync(file.get()) == 0 && file.close();
+  const int error = errno;
+  if (written && std::rename(temporary.c_str(), target.path.c_str()) == 0) {
+    SyncDirectoryOf(target.path);
+    return;
+  }
+  const int renameError = errno;
+  unlink(temporary.c_str());
+  if (!written) RaiseFailedStep(error);
+  // A complete copy that cannot be renamed into place (the target is a mount point, say) goes in place.
+  if (target.exists) return SaveInPlace(target, bytes);
+  RaiseFailedStep(renameError);
+}
+
+}  // namespace sd
