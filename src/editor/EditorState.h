@@ -32,6 +32,8 @@ struct EditorState {
   std::string DirectoryMask = "*.*";
   int LastKey = 0;  // the key that ended the last LineField call
   std::string DocumentName;
+  // The directory browser's drive and directory ("C:/home/me/", "D:"), kept until the next full entry.
+  std::string BrowserPath;
   std::string PageBreakText;
   // The current line as the last pass stored it, for the commands that act on it.
   std::string CurrentText;

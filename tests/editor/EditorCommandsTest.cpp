@@ -176,9 +176,8 @@ TEST_F(EditorTest, MemoryCheckShowsWhatTheStoreCanStillTake) {
 }
 
 TEST_F(EditorTest, KeysOfCommandsStillToComeOnlyBeep) {
-  const int keys[] = {editorkey::AltP, editorkey::AltD, editorkey::AltB, editorkey::AltN, editorkey::F2,
-                      editorkey::F5,   editorkey::F6,   editorkey::F8,   editorkey::F9,   dos::F10,
-                      dos::CtrlF1};
+  const int keys[] = {editorkey::AltP, editorkey::AltB, editorkey::AltN, editorkey::F2, editorkey::F5,
+                      editorkey::F6,   editorkey::F8,   editorkey::F9,   dos::F10};
   Document({"text", "more"});
   for (const int key : keys) Run(Keys().press(key));
   EXPECT_EQ(harness.Beeps(), static_cast<int>(std::size(keys)));
