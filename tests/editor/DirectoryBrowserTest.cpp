@@ -275,17 +275,30 @@ TEST_F(DirectoryBrowserTest, OnlyRegularFilesSortedAsTheyAreNamed) {
 }
 
 TEST_F(DirectoryBrowserTest, FileThatCannotBeLoadedKeepsTheDocument) {
-  Document({"one", "two", "three"});
-  editor.DocumentName = "KEEP.TXT";
-  harness.terminal.press(Key(1, ' '));
-  LoadChosenFile(shared, editor, "docs/GONE.TXT");
-  const Screen& window = harness.terminal.screensAtKeys.back();
-  EXPECT_EQ(ScreenHarness::TextOf(window, 9, 17, 30), "Cannot find file docs/GONE.TXT");
-  EXPECT_EQ(harness.Beeps(), 1);
-  EXPECT_EQ(editor.DocumentName, "KEEP.TXT");
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "two", "three"}));
-  EXPECT_EQ(ScreenHarness::Text(9, 17, 10), std::string(10, ' ')) << "the window is gone after the key";
-  EXPECT_EQ(ScreenHarness::Text(3, 2, 3), "one");
+  WriteFile("NOTE.TXT", "a file, not a directory\r\n");
+  const struct {
+    const char* what;
+    std::string name;
+    std::string message;
+  } cases[] = {
+      {"a file that went away", "docs/GONE.TXT", "Cannot find file docs/GONE.TXT"},
+      {"a path through a file", "NOTE.TXT/x", "  Error #  76  "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Document({"one", "two", "three"});
+    editor.DocumentName = "KEEP.TXT";
+    const int beeps = harness.Beeps();
+    harness.terminal.press(Key(1, ' '));
+    LoadChosenFile(shared, editor, c.name);
+    const Screen& window = harness.terminal.screensAtKeys.back();
+    EXPECT_EQ(ScreenHarness::TextOf(window, 9, 17, static_cast<int>(c.message.size())), c.message);
+    EXPECT_EQ(harness.Beeps(), beeps + 1);
+    EXPECT_EQ(editor.DocumentName, "KEEP.TXT");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(ScreenHarness::Text(9, 17, 10), std::string(10, ' ')) << "the window is gone after the key";
+    EXPECT_EQ(ScreenHarness::Text(3, 2, 3), "one");
+  }
 }
 
 }  // namespace
