@@ -7,6 +7,7 @@
 
 #include "console/Console.h"
 #include "editor/Blocks.h"
+#include "editor/DirectoryBrowser.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorKeys.h"
 #include "editor/EditorScreen.h"
@@ -36,7 +37,7 @@ constexpr KeyCommand KeyTable[] = {
     {editorkey::AltP, PrintBlock},
     {editorkey::AltA, TabSet},
     {editorkey::AltS, DosShell},
-    {editorkey::AltD, NotYetBuilt},  // directory browser
+    {editorkey::AltD, DirectoryBrowser},
     {dos::AltZ, InsertDate},
     {editorkey::AltX, DashLine},
     {editorkey::AltC, CenterLine},
@@ -57,7 +58,7 @@ constexpr KeyCommand KeyTable[] = {
     {dos::PgUp, PageUp},
     {dos::Down, LineDown},
     {dos::PgDn, PageDown},
-    {dos::CtrlF1, NotYetBuilt},  // quick directory
+    {dos::CtrlF1, DirectoryBrowser},  // without the pattern prompt
     {dos::AltF1, LeaveToWordSearch},
     {editorkey::AltF2, LeaveToTitleScreen},
     {editorkey::AltF3, MemoryCheck},

@@ -46,8 +46,6 @@ CommandResult MemoryCheck(SharedState&, EditorState&);
 CommandResult DosShell(SharedState&, EditorState&);
 CommandResult MiracleFile(SharedState&, EditorState&);
 CommandResult ParableFile(SharedState&, EditorState&);
-// A command still to come: it only beeps.
-CommandResult NotYetBuilt(SharedState&, EditorState&);
 
 // Half-to-even rounding, as the editor's numbers are rounded (36.5 gives 36, 33.5 gives 34).
 int RoundHalfEven(double value);

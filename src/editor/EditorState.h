@@ -33,6 +33,8 @@ struct EditorState {
   int LastKey = 0;  // the key that ended the last LineField call
   std::string DocumentName;
   std::string MergeName;  // the name last typed at the merge prompt, offered again by the next merge
+  // The directory browser's drive and directory ("C:/home/me/", "D:"), kept until the next full entry.
+  std::string BrowserPath;
   std::string PageBreakText;
   // The text F2 looks for, offered again by the next F2 until the editor is entered afresh.
   std::string FindText;

@@ -81,9 +81,4 @@ CommandResult ParableFile(SharedState& shared, EditorState& editor) {
   return ReferenceFile(shared, editor, "PARABLE.DAT", ParablesWindow);
 }
 
-CommandResult NotYetBuilt(SharedState&, EditorState&) {
-  Beep();
-  return std::nullopt;
-}
-
 }  // namespace sd

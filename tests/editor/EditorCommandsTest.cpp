@@ -177,15 +177,6 @@ TEST_F(EditorTest, MemoryCheckShowsWhatTheStoreCanStillTake) {
   EXPECT_EQ(ShownText(11, 31, 10), "          ");
 }
 
-TEST_F(EditorTest, KeysOfCommandsStillToComeOnlyBeep) {
-  const int keys[] = {editorkey::AltD, dos::CtrlF1};
-  Document({"text", "more"});
-  for (const int key : keys) Run(Keys().press(key));
-  EXPECT_EQ(harness.Beeps(), static_cast<int>(std::size(keys)));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"text", "more"}));
-  EXPECT_EQ(editor.CurrentLine, 1);
-}
-
 TEST_F(EditorTest, ClearDocumentKeepsTheMargins) {
   Document({"one", "two", "three"});
   Run(Keys().press(editorkey::AltM).type("10\r60\r").press(editorkey::AltA).type("8\r").press(dos::Down));
