@@ -24,7 +24,6 @@ namespace sd {
 namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
-constexpr char FormFeed = 12;
 
 std::string ParentOf(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -163,11 +162,8 @@ std::string DocumentBytes(const SharedState& shared, const EditorState& editor) 
   std::string bytes;
   const int last = std::min(editor.EndLine - 1, MaxDocumentLines);
   for (int line = 1; line <= last; ++line) {
-    const std::string text = LineText(shared, editor, line);
-    if (!editor.PageBreakText.empty() && text == editor.PageBreakText)
-      bytes += FormFeed;
-    else
-      bytes += text;
+    // Every line as it stands, the page-break marker line too: a loaded form feed is saved as the marker.
+    bytes += LineText(shared, editor, line);
     bytes += LineEnd;
   }
   return bytes;

@@ -69,14 +69,15 @@ class FileCommandsTest : public EditorTest {
   static Keys Save(const std::string& name) { return Keys().press(dos::F10).type(name + "\r"); }
 };
 
-TEST_F(FileCommandsTest, SaveWritesEachLineWithCrLfAndPageBreaksAsFormFeeds) {
+TEST_F(FileCommandsTest, SaveWritesEachLineWithCrLfThePageBreakMarkerIncluded) {
   const struct {
     const char* what;
     std::vector<std::string> lines;
     std::string bytes;
   } cases[] = {
       {"three lines keep their trailing spaces", {"one  ", "two", "three   "}, "one  \r\ntwo\r\nthree   \r\n"},
-      {"the page-break marker is a form feed", {"before", PageBreakText, "after"}, "before\r\n\f\r\nafter\r\n"},
+      {"the page-break marker is written as the marker", {"before", PageBreakText, "after"},
+       "before\r\n" + PageBreakText + "\r\nafter\r\n"},
       {"an empty line stays", {"", "x"}, "\r\nx\r\n"},
   };
   for (const auto& c : cases) {
@@ -90,14 +91,14 @@ TEST_F(FileCommandsTest, SaveWritesEachLineWithCrLfAndPageBreaksAsFormFeeds) {
   }
 }
 
-TEST_F(FileCommandsTest, ALoadedFormFeedIsSavedBackAsTheFormFeed) {
+TEST_F(FileCommandsTest, ALoadedFormFeedIsSavedAsTheMarkerLine) {
   const std::string bytes = "Chapter 1\r\n\f\r\nChapter 2\r\n";
   WriteFile("BOOK.TXT", bytes);
   Document({});
   Run(Keys().press(editorkey::F8).type("BOOK.TXT\r"));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Chapter 1", PageBreakText, "Chapter 2"}));
   Run(Keys().press(dos::F10).type("\ry"));
-  EXPECT_EQ(ReadFile("BOOK.TXT"), bytes);
+  EXPECT_EQ(ReadFile("BOOK.TXT"), "Chapter 1\r\n" + PageBreakText + "\r\nChapter 2\r\n");
 }
 
 TEST_F(FileCommandsTest, OverlayQuestionOnlyYesReplacesButTheNameChangesAnyway) {
