@@ -10,17 +10,11 @@
 #include "editor/EditorDocument.h"
 #include "editor/EditorEntry.h"
 #include "editor/EditorScreen.h"
+#include "editor/FindPrintDate.h"
 
 namespace sd {
 
 namespace {
-
-std::string DateText() {
-  const LocalTime now = TheConsole().clock->now();
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", now.month, now.day, now.year);
-  return text;
-}
 
 // Stores the changed current line, shows it, and moves to the next line.
 CommandResult ReplaceAndMoveDown(SharedState& shared, EditorState& editor, const std::string& text) {
@@ -84,7 +78,7 @@ CommandResult DeleteLine(SharedState& shared, EditorState& editor) {
 }
 
 CommandResult InsertDate(SharedState& shared, EditorState& editor) {
-  return ReplaceAndMoveDown(shared, editor, editor.CurrentText + DateText());
+  return ReplaceAndMoveDown(shared, editor, editor.CurrentText + DateShown(TheConsole().clock->now()));
 }
 
 CommandResult DashLine(SharedState& shared, EditorState& editor) {
