@@ -20,6 +20,7 @@
 #include "search/SearchState.h"
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
+#include "services/FileReplacing.h"
 #include "services/FileServices.h"
 #include "services/Text.h"
 #include "common/MenuBar.h"
@@ -30,23 +31,6 @@ namespace {
 
 constexpr int TargetNameWidth = 30;
 
-std::string ParentOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
 // Where the copy is written and with which permissions: an existing file is replaced where it really lies
 // (through a symbolic link, the file linked to) and keeps its permissions; a new file gets the usual ones.
 struct SaveTarget {
@@ -55,27 +39,6 @@ struct SaveTarget {
   bool exists = false;
   bool otherLinks = false;  // further hard links share the file: only writing it in place keeps them
 };
-
-bool InGroup(gid_t group) {
-  if (group == getegid()) return true;
-  const int count = getgroups(0, nullptr);
-  if (count <= 0) return false;
-  std::vector<gid_t> groups(static_cast<std::size_t>(count));
-  const int got = getgroups(count, groups.data());
-  return std::find(groups.begin(), groups.begin() + std::max(got, 0), group) != groups.begin() + std::max(got, 0);
-}
-
-// Whether the user could change the existing file in place. Renaming a copy over it needs only the
-// directory's permission, so this is asked first: a file the user may not write is never replaced. For root,
-// who may write anything, the permission bits of the owner, group or others decide, so a read-only file stays
-// read-only for every user.
-bool UserMayWrite(const std::string& path, const struct stat& info) {
-  const uid_t user = geteuid();
-  if (user != 0) return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-  if (info.st_uid == user) return (info.st_mode & S_IWUSR) != 0;
-  if (InGroup(info.st_gid)) return (info.st_mode & S_IWGRP) != 0;
-  return (info.st_mode & S_IWOTH) != 0;
-}
 
 std::optional<SaveTarget> SaveTargetFor(std::string_view name, const struct stat& work) {
   const auto resolved = ResolveForCreate(name);
