@@ -48,6 +48,12 @@ TEST(EditorFilesInTerminal, SaveClearLoadThroughTheBrowserAndPrintABlock) {
   }));
   // Each line after LeftMargin - 1 spaces and CR LF, then the closing form feed.
   EXPECT_EQ(ReadFile(printer), " alpha\r\n beta\r\n gamma\r\n\f");
+  // Keys typed while printing are dropped: wait until the editor waits for keys again.
+  ASSERT_TRUE(session.waitFor([&] {
+    const std::string row = session.rowText(1);
+    return row.find("Printing") == std::string::npos && row.find("BLOCK") == std::string::npos &&
+           row.find("Row") != std::string::npos;
+  })) << session.rowText(1);
 
   session.send("\x1b");
   ASSERT_TRUE(session.waitForText(9, 24, "EXIT SCROLL-DESK EDITOR?   (Y/N)"));
