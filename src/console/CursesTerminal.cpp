@@ -403,7 +403,12 @@ Key CursesTerminal::readKey(int timeoutMs) {
     return {};
   }
   using SteadyClock = std::chrono::steady_clock;
-  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  const auto started = SteadyClock::now();
+  // A busy loop polls once per verse it walks: asking the terminal each time would cost more than the work.
+  // A look that finds nothing stands for the next millisecond, so a key is still seen within one.
+  if (timeoutMs == 0 && pendingBytes_.empty() && !pendingCode_ && started - lastEmptyPoll_ < EmptyPollValidFor)
+    return {};
+  const auto deadline = started + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
   for (;;) {
     if (!pendingBytes_.empty()) {
       Key key = takePendingKey();
@@ -425,6 +430,7 @@ Key CursesTerminal::readKey(int timeoutMs) {
     switch (input.kind) {
       case Input::Timeout:
         // A timed read that ran out (it waited all the time left); an untimed one woken by a signal waits on.
+        if (timeoutMs == 0) lastEmptyPoll_ = SteadyClock::now();
         if (timeoutMs >= 0) return {};
         break;
       case Input::Resize:

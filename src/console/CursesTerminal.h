@@ -4,6 +4,7 @@
 #pragma once
 
 #include <bitset>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -58,6 +59,9 @@ class CursesTerminal : public Terminal {
   CursesKeyTable keys_;
   std::string pendingBytes_;            // bytes of a key still being decoded
   std::optional<int> pendingCode_;      // an ncurses key that arrived while an escape sequence was open
+  // When a look without waiting last found no key; such a look stands for EmptyPollValidFor.
+  std::chrono::steady_clock::time_point lastEmptyPoll_{};
+  static constexpr std::chrono::milliseconds EmptyPollValidFor{1};
   Screen last_;                         // the screen last presented, for redraws after a resize or hand-over
   ScreenBuffer shown_{};                // the cells as they are on the terminal
   bool fullRedraw_ = true;
