@@ -5,6 +5,7 @@
 #include "common/ConfigFile.h"
 #include "harness/Harness.h"
 #include "harness/PtySession.h"
+#include "e2e/TerminalSteps.h"
 #include "harness/ScopedEnvironment.h"
 
 namespace sd::test {
@@ -55,14 +56,7 @@ TEST(EditorFilesInTerminal, SaveClearLoadThroughTheBrowserAndPrintABlock) {
            row.find("Row") != std::string::npos;
   })) << session.rowText(1);
 
-  session.send("\x1b");
-  ASSERT_TRUE(session.waitForText(9, 24, "EXIT SCROLL-DESK EDITOR?   (Y/N)"));
-  session.send("y");
-  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
-  session.send("\x1b");
-  ASSERT_TRUE(session.waitForText(9, 27, "Do you want to quit? (Y/N)"));
-  session.send("y");
-  EXPECT_EQ(session.waitForExit(), 0);
+  LeaveTheEditorAndTheProgram(session);
 }
 
 }  // namespace

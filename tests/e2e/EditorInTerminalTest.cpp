@@ -21,17 +21,6 @@ class EditorInTerminal : public ::testing::Test {
     settings.sound = 0;
     WriteFile("SEARCH.CFG", FormatConfig(settings));
   }
-  // Esc, then Y at the exit question: the search program's main screen; there Esc and y end the program.
-  static void LeaveTheEditorAndTheProgram(PtySession& session) {
-    session.send("\x1b");
-    ASSERT_TRUE(session.waitForText(9, 24, "EXIT SCROLL-DESK EDITOR?   (Y/N)"));
-    session.send("y");
-    ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
-    session.send("\x1b");
-    ASSERT_TRUE(session.waitForText(9, 27, "Do you want to quit? (Y/N)"));
-    session.send("y");
-    EXPECT_EQ(session.waitForExit(), 0);
-  }
   ScratchDirectory directory;
 };
 

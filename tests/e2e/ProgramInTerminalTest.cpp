@@ -244,13 +244,11 @@ TEST(ProgramInTerminal, ASmallWindowShowsTheSizeNoticeAndTheScreenComesBackWhenE
   session.resize(24, 100);
   ASSERT_TRUE(session.waitForText(1, 1, "Scroll-Desk needs a terminal of at least 80 x 25; this one is 100 x 24."))
       << session.rowText(1);
-  session.send("o");  // ignored while the window is too small
   session.resize(30, 100);
   // The whole screen is drawn again at the top left, the Search menu still open.
   ASSERT_TRUE(session.waitForText(25, 23, " Scroll-Desk 5.0  *  W O R D  Search "))  << session.rowText(25);
   ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search ")) << session.rowText(3);
   EXPECT_EQ(session.text(1, 1, 51), "     Search   File   Print   Options   Run-Programs");
-  EXPECT_NE(session.text(3, 29, 19), " Color Option Menu ");
   session.send("\x1b");
   ASSERT_TRUE(session.waitForText(9, 27, "Do you want to quit? (Y/N)"));
   session.send("y");

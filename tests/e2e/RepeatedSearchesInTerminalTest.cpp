@@ -77,10 +77,7 @@ TEST_F(RepeatedSearchesInTerminal, TenSearchesForGodAndOneForTheLeaveTheStoreAsI
   EXPECT_NE(workFile.find("\r\n--> the The  Total Count: " + found.substr(7, found.find(' ', 7) - 7) + "\r\n"),
             std::string::npos);
 
-  session.send("\x1b");
-  ASSERT_TRUE(session.waitForText(9, 27, "Do you want to quit? (Y/N)"));
-  session.send("y");
-  EXPECT_EQ(session.waitForExit(), 0);
+  QuitFromTheSearchMenu(session);
 }
 
 }  // namespace

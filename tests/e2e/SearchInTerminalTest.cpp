@@ -28,10 +28,7 @@ int LinesWithLove(const std::string& file) {
 void LeaveFromTheResultScreen(PtySession& session) {
   session.send(" ");
   ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
-  session.send("\x1b");
-  ASSERT_TRUE(session.waitForText(9, 27, "Do you want to quit? (Y/N)"));
-  session.send("y");
-  EXPECT_EQ(session.waitForExit(), 0);
+  QuitFromTheSearchMenu(session);
 }
 
 class SearchInTerminal : public ::testing::Test {

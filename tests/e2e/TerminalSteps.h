@@ -1,5 +1,8 @@
-// Steps the end-to-end tests share: the word search's two prompts, typed as a user types them.
+// Steps the end-to-end tests share, typed as a user types them: the word search's two prompts, and the ways
+// out of the editor and the program.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -16,6 +19,23 @@ inline bool StartWordSearch(PtySession& session, const std::string& books, const
   if (!session.waitForText(1, 2, "Enter Search String:")) return false;
   session.send(searchString + "\r");
   return true;
+}
+
+// From an open Search menu: Esc, then y at the quit question; the program ends with status 0.
+inline void QuitFromTheSearchMenu(PtySession& session) {
+  session.send("\x1b");
+  ASSERT_TRUE(session.waitForText(9, 27, "Do you want to quit? (Y/N)"));
+  session.send("y");
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
+// In the editor: Esc, then Y at the exit question, to the search program's main screen; then out of the program.
+inline void LeaveTheEditorAndTheProgram(PtySession& session) {
+  session.send("\x1b");
+  ASSERT_TRUE(session.waitForText(9, 24, "EXIT SCROLL-DESK EDITOR?   (Y/N)"));
+  session.send("y");
+  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
+  QuitFromTheSearchMenu(session);
 }
 
 }  // namespace sd::test
