@@ -26,7 +26,7 @@ for file in MIRACLE.DAT PARABLE.DAT ORDER.FRM; do
   source=$root/data/$file target=$desk/$file
   [ "$source" -nt "$target" ] || continue
   if [ -e "$target" ] && ! cmp -s "$source" "$target"; then
-    cp -p "$target" "${target%.*}.OLD"
+    cp -p --backup=numbered "$target" "${target%.*}.OLD"  # an earlier .OLD is kept as .OLD.~1~
   fi
   cp "$source" "$desk/.$file.new" && mv -f "$desk/.$file.new" "$target"
 done
