@@ -224,17 +224,20 @@ class Scan {
       if (!occurrences_.anyWithin(start, end)) continue;
       std::string_view verse(chunk.data() + start, end - start);
       if (s_.VerseMode > 0 && !referenceStarts(verse)) continue;
-      const Step step = keepVerse(Tidied(verse));
+      const Step step = keepVerse(Tidied(verse, tidied_));
       if (step != Step::Go) return step;
     }
   }
 
   // A line holding a line feed (an odd file): drop what stands before a line feed near its start, or cut it at
   // a line feed further on.
-  static std::string Tidied(std::string_view verse) {
-    std::string v(verse);
+  // The verse itself when it holds no line feed (every verse of a well-formed file); else the tidied copy in
+  // `buffer`.
+  static std::string_view Tidied(std::string_view verse, std::string& buffer) {
+    if (verse.find('\n') == std::string_view::npos) return verse;
+    buffer.assign(verse);
+    std::string& v = buffer;
     const std::size_t lf = v.find('\n');
-    if (lf == std::string::npos) return v;
     const std::size_t f = lf + 1;
     if (f <= 9) {
       v.erase(0, f);
@@ -246,16 +249,17 @@ class Scan {
     return v;
   }
 
-  Step keepVerse(const std::string& verse) {
+  Step keepVerse(std::string_view verse) {
     ++s_.FoundCount;
     ++s_.ResultIndex;
-    const std::vector<std::string> lines = DisplayLines(verse);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const bool last = i + 1 == lines.size();
+    // The display lines are views of the verse: cut, stored and shown without a copy of their own.
+    for (std::string_view rest = verse, line; ; rest.remove_prefix(line.size())) {
+      line = rest.substr(0, DisplayLineCut(rest));
+      const bool first = line.data() == verse.data(), last = line.size() == rest.size();
       view_.resultLineComing();
       Handle& entry = nextEntry();  // before storing: see the header above
-      entry = c_.store.StoreString(lines[i]);
-      if (!view_.resultLine(lines[i], i == 0, last)) return Step::EndOfSearch;
+      entry = c_.store.StoreString(line);
+      if (!view_.resultLine(line, first, last)) return Step::EndOfSearch;
       if (last) break;
       ++s_.ResultIndex;
     }
@@ -275,6 +279,7 @@ class Scan {
   bool patternsReady_ = false;
   ByteBuffer wholeFile_;  // the current book's bytes
   ByteBuffer oneChunk_;   // a chunk of a very large file
+  std::string tidied_;    // a verse freed of a stray line feed
 };
 
 
@@ -313,21 +318,21 @@ std::string HeaderLine(std::string_view shortName) {
   return header;
 }
 
+std::size_t DisplayLineCut(std::string_view rest) {
+  if (rest.size() <= DisplayLineLength) return rest.size();
+  for (std::size_t k = DisplayLineLength; k >= 40; --k)
+    if (rest[k - 1] == ' ') return k;
+  return 39;
+}
+
 std::vector<std::string> DisplayLines(std::string_view verse) {
   std::vector<std::string> lines;
-  std::string rest(verse);
-  while (rest.size() > DisplayLineLength) {
-    std::size_t cut = 39;
-    for (std::size_t k = DisplayLineLength; k >= 40; --k)
-      if (rest[k - 1] == ' ') {
-        cut = k;
-        break;
-      }
-    lines.push_back(rest.substr(0, cut));
-    rest.erase(0, cut);
+  for (std::string_view rest = verse;;) {
+    const std::size_t cut = DisplayLineCut(rest);
+    lines.emplace_back(rest.substr(0, cut));
+    if (cut == rest.size()) return lines;
+    rest.remove_prefix(cut);
   }
-  lines.push_back(rest);
-  return lines;
 }
 
 ScanEnd ScanBooks(ScanContext& context) { return Scan(context).run(); }
@@ -341,7 +346,7 @@ void FlushResults(ScanContext& context) {
     start = 0;
   }
   for (int i = start; i <= s.ResultIndex && i < ResultTableSize; ++i)
-    context.sink.writeLine(context.store.FetchString(s.ResultHandles[i]));
+    context.sink.writeLine(context.store.FetchView(s.ResultHandles[i]));
   if (s.LastBook < s.CurrentBook)
     context.sink.writeLine("--> " + s.Pattern1 + " " + s.Pattern2 + "  Total Count:" + FormatNumber(s.FoundCount));
   context.sink.endFlush();

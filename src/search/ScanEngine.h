@@ -64,5 +64,7 @@ std::string HeaderLine(std::string_view shortName);
 // Cuts a verse into display lines of at most 74 characters: at the last space at or before 74 (at least 40),
 // else after 39 characters.
 std::vector<std::string> DisplayLines(std::string_view verse);
+// The length of the first display line of the rest of a verse (the whole rest when it fits).
+std::size_t DisplayLineCut(std::string_view rest);
 
 }  // namespace sd

@@ -113,13 +113,15 @@ Handle FarStringStore::StoreString(std::string_view text) {
   return handle;
 }
 
-std::string FarStringStore::FetchString(Handle handle) const {
+std::string FarStringStore::FetchString(Handle handle) const { return std::string(FetchView(handle)); }
+
+std::string_view FarStringStore::FetchView(Handle handle) const {
   if (handle == 0 || handle > lastHandle_ || blocks_.empty()) return {};
   const std::uint32_t entry = index_[handle - 1];
   if (entry == NoRecord) return {};
   const Block& block = blocks_[entry / BlockBytes];
   const std::uint8_t* record = block.bytes->data() + entry % BlockBytes;
-  return std::string(reinterpret_cast<const char*>(record + RecordOverhead), record[2]);
+  return {reinterpret_cast<const char*>(record + RecordOverhead), record[2]};
 }
 
 std::string FarStringStore::FetchByWalk(Handle handle) const {

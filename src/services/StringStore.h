@@ -57,6 +57,8 @@ class FarStringStore {
   // The text stored under the handle; empty for 0, for a handle not issued or freed since, and when the
   // store has no blocks.
   std::string FetchString(Handle handle) const;
+  // The same text as a view into the store: valid until the next store, compaction or reset.
+  std::string_view FetchView(Handle handle) const;
   // The same lookup done by walking the records of the blocks in order, without the index: the reference that
   // FetchString must always agree with (used by the tests).
   std::string FetchByWalk(Handle handle) const;
