@@ -136,8 +136,9 @@ CommandResult MarkBlock(SharedState& shared, EditorState& editor) {
   editor.BlockTable.fill(0);
   editor.BlockCount = 1;
   std::string text = editor.CurrentText;
-  // The block's slot of the line under the cursor takes its copy when the line is reached.
-  editor.BlockTable[1] = shared.store.StoreString(text);
+  // The block's slot of a line takes the line's handle when the line is reached: stored lines never change
+  // (every edit stores a fresh copy), so the block is a snapshot without a copy of its own.
+  editor.BlockTable[1] = editor.LineTable[static_cast<std::size_t>(editor.CurrentLine)];
   for (;;) {
     ShowMarked(shared, editor, text);
     const Key key = WaitKey();
@@ -156,7 +157,8 @@ CommandResult MarkBlock(SharedState& shared, EditorState& editor) {
         ScrollTextUp(editor);
         marking.startRow = std::max(marking.startRow - 1, FirstDocumentRow);
       }
-      editor.BlockTable[static_cast<std::size_t>(editor.BlockCount)] = shared.store.StoreString(text);
+      editor.BlockTable[static_cast<std::size_t>(editor.BlockCount)] =
+          editor.LineTable[static_cast<std::size_t>(editor.CurrentLine)];
     } else if (code == dos::Up && editor.BlockCount > 1) {
       editor.BlockTable[static_cast<std::size_t>(editor.BlockCount)] = 0;
       --editor.BlockCount;

@@ -18,7 +18,8 @@ constexpr int FirstDocumentRow = 3, LastDocumentRow = 25, DocumentRows = LastDoc
 
 struct EditorState {
   // Slot n holds the handle of document line n (0: no text, which reads as an empty line); slot 0 is unused.
-  std::array<Handle, MaxDocumentLines + 1> LineTable{};
+  using Lines = std::array<Handle, MaxDocumentLines + 1>;
+  Lines LineTable{};
   int EndLine = 0;      // one past the document's last line
   int CurrentLine = 1;  // the line being edited, 1 to 4000
   int CursorRow = FirstDocumentRow;

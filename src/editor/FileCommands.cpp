@@ -93,16 +93,22 @@ CommandResult LoadFile(SharedState& shared, EditorState& editor) {
     ClosingRedisplay(shared, editor);
     return std::nullopt;
   }
+  // The old lines become dead copies the store takes back when it needs room; they are kept until the new
+  // file has been read, which happens before anything of it is stored, so a read failure gives them back.
+  const EditorState::Lines oldLines = editor.LineTable;
+  const int oldEndLine = editor.EndLine;
+  const std::string oldName = editor.DocumentName;
   editor.DocumentName = name;
   editor.LineTable.fill(0);
-  shared.store.ResetStringStore();
   editor.EndLine = 1;
   try {
     LoadLines(shared, editor, editor.DocumentName);
   } catch (const Failure& failure) {
-    // The file opened but could not be read: nothing of it was stored, and the old document is gone.
-    ShowEditorFailure(shared, failure.number(), editor.DocumentName);
-    editor.DocumentName.clear();
+    // The file opened but could not be read: the document is the one it was.
+    editor.LineTable = oldLines;
+    editor.EndLine = oldEndLine;
+    editor.DocumentName = oldName;
+    ShowEditorFailure(shared, failure.number(), name);
     ClosingRedisplay(shared, editor);
   }
   return std::nullopt;

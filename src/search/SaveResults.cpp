@@ -154,6 +154,9 @@ std::string ReadWholeFile(std::string_view name) {
 }
 
 // Writes the copy straight into the target, as the user asked, where a copy beside it cannot replace it.
+// The errors of a directory where no new file may be made, as against a disk that is full.
+bool DirectoryRefusesNewFiles(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
 bool SaveInPlace(const SaveTarget& target) {
   return CopyFile(WorkFileName, target.path) == 0 && SyncFile(target.path);
 }
@@ -171,14 +174,18 @@ bool SaveWorkFileAs(std::string_view name) {
   // Saving the work file onto itself: it already is the copy, with its own date and time.
   if (target->path.empty()) return true;
   if (target->otherLinks) return SaveInPlace(*target);
+  errno = 0;
   const auto temporary = CreateTemporaryBeside(*target);
-  if (!temporary) return SaveInPlace(*target);
+  // Only a directory that refuses new files sends the copy in place: a full disk must not cut the target.
+  if (!temporary) return DirectoryRefusesNewFiles(errno) && SaveInPlace(*target);
   // CopyFile gives the copy the work file's modification time; the rename keeps it.
   const bool copied = CopyFile(WorkFileName, *temporary) == 0 && SyncFile(*temporary);
+  errno = 0;
   if (copied && std::rename(temporary->c_str(), target->path.c_str()) == 0) return true;
+  const int renameError = errno;
   unlink(temporary->c_str());
   // A complete copy that cannot be renamed into place (the target is a mount point, say) goes in place.
-  return copied && SaveInPlace(*target);
+  return copied && (renameError == EXDEV || renameError == EBUSY) && SaveInPlace(*target);
 }
 
 // The work file is read whole before the target is opened: merging it into itself appends one copy and ends,
