@@ -8,8 +8,11 @@
 
 namespace sd {
 
-// "Cannot find file NAME" for failure 53, "  Error #  N  " for any other; waits for a key, then restores the
-// screen.
+// "Cannot find file NAME" for failure 53, "  Error #  N  " for any other.
+std::string EditorFailureMessage(int failureNumber, const std::string& name);
+// The window with the message, the screen under it saved into ScreenBuffer2; the caller waits for the key.
+void DrawEditorFailure(SharedState& shared, const std::string& message);
+// The window for the failure; waits for a key, then restores the screen.
 void ShowEditorFailure(SharedState& shared, int failureNumber, const std::string& name);
 
 }  // namespace sd

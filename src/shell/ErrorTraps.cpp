@@ -3,6 +3,8 @@
 
 #include "console/Console.h"
 #include "services/Failure.h"
+#include "editor/EditorFailureWindow.h"
+#include "services/Text.h"
 #include "shell/Startup.h"
 
 namespace sd {
@@ -14,31 +16,20 @@ std::string ShellTrapMessage(int failureNumber) {
     case OutOfMemory:
       return "   Not enough RAM Memory available";
     default:
-      return "          Error # " + std::string(" ") + std::to_string(failureNumber) + "  ";
+      return "          Error # " + FormatNumber(failureNumber) + "  ";
   }
-}
-
-std::string EditorTrapMessage(int failureNumber) {
-  if (failureNumber == OutOfMemory) return "       Not enough RAM Memory available";
-  return "  Error # " + std::string(" ") + std::to_string(failureNumber) + "  ";
 }
 
 Next EditorTrap(Program& program, int failureNumber) {
   ProgramState& state = program.state;
-  SaveScreen(state.ScreenBuffer2);
-  const ColourScheme& c = state.settings.colours;
-  DrawWindow(15, 8, 65, 10, "", 2, 2, c.MenuBg, c.MenuFg);
-  Beep();
-  SetColours(c.MenuBg, c.MenuFg);
+  DrawEditorFailure(state, failureNumber == OutOfMemory ? "       Not enough RAM Memory available"
+                                                        : EditorFailureMessage(failureNumber, state.editor.DocumentName));
+  WaitKey();
   if (failureNumber == FileNotFound) {
-    WriteAt(9, 17, "Cannot find file " + state.editor.DocumentName, c.MenuBg, c.MenuFg);
-    WaitKey();
     RestoreScreen(state.ScreenBuffer2);
     // The editor's entry discards the state and releases the store.
     return {Place::Editor, 0, ""};
   }
-  WriteAt(9, 17, EditorTrapMessage(failureNumber), c.MenuBg, c.MenuFg);
-  WaitKey();
   state.store.ReleaseStringStore();
   return {Place::Startup};
 }

@@ -13,9 +13,6 @@ std::string ShellTrapMessage(int failureNumber);
 
 Next ShellTrap(Program& program, int failureNumber);
 
-// The message of the editor's error window for a failure number other than 53.
-std::string EditorTrapMessage(int failureNumber);
-
 // The editor's trap: a file not found starts the editor afresh with an empty document, any other failure
 // restarts the program.
 Next EditorTrap(Program& program, int failureNumber);
