@@ -63,11 +63,6 @@ std::string CommandLabel(const std::string& externalCommand) {
   return label + " ";
 }
 
-std::string EntryValue(const ProgramState& state, int menu, int item) {
-  const MenuEntry& entry = PullDowns[menu].entries[item - 1];
-  return entry.value != nullptr ? entry.value(state.settings) : std::string{};
-}
-
 int NeighbourMenu(int menu, int step) { return (menu + step + MenuCount) % MenuCount; }
 
 Key ShowQuickHelp(ProgramState& state) {

@@ -36,8 +36,6 @@ struct PullDown {
 // The five menus in the order of the menu bar (the table lives with the entries' actions).
 extern const std::array<PullDown, MenuCount> PullDowns;
 
-// The current value written behind an entry (1-based), or "" for entries without one.
-std::string EntryValue(const ProgramState& state, int menu, int item);
 // The first 19 characters of the external command with trailing spaces removed, then one space.
 std::string CommandLabel(const std::string& externalCommand);
 // The menu left or right of `menu` in the ring Search, File, Print, Options, Run-Programs.
