@@ -2,6 +2,7 @@
 #include "search/BookFile.h"
 
 #include <algorithm>
+#include <memory>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,10 +15,6 @@
 namespace sd {
 
 namespace {
-
-char LineEndOf(std::string_view data) {
-  return data.find('\r') == std::string_view::npos && data.find('\n') != std::string_view::npos ? '\n' : '\r';
-}
 
 // Applies the case mode to the bytes and, at the end of the file, closes the last line; the new length.
 std::size_t Prepare(char* bytes, std::size_t got, int caseMode, bool endOfFile, char lineEnd) {
@@ -34,37 +31,52 @@ std::size_t Prepare(char* bytes, std::size_t got, int caseMode, bool endOfFile, 
 
 bool BookFile::open(const std::string& name) {
   close();
-  const auto path = ResolveExisting(name);
-  if (!path) return false;
   // Only a regular file is a book: a directory, FIFO or device of that name is a book that is not there.
-  fd_ = OpenRegularFile(*path, O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return false;
   struct stat info {};
-  errno = 0;
-  if (::fstat(fd_, &info) != 0) RaiseErrno(errno ? errno : EIO);
+  fd_ = OpenExistingForReading(name, info);
+  if (fd_ < 0) return false;
   size_ = info.st_size;
   return true;
 }
 
 std::string_view BookFile::chunkAt(off_t offset, int caseMode, bool& last) {
+  const bool inWindow = windowLoaded_ && offset >= windowStart_ &&
+                        (windowAtEnd_ || offset + ChunkBytes <= windowStart_ + static_cast<off_t>(windowData_));
+  if (!inWindow) loadWindow(offset, caseMode);
+  const std::size_t from = std::min(static_cast<std::size_t>(offset - windowStart_), windowData_);
+  const std::size_t got = std::min<std::size_t>(ChunkBytes, windowData_ - from);
+  last = windowAtEnd_ && from + got >= windowData_;
+  return {window_.data() + from, last ? windowBytes_ - from : got};
+}
+
+void BookFile::loadWindow(off_t offset, int caseMode) {
+  char* bytes = window_.reserve(WindowBytes + 1);
+  const std::size_t got = read(bytes, WindowBytes, offset);
+  if (offset == 0) lineEnd_ = wholeFileLineEnd({bytes, got});
+  windowStart_ = offset;
+  windowData_ = got;
+  windowAtEnd_ = got < WindowBytes || offset + static_cast<off_t>(got) >= size_;
+  windowBytes_ = Prepare(bytes, got, caseMode, windowAtEnd_, lineEnd_);
+  windowLoaded_ = true;
+}
+
+// A CR in the first window settles it; without one, the rest of the file is looked through for a CR (a file
+// prepared on Unix, or an odd one) before its lines are taken as ended by LF.
+char BookFile::wholeFileLineEnd(std::string_view firstWindow) {
+  if (firstWindow.find('\r') != std::string_view::npos) return '\r';
+  bool lineFeed = firstWindow.find('\n') != std::string_view::npos;
   if (size_ <= WholeFileLimit) {
-    if (offset == 0) {
-      char* bytes = wholeFile_.reserve(static_cast<std::size_t>(size_) + 1);
-      const std::size_t got = read(bytes, static_cast<std::size_t>(size_), 0);
-      lineEnd_ = LineEndOf({bytes, got});
-      loaded_ = Prepare(bytes, got, caseMode, true, lineEnd_);
-      loadedData_ = std::min<std::size_t>(loaded_, static_cast<std::size_t>(size_));
+    const auto buffer = std::make_unique_for_overwrite<char[]>(WindowBytes);
+    for (off_t at = static_cast<off_t>(firstWindow.size()); at < size_;) {
+      const std::size_t got = read(buffer.get(), WindowBytes, at);
+      if (got == 0) break;
+      const std::string_view more(buffer.get(), got);
+      if (more.find('\r') != std::string_view::npos) return '\r';
+      lineFeed = lineFeed || more.find('\n') != std::string_view::npos;
+      at += static_cast<off_t>(got);
     }
-    const std::size_t from = std::min(static_cast<std::size_t>(offset), loadedData_);
-    const std::size_t got = std::min<std::size_t>(ChunkBytes, loadedData_ - from);
-    last = from + got >= loadedData_;
-    return {wholeFile_.data() + from, last ? loaded_ - from : got};
   }
-  char* bytes = oneChunk_.reserve(ChunkBytes + 1);
-  const std::size_t got = read(bytes, ChunkBytes, offset);
-  if (offset == 0) lineEnd_ = LineEndOf({bytes, got});
-  last = offset + static_cast<off_t>(got) >= size_;
-  return {bytes, Prepare(bytes, got, caseMode, last, lineEnd_)};
+  return lineFeed ? '\n' : '\r';
 }
 
 void BookFile::close() {

@@ -12,7 +12,7 @@ namespace sd {
 
 constexpr int ChunkBytes = 27000;
 
-// Memory for a book's bytes, kept by the scan from book to book so that it is allocated and touched once.
+// Memory for the bytes of a book, kept by the scan from book to book so that it is allocated and touched once.
 class ByteBuffer {
  public:
   char* reserve(std::size_t bytes) {
@@ -32,7 +32,7 @@ class ByteBuffer {
 // The open book file, closed on every way out of the book, and its chunks.
 class BookFile {
  public:
-  BookFile(ByteBuffer& wholeFile, ByteBuffer& oneChunk) : wholeFile_(wholeFile), oneChunk_(oneChunk) {}
+  explicit BookFile(ByteBuffer& window) : window_(window) {}
   ~BookFile() { close(); }
   BookFile(const BookFile&) = delete;
   BookFile& operator=(const BookFile&) = delete;
@@ -45,25 +45,30 @@ class BookFile {
   // The chunk of up to 27,000 bytes at `offset`, with the case mode applied; `last` tells whether it reaches
   // the end of the file. The file's last line ends at the end of the data unless a line end ends it, also
   // after a lone LF in a CR LF file: the last chunk then has a line end added.
-  // A book file (a few hundred kilobytes) is read and turned whole at its first chunk, so its chunks are views
-  // that cost no system call and no copy; a very large file is read chunk by chunk.
+  // The file is read a window of several chunks at a time, so most chunks are views that cost no system
+  // call; the window is small enough to stay in the processor's cache while it is scanned.
   std::string_view chunkAt(off_t offset, int caseMode, bool& last);
 
-  // The character that ends a line: CR, or LF in a file that holds no CR at all (as far as its first read
-  // shows: the whole of any book file).
+  // The character that ends a line: CR, or LF in a file that holds no CR at all (a book file is looked at
+  // whole for that; a file over 8 MB as far as its first window shows).
   char lineEnd() const { return lineEnd_; }
 
  private:
   void close();
+  void loadWindow(off_t offset, int caseMode);
+  char wholeFileLineEnd(std::string_view firstWindow);
   std::size_t read(char* buffer, std::size_t count, off_t offset);
 
+  static constexpr std::size_t WindowBytes = 4 * ChunkBytes;
   static constexpr off_t WholeFileLimit = 8 << 20;
-  ByteBuffer& wholeFile_;
-  ByteBuffer& oneChunk_;
+  ByteBuffer& window_;
   int fd_ = -1;
   off_t size_ = 0;
-  std::size_t loaded_ = 0;      // bytes in the whole-file buffer, a closing CR included
-  std::size_t loadedData_ = 0;  // of which read from the file
+  bool windowLoaded_ = false;
+  off_t windowStart_ = 0;       // the file offset of the window's first byte
+  std::size_t windowData_ = 0;  // bytes of the window read from the file
+  std::size_t windowBytes_ = 0; // of which a closing line end added at the end of the file
+  bool windowAtEnd_ = false;    // the window reaches the end of the file
   char lineEnd_ = '\r';
 };
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "search/SubstringSearch.h"
 
@@ -54,15 +55,19 @@ class ChunkOccurrences {
   // True when one of the patterns lies wholly within [start, end) of the chunk.
   bool anyWithin(std::size_t start, std::size_t end) {
     for (Pair& pair : pairs_) {
-      // The remembered occurrence is the first at or after `start` when it was looked for from `start` or
-      // before and lies at or after `start` (or there was none).
-      if (pair.at == Unsearched || start < pair.from || (pair.at != None && pair.at < start)) {
-        pair.from = start;
-        pair.at = pair.finder.find(chunk_, start);
-      }
+      refresh(pair, start);
       if (pair.at != None && pair.at + pair.finder.length() <= end) return true;
     }
     return false;
+  }
+  // Where the first occurrence of any pattern at or after `start` begins; npos when there is none.
+  std::size_t firstFrom(std::size_t start) {
+    std::size_t first = None;
+    for (Pair& pair : pairs_) {
+      refresh(pair, start);
+      first = std::min(first, pair.at);
+    }
+    return first;
   }
 
  private:
@@ -73,6 +78,15 @@ class ChunkOccurrences {
     std::size_t from = 0;
     std::size_t at = Unsearched;
   };
+  // The remembered occurrence is the first at or after `start` when it was looked for from `start` or before
+  // and lies at or after `start` (or there was none).
+  void refresh(Pair& pair, std::size_t start) {
+    if (pair.at == Unsearched || start < pair.from || (pair.at != None && pair.at < start)) {
+      pair.from = start;
+      pair.at = pair.finder.find(chunk_, start);
+    }
+  }
+
   std::string_view chunk_;
   std::vector<Pair> pairs_;
 };
@@ -88,7 +102,7 @@ class Scan {
       if (book < 1 || book > BookCount) return ScanEnd::BackToMainScreen;
       const std::string fileName = BookFileName(c_.settings.dataDrive, book);
       const std::string name = ShortName(BookName(c_.store, c_.books, book));
-      BookFile file(wholeFile_, oneChunk_);
+      BookFile file(window_);
       // Giving up on a missing book ends the search as Esc at a pause does: with what was found so far.
       while (!file.open(fileName))
         if (!view_.bookMissing(name)) return Abort();
@@ -205,10 +219,35 @@ class Scan {
     }
   }
 
+  // The last `character` before `end`; npos when there is none. (memrchr: a verse is searched backwards for
+  // its line end at every jump.)
+  static std::size_t LastBefore(std::string_view chunk, char character, std::size_t end) {
+    const void* found = ::memrchr(chunk.data(), character, end);
+    return found ? static_cast<const char*>(found) - chunk.data() : std::string_view::npos;
+  }
+
+  // The walk goes from line end to line end, a verse at a time. It may jump ahead to the last line end before
+  // the next occurrence of a pattern (or before the end of the chunk when there is none) where it would surely
+  // arrive there itself: the verses in between hold no occurrence. It surely arrives at a line end whose line
+  // holds a colon at least three characters before it, since from any earlier stop it finds that colon or an
+  // earlier one and then the first line end behind it. Elsewhere (an odd file) it walks on verse by verse.
+  static std::size_t JumpTarget(std::string_view chunk, std::size_t walk, std::size_t nextOccurrence,
+                                char lineEnd) {
+    const std::size_t before = std::min(nextOccurrence, chunk.size());
+    if (before <= walk + 1) return walk;
+    const std::size_t target = LastBefore(chunk, lineEnd, before);
+    if (target == std::string_view::npos || target <= walk || target < 3) return walk;
+    const std::size_t previousEnd = LastBefore(chunk, lineEnd, target);
+    const std::size_t colon = chunk.find(':', previousEnd == std::string_view::npos ? 0 : previousEnd + 1);
+    return colon <= target - 3 ? target : walk;
+  }
+
   Step walkVerses(std::string_view chunk, int book, char lineEnd, std::size_t& carryStart) {
     std::size_t walk = 0;
     for (;;) {
       if (!view_.mayGoOn()) return Step::EndOfSearch;
+      // A verse starts at most three characters before the walk's place (its colon is behind it).
+      walk = JumpTarget(chunk, walk, occurrences_.firstFrom(walk >= 3 ? walk - 3 : 0), lineEnd);
       const std::size_t colon = chunk.find(':', walk);
       if (colon == std::string::npos) {
         carryStart = UnfinishedLineStart(chunk, book, lineEnd);
@@ -277,8 +316,7 @@ class Scan {
   std::vector<std::string> patterns_;  // the four patterns without repeats
   ChunkOccurrences occurrences_;
   bool patternsReady_ = false;
-  ByteBuffer wholeFile_;  // the current book's bytes
-  ByteBuffer oneChunk_;   // a chunk of a very large file
+  ByteBuffer window_;     // the bytes of the current book read so far
   std::string tidied_;    // a verse freed of a stray line feed
 };
 

@@ -17,7 +17,7 @@ namespace {
 // call (a stale ENOENT would turn a full disk into "file not found").
 void WriteWithLineEnd(std::FILE* file, std::string_view line) {
   errno = 0;
-  if (std::fwrite(line.data(), 1, line.size(), file) != line.size() || std::fputs("\r\n", file) == EOF)
+  if (fwrite_unlocked(line.data(), 1, line.size(), file) != line.size() || fwrite_unlocked("\r\n", 1, 2, file) != 2)
     RaiseErrno(errno ? errno : EIO);
 }
 
@@ -57,11 +57,22 @@ void AppendingFileSink::endFlush() {
   if (!flushed || !closed) RaiseErrno(error ? error : EIO);
 }
 
-void StreamSink::writeLine(std::string_view line) { WriteWithLineEnd(stream_, line); }
+void StreamSink::writeLine(std::string_view line) {
+  pending_.append(line).append("\r\n");
+  if (pending_.size() >= DrainBytes) drain();
+}
 
 void StreamSink::endFlush() {
+  drain();
   errno = 0;
   if (std::fflush(stream_) != 0) RaiseErrno(errno ? errno : EIO);
+}
+
+void StreamSink::drain() {
+  errno = 0;
+  const bool written = fwrite_unlocked(pending_.data(), 1, pending_.size(), stream_) == pending_.size();
+  pending_.clear();
+  if (!written) RaiseErrno(errno ? errno : EIO);
 }
 
 void DeleteWorkFile() {

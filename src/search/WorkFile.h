@@ -21,7 +21,9 @@ class AppendingFileSink : public ResultSink {
   std::FILE* file_ = nullptr;
 };
 
-// Writes flushed lines to an open stream (standard output for a batch search).
+// Writes flushed lines to an open stream (standard output for a batch search). The lines of a flush are
+// gathered and written to the stream together, so a line costs a copy and no call into the stream; a failed
+// write is raised by the writeLine or endFlush that makes it.
 class StreamSink : public ResultSink {
  public:
   explicit StreamSink(std::FILE* stream) : stream_(stream) {}
@@ -29,7 +31,10 @@ class StreamSink : public ResultSink {
   void endFlush() override;
 
  private:
+  void drain();
+  static constexpr std::size_t DrainBytes = 64 * 1024;
   std::FILE* stream_;
+  std::string pending_;
 };
 
 // Deletes the work file when it exists.

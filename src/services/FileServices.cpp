@@ -178,6 +178,34 @@ int OpenRegularFile(const std::string& path, int flags, unsigned mode) {
   return fd;
 }
 
+int OpenExistingForReading(std::string_view name, struct stat& info) {
+  auto path = LexicalPath(name);
+  if (!path) {
+    errno = ENOENT;
+    return -1;
+  }
+  // A name found as typed resolves to itself: every component exists as typed.
+  if (stat(path->c_str(), &info) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return -1;
+    *path = MatchExistingCase(*path);
+    if (stat(path->c_str(), &info) != 0) return -1;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    errno = EINVAL;
+    return -1;
+  }
+  // O_NONBLOCK in case the name changes between the stat and the open; it does nothing to a regular file
+  // read, so it stays.
+  const int fd = OpenRetrying(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
 bool IsExecutableFile(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;

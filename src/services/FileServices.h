@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace sd {
 
@@ -27,6 +28,12 @@ std::optional<std::string> ResolveForCreate(std::string_view name);
 // never waits: a FIFO, a device or a directory of that name is refused before it could block the program.
 // The descriptor, or -1 with errno set (EINVAL for a file that is not a regular file).
 int OpenRegularFile(const std::string& path, int flags, unsigned mode = 0666);
+
+// Opens an existing regular file by its DOS name for reading, as ResolveExisting and OpenRegularFile would,
+// with fewer system calls (a scan opens 66 files in a few milliseconds): the name as typed is tried first and
+// resolved for case only when it is not found. `info` receives the open file's status. The descriptor, or -1
+// with errno set.
+int OpenExistingForReading(std::string_view name, struct stat& info);
 
 // -1 when the file can be opened for reading and is a regular file (a directory, FIFO or device does not
 // count), else 0.

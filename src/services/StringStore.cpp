@@ -53,7 +53,10 @@ int FarStringStore::AddStoreBlock() {
 }
 
 FarStringStore::Block* FarStringStore::roomFor(int recordBytes) {
+  // The newest block first: the others filled up before it was added, so records go on in order and a run
+  // of stores does not look through every full block each time.
   const auto firstWithRoom = [&]() -> Block* {
+    if (!blocks_.empty() && blocks_.back().freeBytes >= recordBytes) return &blocks_.back();
     for (Block& block : blocks_)
       if (block.freeBytes >= recordBytes) return &block;
     return nullptr;

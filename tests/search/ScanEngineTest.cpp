@@ -6,6 +6,8 @@
 
 #include "harness/Harness.h"
 #include "search/ScanEngine.h"
+#include "search/BookFile.h"
+#include "services/FileServices.h"
 #include "search/SearchInput.h"
 #include "search/SearchFixtures.h"
 
@@ -440,6 +442,53 @@ TEST_F(ScanEngineTest, AnLfOnlyBookFindsWhatItsCrLfTwinFinds) {
       EXPECT_EQ(lf.foundCount, twin.foundCount) << searchString;
       EXPECT_EQ(lf.lines, twin.lines) << searchString;
     }
+  }
+}
+
+TEST_F(ScanEngineTest, TheLineEndIsTheFileWholesNotItsFirstReads) {
+  std::string lfLines;
+  while (lfLines.size() < 6u * ChunkBytes) lfLines += VerseLine(1, 1, "plain words of a file prepared on Unix") + "\n";
+  const struct {
+    std::string bytes;
+    char lineEnd;
+    const char* what;
+  } cases[] = {
+      {lfLines, '\n', "LF alone, longer than what is read at once"},
+      {lfLines + BookText({VerseLine(1, 2, "a CR LF line far into the file")}), '\r', "a CR only far into the file"},
+      {std::string(6 * ChunkBytes, 'q') + "\n", '\n', "one LF at the very end"},
+      {std::string(6 * ChunkBytes, 'q'), '\r', "no line end at all"},
+  };
+  for (const auto& c : cases) {
+    WriteBookBytes(2, c.bytes);
+    ByteBuffer window;
+    BookFile file(window);
+    ASSERT_TRUE(file.open(BookFileOf(2))) << c.what;
+    bool last = false;
+    const std::string_view first = file.chunkAt(0, CaseMixed, last);
+    EXPECT_EQ(first.size(), static_cast<std::size_t>(ChunkBytes)) << c.what;
+    EXPECT_FALSE(last) << c.what;
+    EXPECT_EQ(file.lineEnd(), c.lineEnd) << c.what;
+  }
+}
+
+TEST_F(ScanEngineTest, ChunksAnywhereInTheFileAreItsBytesWithTheCaseModeApplied) {
+  std::mt19937 random(7);
+  std::string bytes(9 * ChunkBytes + 4321, '\0');
+  for (char& byte : bytes) byte = "abcXYZ \r\n:0123"[random() % 16];
+  bytes.back() = '\r';
+  WriteBookBytes(2, bytes);
+  std::string upper = bytes;
+  UpperCaseInPlace(upper);
+  ByteBuffer window;
+  BookFile file(window);
+  ASSERT_TRUE(file.open(BookFileOf(2)));
+  // Forward in uneven steps, as carried lines make them, and past every window.
+  for (off_t offset = 0; offset < static_cast<off_t>(bytes.size()); offset += ChunkBytes - (offset % 977)) {
+    bool last = false;
+    const std::string_view chunk = file.chunkAt(offset, CaseUpper, last);
+    const std::size_t expected = std::min<std::size_t>(ChunkBytes, bytes.size() - offset);
+    ASSERT_EQ(chunk, std::string_view(upper).substr(offset, expected)) << offset;
+    EXPECT_EQ(last, offset + static_cast<off_t>(expected) == static_cast<off_t>(bytes.size())) << offset;
   }
 }
 
