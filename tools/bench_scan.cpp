@@ -7,6 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -127,6 +131,38 @@ void BM_ScanAllBooks(benchmark::State& state, const char* searchString, int case
   state.SetBytesProcessed(state.iterations() * desk.bookBytes);
   state.counters["verses"] = found;
 }
+
+// The floor under every scan: the 66 files read from the page cache through a window of the scan's size,
+// each byte looked at once (memchr for a byte no book holds), with no matching and no results.
+void BM_ReadAllBooks(benchmark::State& state) {
+  const Desk& desk = TheDesk();
+  if (!desk.problem.empty()) {
+    state.SkipWithError(desk.problem.c_str());
+    return;
+  }
+  std::vector<char> window(4 * ChunkBytes);
+  std::size_t seen = 0;
+  for (auto _ : state) {
+    for (int book = 1; book <= BookCount; ++book) {
+      const fs::path file = desk.directory / ("BOOK" + BookNumberText(book));
+      const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) {
+        state.SkipWithError("a book file cannot be opened");
+        return;
+      }
+      for (off_t at = 0;;) {
+        const ssize_t got = ::pread(fd, window.data(), window.size(), at);
+        if (got <= 0) break;
+        seen += std::memchr(window.data(), '\x7f', static_cast<std::size_t>(got)) != nullptr;
+        at += got;
+      }
+      ::close(fd);
+    }
+  }
+  benchmark::DoNotOptimize(seen);
+  state.SetBytesProcessed(state.iterations() * desk.bookBytes);
+}
+BENCHMARK(BM_ReadAllBooks)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_ScanAllBooks, rare_word_Mahershalalhashbaz, "Mahershalalhashbaz", CaseMixed)
     ->Unit(benchmark::kMillisecond);

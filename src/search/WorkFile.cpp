@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <utility>
 
 #include "services/Failure.h"
 #include "services/FileServices.h"
@@ -58,8 +60,20 @@ void AppendingFileSink::endFlush() {
 }
 
 void StreamSink::writeLine(std::string_view line) {
-  pending_.append(line).append("\r\n");
-  if (pending_.size() >= DrainBytes) drain();
+  if (!pending_) pending_ = std::make_unique_for_overwrite<char[]>(PendingBytes);
+  // A line longer than the room (never a result line) goes out after what was gathered.
+  if (line.size() + 2 > PendingBytes - pendingBytes_) {
+    drain();
+    if (line.size() + 2 > PendingBytes) {
+      WriteWithLineEnd(stream_, line);
+      return;
+    }
+  }
+  std::memcpy(pending_.get() + pendingBytes_, line.data(), line.size());
+  pendingBytes_ += line.size();
+  pending_[pendingBytes_++] = '\r';
+  pending_[pendingBytes_++] = '\n';
+  if (pendingBytes_ >= DrainBytes) drain();
 }
 
 void StreamSink::endFlush() {
@@ -70,8 +84,8 @@ void StreamSink::endFlush() {
 
 void StreamSink::drain() {
   errno = 0;
-  const bool written = fwrite_unlocked(pending_.data(), 1, pending_.size(), stream_) == pending_.size();
-  pending_.clear();
+  const std::size_t bytes = std::exchange(pendingBytes_, 0);
+  const bool written = bytes == 0 || fwrite_unlocked(pending_.get(), 1, bytes, stream_) == bytes;
   if (!written) RaiseErrno(errno ? errno : EIO);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "search/ScanEngine.h"
@@ -32,9 +33,12 @@ class StreamSink : public ResultSink {
 
  private:
   void drain();
+  // Room for a full drain and the longest line a store record can give, with its line end.
   static constexpr std::size_t DrainBytes = 64 * 1024;
+  static constexpr std::size_t PendingBytes = DrainBytes + 1024;
   std::FILE* stream_;
-  std::string pending_;
+  std::unique_ptr<char[]> pending_;
+  std::size_t pendingBytes_ = 0;
 };
 
 // Deletes the work file when it exists.
