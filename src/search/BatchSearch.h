@@ -67,8 +67,8 @@ std::string VisibleText(std::string_view text);
 int RunBatchSearch(const BatchRequest& request, std::FILE* out, std::FILE* err);
 
 // A scan without a screen: drive C stands for the drive directory (when one is given) from then on, every
-// book of `books` is looked for before the first is read, and `scan` runs on a fresh search state with
-// standard output as its sink. Failures reading a book or writing `out` become a message on `err` and status 1.
+// book of `books` is looked for before the first is read, and `scan` runs on a fresh search state with `out`
+// as its sink. Failures reading a book or writing `out` become a message on `err` and status 1.
 int RunBatchScan(const std::string& driveDirectory, int caseMode, const std::vector<int>& books, std::FILE* out,
                  std::FILE* err, const std::function<void(ScanContext&)>& scan);
 

@@ -60,6 +60,7 @@ std::string UsageText() {
          "after the same requests in the chapter-and-verse form (CR LF line ends).\n"
          "  REFERENCE        one argument each: 43:3:16 (book number), \"John 3:16-17\", \"1 John 4:8\";\n"
          "                   names in any case, or a prefix that only one book begins with (\"Ps\", \"Rev\")\n"
+         "  --case, --drive-dir  as for the batch search\n"
          "Exit status: 0 done, 1 a book file missing or unreadable, 2 bad arguments.\n";
 }
 
