@@ -7,6 +7,7 @@
 #include "console/Console.h"
 #include "console/CursesTerminal.h"
 #include "console/TerminalRestore.h"
+#include "search/BatchLookup.h"
 #include "search/BatchSearch.h"
 #include "services/Clock.h"
 #include "shell/CommandLine.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     case CommandLine::Action::BatchSearch:
       // No terminal: the batch search runs with its output redirected and never starts the screen.
       return BatchSearchCommand(commandLine.batchArguments, UsageText());
+    case CommandLine::Action::BatchLookup:
+      return BatchLookupCommand(commandLine.batchArguments, UsageText());
     case CommandLine::Action::Run:
       break;
   }

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "console/FieldCharacters.h"
@@ -33,8 +34,8 @@ std::optional<int> CaseModeFrom(const std::string& text) {
 }
 
 // Where drive C's book files are looked for, for messages.
-std::string DataDirectoryText(const BatchRequest& request) {
-  if (!request.driveDirectory.empty()) return request.driveDirectory;
+std::string DataDirectoryText(const std::string& driveDirectory) {
+  if (!driveDirectory.empty()) return driveDirectory;
   const std::optional<std::string> directory = DriveDirectory('C');
   std::error_code error;
   if (directory && !directory->empty()) return std::filesystem::absolute(*directory, error).string();
@@ -136,15 +137,13 @@ std::string VisibleText(std::string_view text) {
   return shown;
 }
 
-BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments) {
-  BatchArguments result;
-  BatchRequest request;
-  std::vector<std::string> positional;
+BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
+  BatchOptions options;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (optionsEnded || argument.rfind("--", 0) != 0) {
-      positional.push_back(argument);
+      options.positional.push_back(argument);
       continue;
     }
     if (argument == "--") {
@@ -152,15 +151,15 @@ BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments) {
       continue;
     }
     if (argument == "--help") {
-      result.help = true;
-      return result;
+      options.help = true;
+      return options;
     }
     // "--name value" or "--name=value".
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
     if (name != "--case" && name != "--drive-dir") {
-      result.error = "unknown option " + argument;
-      return result;
+      options.error = "unknown option " + argument;
+      return options;
     }
     std::string value;
     if (equals != std::string::npos) {
@@ -168,27 +167,43 @@ BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments) {
     } else if (i + 1 < arguments.size()) {
       value = arguments[++i];
     } else {
-      result.error = name + " needs a value";
-      return result;
+      options.error = name + " needs a value";
+      return options;
     }
     if (name == "--case") {
       const std::optional<int> mode = CaseModeFrom(value);
       if (!mode) {
-        result.error = "--case takes 1 (Case Sensitive), 2 (UPPER CASE), 3 (lower case) or 4 (Mixed Case), not \"" +
-                       value + "\"";
-        return result;
+        options.error = "--case takes 1 (Case Sensitive), 2 (UPPER CASE), 3 (lower case) or 4 (Mixed Case), not \"" +
+                        value + "\"";
+        return options;
       }
-      request.caseMode = *mode;
+      options.caseMode = *mode;
     } else {
       if (value.empty()) {
-        result.error = "--drive-dir needs a directory";
-        return result;
+        options.error = "--drive-dir needs a directory";
+        return options;
       }
       std::error_code error;
       const std::filesystem::path absolute = std::filesystem::absolute(value, error);
-      request.driveDirectory = error ? value : absolute.lexically_normal().string();
+      options.driveDirectory = error ? value : absolute.lexically_normal().string();
     }
   }
+  return options;
+}
+
+BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments) {
+  BatchArguments result;
+  BatchOptions options = ParseBatchOptions(arguments);
+  result.help = options.help;
+  if (options.help) return result;
+  if (!options.error.empty()) {
+    result.error = options.error;
+    return result;
+  }
+  BatchRequest request;
+  request.caseMode = options.caseMode;
+  request.driveDirectory = options.driveDirectory;
+  const std::vector<std::string>& positional = options.positional;
 
   if (positional.size() < 2) {
     result.error = positional.empty() ? "--search needs the books and the search string"
@@ -236,57 +251,49 @@ BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments) {
   return result;
 }
 
-int RunBatchSearch(const BatchRequest& request, std::FILE* out, std::FILE* err) {
-  const std::string dataDirectory = DataDirectoryText(request);
+int RunBatchScan(const std::string& driveDirectory, int caseMode, const std::vector<int>& books, std::FILE* out,
+                 std::FILE* err, const std::function<void(ScanContext&)>& scan) {
+  const std::string dataDirectory = DataDirectoryText(driveDirectory);
   // For messages: a directory name can hold any byte.
   const std::string directory = VisibleText(dataDirectory);
-  if (!request.driveDirectory.empty()) {
+  if (!driveDirectory.empty()) {
     std::error_code error;
-    if (!std::filesystem::is_directory(request.driveDirectory, error)) {
+    if (!std::filesystem::is_directory(driveDirectory, error)) {
       std::fprintf(err, "scroll-desk: the book directory %s does not exist or is not a directory\n", directory.c_str());
       return BatchBookFileMissing;
     }
     // Drive C stands for the directory, as SCROLLDESK_DRIVE_C would make it.
-    ::setenv("SCROLLDESK_DRIVE_C", request.driveDirectory.c_str(), 1);
+    ::setenv("SCROLLDESK_DRIVE_C", driveDirectory.c_str(), 1);
   }
 
   Settings settings;
-  settings.caseMode = request.caseMode;
+  settings.caseMode = caseMode;
   settings.searchDisplay = 1;
   settings.dataDrive = "C:";
 
   FarStringStore store;
-  BookTable books;
-  LoadBookTable(store, books);
+  BookTable bookTable;
+  LoadBookTable(store, bookTable);
   // Every book file is looked for before the first is read, so a missing one leaves nothing on the output.
   const std::array<bool, BookCount + 1> present = BooksPresent(dataDirectory, settings.dataDrive);
-  const int step = std::max(1, request.books.bookStep);
-  for (int book = request.books.firstBook; book <= request.books.lastBook; book += step) {
+  for (const int book : books) {
     if (present[book]) continue;
     std::fprintf(err, "scroll-desk: the book file BOOK%s (%s) is not in %s\n", BookNumberText(book).c_str(),
-                 ShortName(BookName(store, books, book)).c_str(), directory.c_str());
+                 ShortName(BookName(store, bookTable, book)).c_str(), directory.c_str());
     return BatchBookFileMissing;
   }
 
   SearchState search;
-  search.FirstBook = request.books.firstBook;
-  search.LastBook = request.books.lastBook;
-  search.BookStep = request.books.bookStep;
-  search.Pattern1 = request.patterns.pattern1;
-  search.Pattern2 = request.patterns.pattern2;
-  StartResults(search, 0);
-
   OutputSink sink(out);
   NullScanView view;
-  ScanContext context{search, store, books, settings, sink, view};
+  ScanContext context{search, store, bookTable, settings, sink, view};
   // The book table and the results are the store's owners: every flush hands the written lines back.
   store.SetLiveHandleMarker([&](LiveHandles& live) {
-    MarkLiveHandles(live, books);
+    MarkLiveHandles(live, bookTable);
     MarkLiveHandles(live, search);
   });
   try {
-    // Without keys the scan can neither be aborted nor leave early: the books were checked above.
-    if (ScanBooks(context) != ScanEnd::BackToMainScreen) FlushResults(context);
+    scan(context);
   } catch (const Failure& failure) {
     if (sink.failed) {
       std::fprintf(err, "scroll-desk: cannot write the results to standard output (failure %d)\n", failure.number());
@@ -303,19 +310,41 @@ int RunBatchSearch(const BatchRequest& request, std::FILE* out, std::FILE* err) 
   return BatchDone;
 }
 
-int BatchSearchCommand(const std::vector<std::string>& arguments, const std::string& usage) {
-  const BatchArguments parsed = ParseBatchArguments(arguments);
-  if (parsed.help) {
+int RunBatchSearch(const BatchRequest& request, std::FILE* out, std::FILE* err) {
+  std::vector<int> books;
+  for (int book = request.books.firstBook; book <= request.books.lastBook; book += std::max(1, request.books.bookStep))
+    books.push_back(book);
+  return RunBatchScan(request.driveDirectory, request.caseMode, books, out, err, [&](ScanContext& context) {
+    SearchState& search = context.search;
+    search.FirstBook = request.books.firstBook;
+    search.LastBook = request.books.lastBook;
+    search.BookStep = request.books.bookStep;
+    search.Pattern1 = request.patterns.pattern1;
+    search.Pattern2 = request.patterns.pattern2;
+    StartResults(search, 0);
+    // Without keys the scan can neither be aborted nor leave early: the books were checked before.
+    if (ScanBooks(context) != ScanEnd::BackToMainScreen) FlushResults(context);
+  });
+}
+
+int BatchCommand(const std::string& error, bool help, const std::string& usage, const std::function<int()>& run) {
+  if (help) {
     std::fputs(usage.c_str(), stdout);
     return BatchDone;
   }
-  if (!parsed.request) {
-    std::fprintf(stderr, "scroll-desk: %s\n\n%s", VisibleText(parsed.error).c_str(), usage.c_str());
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s\n%s", error.c_str(), usage.c_str());
     return BatchBadArguments;
   }
   // Whole flushes go out in one write; the stream is still flushed at the end of every flush.
   std::setvbuf(stdout, nullptr, _IOFBF, OutputBufferBytes);
-  return RunBatchSearch(*parsed.request, stdout, stderr);
+  return run();
+}
+
+int BatchSearchCommand(const std::vector<std::string>& arguments, const std::string& usage) {
+  const BatchArguments parsed = ParseBatchArguments(arguments);
+  const std::string error = parsed.request ? "" : "scroll-desk: " + VisibleText(parsed.error) + "\n";
+  return BatchCommand(error, parsed.help, usage, [&] { return RunBatchSearch(*parsed.request, stdout, stderr); });
 }
 
 }  // namespace sd

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "search/ScanEngine.h"
 #include "search/SearchInput.h"
 #include "common/Settings.h"
 
@@ -35,6 +37,19 @@ struct BatchArguments {
   std::string error;                     // why they are not, for the user
 };
 
+// The options every batch command takes, and the arguments that are no options.
+struct BatchOptions {
+  int caseMode = CaseMixed;
+  std::string driveDirectory;  // made absolute; empty: as the environment says
+  std::vector<std::string> positional;
+  bool help = false;
+  std::string error;  // an unknown option or a bad value, for the user
+};
+
+// Reads [--case 1-4] [--drive-dir DIR] [--help] among the arguments, options also as "--name=value"; "--" ends
+// the options.
+BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
+
 // Reads the arguments of "--search" (all but that word): BOOKS STRING [--case 1-4] [--drive-dir DIR], options
 // also as "--case=N"; "--" ends the options. The books and the string are checked as the prompts read them.
 BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments);
@@ -50,6 +65,16 @@ std::string VisibleText(std::string_view text);
 // Runs the search and writes its lines (CR LF) to `out`; messages go to `err`. Returns the exit status.
 // With a drive directory, drive C stands for it in this process from then on.
 int RunBatchSearch(const BatchRequest& request, std::FILE* out, std::FILE* err);
+
+// A scan without a screen: drive C stands for the drive directory (when one is given) from then on, every
+// book of `books` is looked for before the first is read, and `scan` runs on a fresh search state with `out`
+// as its sink. Failures reading a book or writing `out` become a message on `err` and status 1.
+int RunBatchScan(const std::string& driveDirectory, int caseMode, const std::vector<int>& books, std::FILE* out,
+                 std::FILE* err, const std::function<void(ScanContext&)>& scan);
+
+// A batch command's last steps: the usage on standard output for "--help"; else `error` (its own lines) and
+// the usage on standard error with status 2; else `run` with standard output fully buffered.
+int BatchCommand(const std::string& error, bool help, const std::string& usage, const std::function<int()>& run);
 
 // The whole batch search from the arguments of "--search": parses, prints `usage` after a bad argument, and
 // runs the search on standard output through a large buffer.

@@ -102,9 +102,9 @@ class Form {
     int row, column, width;
   };
   static constexpr FieldPlace FieldPlaces[] = {
-      {10, 72, 2},  // book
-      {12, 71, 3},  // chapter
-      {14, 65, 7},  // verse(s)
+      {10, 72, BookFieldWidth},
+      {12, 71, ChapterFieldWidth},
+      {14, 65, VerseFieldWidth},
   };
   static const FieldPlace& PlaceOf(Field field) { return FieldPlaces[static_cast<int>(field)]; }
   std::string& textOf(Field field) {
@@ -168,20 +168,19 @@ class Form {
           field = Field::Chapter;
           break;
         }
-        case Field::Chapter:
-          *text = TwoDigits(*text);
-          if (!AllOf(*text, "0123456789")) continue;
+        case Field::Chapter: {
+          const bool taken = ChapterFieldText(*text).has_value();
+          *text = TwoDigits(*text);  // the leading "0" stays in the field, taken or not
+          if (!taken) continue;
           WriteAt(place.row, place.column, *text + " ", c_.FirstLetterFg, c_.MenuBg);
           field = Field::Verse;
           break;
+        }
         case Field::Verse: {
-          *text = TwoDigits(*text);
-          if (!AllOf(*text, "-0123456789")) continue;
-          const int lastVerse = verse_.find('-') == std::string::npos
-                                    ? LongestChapterVerses
-                                    : RangeLimit(state_.settings.dataDrive, ReadNumberPrefix(book_),
-                                                 ReadNumberPrefix(chapter_));
-          const auto lines = RequestsFor(book_, chapter_, verse_, lastVerse);
+          const bool taken = VerseFieldText(*text).has_value();
+          *text = TwoDigits(*text);  // the leading "0" stays in the field, taken or not
+          if (!taken) continue;
+          const auto lines = RequestsForEntry(state_.settings.dataDrive, book_, chapter_, verse_);
           if (lines.empty()) continue;
           for (const auto& [bookText, reference] : lines) requests.add(bookText, reference);
           return Outcome::Next;
@@ -201,8 +200,7 @@ class Form {
 Next Form::Lookup(SharedState& state, SearchState& search) {
   const ColourScheme& c = state.settings.colours;
   const std::string bytes = ReadWholeFile(RequestFileName);
-  search.BookStep = 1;
-  StartResults(search, 1);
+  StartLookup(search);
   const auto requests = ParseRequestList(bytes);
   if (requests.empty()) {
     search.VerseMode = 0;
@@ -210,11 +208,45 @@ Next Form::Lookup(SharedState& state, SearchState& search) {
   }
   DeleteWorkFile();
   DrawWindow(2, 3, 79, 23, "", 2, 0, c.Window2Fg, c.Window2Bg);
-  search.LastHeaderBook = 0;
 
   AppendingFileSink workFile(WorkFileName);
   ScreenScanView view(state, search);
   ScanContext context{search, state.store, state.books, state.settings, workFile, view};
+  if (LookUpRequests(context, requests) == ScanEnd::BackToMainScreen) return {Place::MainScreenKeep};
+  return ShowResults(state, context);
+}
+
+}  // namespace
+
+std::optional<std::string> ChapterFieldText(const std::string& typed) {
+  std::string text = TwoDigits(typed);
+  if (!AllOf(text, "0123456789")) return std::nullopt;
+  return text;
+}
+
+std::optional<std::string> VerseFieldText(const std::string& typed) {
+  std::string text = TwoDigits(typed);
+  if (!AllOf(text, "-0123456789")) return std::nullopt;
+  return text;
+}
+
+std::vector<VerseRequest> RequestsForEntry(const std::string& dataDrive, const std::string& book,
+                                           const std::string& chapter, const std::string& verses) {
+  const int lastVerse = verses.find('-') == std::string::npos
+                            ? LongestChapterVerses
+                            : RangeLimit(dataDrive, ReadNumberPrefix(book), ReadNumberPrefix(chapter));
+  return RequestsFor(book, chapter, verses, lastVerse);
+}
+
+void StartLookup(SearchState& search) {
+  search.BookStep = 1;
+  StartResults(search, 1);
+  search.LastHeaderBook = 0;
+}
+
+ScanEnd LookUpRequests(ScanContext& context, const std::vector<VerseRequest>& requests) {
+  SearchState& search = context.search;
+  ScanEnd outcome = ScanEnd::Completed;
   for (const auto& [bookText, reference] : requests) {
     search.Pattern1 = reference;
     search.Pattern1Cap.clear();
@@ -223,18 +255,19 @@ Next Form::Lookup(SharedState& state, SearchState& search) {
     const ScanEnd end = ScanBooks(context);
     if (end == ScanEnd::BackToMainScreen) {
       search.VerseMode = 0;
-      return {Place::MainScreenKeep};
+      return end;
     }
-    if (end == ScanEnd::Aborted) break;
+    if (end == ScanEnd::Aborted) {
+      outcome = end;
+      break;
+    }
   }
   search.Pattern1.clear();
   search.Pattern1Cap.clear();
   search.Pattern2.clear();
   search.VerseMode = 0;
-  return ShowResults(state, context);
+  return outcome;
 }
-
-}  // namespace
 
 std::vector<std::pair<std::string, std::string>> RequestsFor(const std::string& book, const std::string& chapter,
                                                              const std::string& verses, int lastVerse) {

@@ -7,10 +7,11 @@ namespace sd {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine result;
-  // A batch search reads all its arguments itself (its search string may look like anything after "--").
+  // A batch command reads all its arguments itself (a search string may look like anything after "--").
   for (std::size_t i = 0; i < arguments.size() && arguments[i] != "--"; ++i) {
-    if (arguments[i] != "--search") continue;
-    result.action = CommandLine::Action::BatchSearch;
+    if (arguments[i] != "--search" && arguments[i] != "--lookup") continue;
+    result.action =
+        arguments[i] == "--search" ? CommandLine::Action::BatchSearch : CommandLine::Action::BatchLookup;
     result.batchArguments = arguments;
     result.batchArguments.erase(result.batchArguments.begin() + static_cast<std::ptrdiff_t>(i));
     return result;
@@ -37,6 +38,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 std::string UsageText() {
   return "Usage: scroll-desk [X]\n"
          "       scroll-desk --search BOOKS STRING [--case 1-4] [--drive-dir DIR]\n"
+         "       scroll-desk --lookup REFERENCE... [--case 1-4] [--drive-dir DIR]\n"
          "       scroll-desk --help | --version\n"
          "\n"
          "Starts Scroll-Desk, the King James Bible study program, in the current directory (the desk:\n"
@@ -53,6 +55,12 @@ std::string UsageText() {
          "                   love|hate (either), *love* (love as a word of its own)\n"
          "  --case 1-4       1 Case Sensitive, 2 UPPER CASE, 3 lower case, 4 Mixed Case (default)\n"
          "  --drive-dir DIR  read the book files from DIR (default: drive C, the current directory)\n"
+         "\n"
+         "Batch lookup, without the screen: writes to standard output the lines the work file would hold\n"
+         "after the same requests in the chapter-and-verse form (CR LF line ends).\n"
+         "  REFERENCE        one argument each: 43:3:16 (book number), \"John 3:16-17\", \"1 John 4:8\";\n"
+         "                   names in any case, or a prefix that only one book begins with (\"Ps\", \"Rev\")\n"
+         "  --case, --drive-dir  as for the batch search\n"
          "Exit status: 0 done, 1 a book file missing or unreadable, 2 bad arguments.\n";
 }
 
