@@ -19,6 +19,7 @@
 #include "services/FileDescriptors.h"
 #include "services/FileReplacing.h"
 #include "services/FileServices.h"
+#include "services/SystemCalls.h"
 
 namespace sd {
 
@@ -86,15 +87,15 @@ void SaveInPlace(const SaveTarget& target, std::string_view bytes) {
   const std::optional<std::string> old = ReadAll(file.get());
   if (!old) RaiseFailedStep(errno);
   errno = 0;
-  if (WriteFrom(file.get(), 0, bytes) && ftruncate(file.get(), static_cast<off_t>(bytes.size())) == 0 &&
-      fsync(file.get()) == 0 && file.close())
+  if (WriteFrom(file.get(), 0, bytes) && SysFtruncate(file.get(), static_cast<off_t>(bytes.size())) == 0 &&
+      SysFsync(file.get()) == 0 && file.close())
     return;
   const int error = errno;
   if (file.get() >= 0) {
     // The old bytes take no more room than they had, so putting them back does not need the room that ran out.
     (void)!WriteFrom(file.get(), 0, *old);
-    (void)!ftruncate(file.get(), static_cast<off_t>(old->size()));
-    (void)!fsync(file.get());
+    (void)!SysFtruncate(file.get(), static_cast<off_t>(old->size()));
+    (void)!SysFsync(file.get());
   }
   RaiseFailedStep(error);
 }
@@ -102,11 +103,11 @@ void SaveInPlace(const SaveTarget& target, std::string_view bytes) {
 // A new, hidden file beside the target with the target's permissions; its descriptor, or -1 with errno set.
 int CreateTemporaryBeside(const SaveTarget& target, std::string& name) {
   name = ParentOf(target.path) + "/." + BaseNameOf(target.path) + ".XXXXXX";
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  const int fd = SysMakeTemporary(name.data(), O_CLOEXEC);
   if (fd < 0) return -1;
   if (fchmod(fd, target.mode) != 0) {
     const int error = errno;
-    ::close(fd);
+    SysClose(fd);
     unlink(name.c_str());
     errno = error;
     return -1;
@@ -117,7 +118,7 @@ int CreateTemporaryBeside(const SaveTarget& target, std::string& name) {
 // The rename is made durable too, as far as the directory lets itself be synced.
 void SyncDirectoryOf(const std::string& path) {
   Descriptor directory(OpenRetrying(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.get() >= 0) (void)fsync(directory.get());
+  if (directory.get() >= 0) (void)SysFsync(directory.get());
 }
 
 }  // namespace
@@ -145,9 +146,9 @@ void SaveDocumentAs(std::string_view name, std::string_view bytes) {
     RaiseFailedStep(errno);
   }
   errno = 0;
-  const bool written = WriteAll(file.get(), bytes) && fsync(file.get()) == 0 && file.close();
+  const bool written = WriteAll(file.get(), bytes) && SysFsync(file.get()) == 0 && file.close();
   const int error = errno;
-  if (written && std::rename(temporary.c_str(), target.path.c_str()) == 0) {
+  if (written && SysRename(temporary.c_str(), target.path.c_str()) == 0) {
     SyncDirectoryOf(target.path);
     return;
   }

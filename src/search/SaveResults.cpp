@@ -22,6 +22,7 @@
 #include "services/FileDescriptors.h"
 #include "services/FileReplacing.h"
 #include "services/FileServices.h"
+#include "services/SystemCalls.h"
 #include "services/Text.h"
 #include "common/MenuBar.h"
 
@@ -72,10 +73,10 @@ std::optional<SaveTarget> SaveTargetFor(std::string_view name, const struct stat
 // A new, hidden file beside the target, for the copy to be completed in before it replaces the target.
 std::optional<std::string> CreateTemporaryBeside(const SaveTarget& target) {
   std::string name = ParentOf(target.path) + "/." + BaseNameOf(target.path) + ".XXXXXX";
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  const int fd = SysMakeTemporary(name.data(), O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  const bool ready = fchmod(fd, target.mode) == 0;
-  ::close(fd);
+  bool ready = fchmod(fd, target.mode) == 0;
+  if (SysClose(fd) != 0) ready = false;
   if (!ready) {
     unlink(name.c_str());
     return std::nullopt;
@@ -86,7 +87,7 @@ std::optional<std::string> CreateTemporaryBeside(const SaveTarget& target) {
 // Makes the file's bytes durable; a delayed write error shows up here rather than after the rename.
 bool SyncFile(const std::string& path) {
   Descriptor file(OpenRegularFile(path, O_RDONLY));
-  return file.get() >= 0 && fsync(file.get()) == 0 && file.close();
+  return file.get() >= 0 && SysFsync(file.get()) == 0 && file.close();
 }
 
 void WriteRow1(const SharedState& state, std::string_view text) {
@@ -181,7 +182,7 @@ bool SaveWorkFileAs(std::string_view name) {
   // CopyFile gives the copy the work file's modification time; the rename keeps it.
   const bool copied = CopyFile(WorkFileName, *temporary) == 0 && SyncFile(*temporary);
   errno = 0;
-  if (copied && std::rename(temporary->c_str(), target->path.c_str()) == 0) return true;
+  if (copied && SysRename(temporary->c_str(), target->path.c_str()) == 0) return true;
   const int renameError = errno;
   unlink(temporary->c_str());
   // A complete copy that cannot be renamed into place (the target is a mount point, say) goes in place.
@@ -209,10 +210,10 @@ void AppendWorkFileTo(std::string_view name) {
   if (!UserMayWrite(*path, before)) Raise(PermissionDenied);
 
   errno = 0;
-  if (WriteAll(file.get(), appended) && fdatasync(file.get()) == 0 && file.close()) return;
+  if (WriteAll(file.get(), appended) && SysFdatasync(file.get()) == 0 && file.close()) return;
   const int error = errno ? errno : EIO;
   if (file.get() >= 0)
-    (void)!ftruncate(file.get(), before.st_size);
+    (void)!SysFtruncate(file.get(), before.st_size);
   else
     (void)!truncate(path->c_str(), before.st_size);
   RaiseErrno(error);
