@@ -22,6 +22,7 @@
 #include "services/FileDescriptors.h"
 #include "services/FileReplacing.h"
 #include "services/FileServices.h"
+#include "services/RewriteInPlace.h"
 #include "services/SystemCalls.h"
 #include "services/Text.h"
 #include "common/MenuBar.h"
@@ -158,8 +159,20 @@ std::string ReadWholeFile(std::string_view name) {
 // The errors of a directory where no new file may be made, as against a disk that is full.
 bool DirectoryRefusesNewFiles(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
-bool SaveInPlace(const SaveTarget& target) {
-  return CopyFile(WorkFileName, target.path) == 0 && SyncFile(target.path);
+// An existing target gets the work file's bytes and date where it lies, its old bytes put back if that fails;
+// a new one is a plain copy, removed again if it is not complete.
+bool SaveInPlace(const SaveTarget& target, const struct stat& work) {
+  if (!target.exists) {
+    if (CopyFile(WorkFileName, target.path) == 0 && SyncFile(target.path)) return true;
+    unlink(target.path.c_str());
+    return false;
+  }
+  try {
+    RewriteInPlace(target.path, ReadWholeFile(WorkFileName), &work.st_mtim);
+    return true;
+  } catch (const Failure&) {
+    return false;
+  }
 }
 
 // The copy is made in a temporary file beside the target and renamed over it only when complete, so a full
@@ -174,11 +187,11 @@ bool SaveWorkFileAs(std::string_view name) {
   if (!target) return false;
   // Saving the work file onto itself: it already is the copy, with its own date and time.
   if (target->path.empty()) return true;
-  if (target->otherLinks) return SaveInPlace(*target);
+  if (target->otherLinks) return SaveInPlace(*target, work);
   errno = 0;
   const auto temporary = CreateTemporaryBeside(*target);
   // Only a directory that refuses new files sends the copy in place: a full disk must not cut the target.
-  if (!temporary) return DirectoryRefusesNewFiles(errno) && SaveInPlace(*target);
+  if (!temporary) return DirectoryRefusesNewFiles(errno) && SaveInPlace(*target, work);
   // CopyFile gives the copy the work file's modification time; the rename keeps it.
   const bool copied = CopyFile(WorkFileName, *temporary) == 0 && SyncFile(*temporary);
   errno = 0;
@@ -186,7 +199,7 @@ bool SaveWorkFileAs(std::string_view name) {
   const int renameError = errno;
   unlink(temporary->c_str());
   // A complete copy that cannot be renamed into place (the target is a mount point, say) goes in place.
-  return copied && (renameError == EXDEV || renameError == EBUSY) && SaveInPlace(*target);
+  return copied && (renameError == EXDEV || renameError == EBUSY) && SaveInPlace(*target, work);
 }
 
 // The work file is read whole before the target is opened: merging it into itself appends one copy and ends,

@@ -16,6 +16,9 @@ namespace {
 
 std::size_t Index(SystemCall kind) { return static_cast<std::size_t>(kind); }
 
+// Opening only to read (a book, a file looked for) is no step of writing a file.
+bool WritesOrCreates(int flags) { return (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0; }
+
 }  // namespace
 
 void StartCountingCalls() {
@@ -45,7 +48,7 @@ bool FailsNow(SystemCall kind) {
 }  // namespace detail
 
 int SysOpen(const char* path, int flags, mode_t mode) {
-  if (Faults.active && detail::FailsNow(SystemCall::Open)) return -1;
+  if (Faults.active && WritesOrCreates(flags) && detail::FailsNow(SystemCall::Open)) return -1;
   return ::open(path, flags, mode);
 }
 

@@ -11,7 +11,8 @@
 
 namespace sd {
 
-// The kinds of call counted separately; making a unique temporary file counts as an open.
+// The kinds of call counted separately. Opens count when they may write or create: making a unique temporary
+// file is one, opening only to read is not.
 enum class SystemCall : int { Open, Write, Close, Rename, Sync, Truncate, KindCount };
 
 // What the tests arm: per kind, the number of calls made since the last reset and the call (1 for the first)
