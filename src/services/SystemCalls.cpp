@@ -28,10 +28,11 @@ void StartCountingCalls() {
 
 void StopInjectingFaults() { Faults = InjectedFaults{}; }
 
-void ArmFault(SystemCall kind, int nth, int error) {
+void ArmFault(SystemCall kind, int nth, int error, bool lasting) {
   Faults.active = true;
   Faults.failAt[Index(kind)] = Faults.made[Index(kind)] + nth;
   Faults.error[Index(kind)] = error;
+  Faults.lasting[Index(kind)] = lasting;
 }
 
 int CallsMade(SystemCall kind) { return Faults.made[Index(kind)]; }
@@ -40,7 +41,8 @@ namespace detail {
 
 bool FailsNow(SystemCall kind) {
   const std::size_t i = Index(kind);
-  if (++Faults.made[i] != Faults.failAt[i]) return false;
+  const int call = ++Faults.made[i];
+  if (Faults.failAt[i] == 0 || call < Faults.failAt[i] || (call > Faults.failAt[i] && !Faults.lasting[i])) return false;
   errno = Faults.error[i];
   return true;
 }

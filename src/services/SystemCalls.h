@@ -23,6 +23,7 @@ struct InjectedFaults {
   std::array<int, static_cast<std::size_t>(SystemCall::KindCount)> made{};
   std::array<int, static_cast<std::size_t>(SystemCall::KindCount)> failAt{};
   std::array<int, static_cast<std::size_t>(SystemCall::KindCount)> error{};
+  std::array<bool, static_cast<std::size_t>(SystemCall::KindCount)> lasting{};  // every later call fails too
 };
 
 extern InjectedFaults Faults;
@@ -30,8 +31,9 @@ extern InjectedFaults Faults;
 // Starts counting from zero with nothing armed, or stops and clears everything.
 void StartCountingCalls();
 void StopInjectingFaults();
-// Makes the n-th call of the kind from now (counted since the last start) fail with errno `error`.
-void ArmFault(SystemCall kind, int nth, int error);
+// Makes the n-th call of the kind from now fail with errno `error`; `lasting`, every call after it as well (a
+// disk that stays full).
+void ArmFault(SystemCall kind, int nth, int error, bool lasting = false);
 int CallsMade(SystemCall kind);
 
 namespace detail {

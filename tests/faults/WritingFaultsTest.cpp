@@ -50,6 +50,7 @@ struct Fault {
   SystemCall kind;
   int nth;
   int error;
+  bool lasting = false;  // every later call of the kind fails as well, to the end of the run
 };
 
 struct WritingPlace {
@@ -116,7 +117,8 @@ struct Outcome {
   std::optional<std::string> window;  // the failure window shown by the writing, if any
   std::array<int, static_cast<std::size_t>(SystemCall::KindCount)> calls{};
   std::vector<std::string> documentAfter;  // the editor's document once the writing is over
-  bool quit = false;  // the keys after the writing reached the quit question and ended the program
+  bool quit = false;  // the keys after the writing ended the program: its quit question, or a start-up
+                      // that cannot write gives up
   std::map<std::string, std::string> files;  // every file in the directory afterwards, with its bytes
 };
 
@@ -145,7 +147,7 @@ Outcome RunPlace(const WritingPlace& place, const std::optional<Fault>& fault,
   int leavingSteps = 0;
   const auto endWriting = [&](const Screen& screen) {
     for (SystemCall kind : Kinds) outcome.calls[static_cast<std::size_t>(kind)] = CallsMade(kind);
-    StopInjectingFaults();
+    if (!fault || !fault->lasting) StopInjectingFaults();
     outcome.window = FailureWindow(screen);
     phase = Phase::Leaving;
   };
@@ -153,7 +155,7 @@ Outcome RunPlace(const WritingPlace& place, const std::optional<Fault>& fault,
     phase = Phase::Trigger;
     next = 0;
     StartCountingCalls();
-    if (fault) ArmFault(fault->kind, fault->nth, fault->error);
+    if (fault) ArmFault(fault->kind, fault->nth, fault->error, fault->lasting);
   };
   if (place.fromStart) startWriting();
   terminal.beforeWait = [&] {
@@ -178,7 +180,8 @@ Outcome RunPlace(const WritingPlace& place, const std::optional<Fault>& fault,
     harness.Run("X");
     // Leaving the editor goes to the main screen; the program ends only at its own quit question.
     outcome.quit = phase == Phase::Leaving && terminal.scriptEmpty();
-  } catch (const ScriptDry&) {
+  } catch (const std::runtime_error&) {
+    // The script ran dry, or the program never came back: not quit.
   }
   StopInjectingFaults();
   AttachConsole(nullptr, nullptr);
@@ -187,8 +190,8 @@ Outcome RunPlace(const WritingPlace& place, const std::optional<Fault>& fault,
 }
 
 std::string Describe(const WritingPlace& place, const Fault& fault) {
-  return place.name + ": " + KindName(fault.kind) + " #" + std::to_string(fault.nth) + " fails with " +
-         std::to_string(fault.error);
+  return place.name + ": " + KindName(fault.kind) + " #" + std::to_string(fault.nth) +
+         (fault.lasting ? " and every later one fail" : " fails") + " with " + std::to_string(fault.error);
 }
 
 // The window a failure of `error` shows at the place.
@@ -217,8 +220,11 @@ void CheckEveryFault(const WritingPlace& place) {
   int failuresShown = 0;
   for (SystemCall kind : Kinds) {
     for (int nth = 1; nth <= clean.calls[static_cast<std::size_t>(kind)]; ++nth) {
+      // A full disk or a refusing directory stays so: opens and writes are also failed for good.
+      for (const bool lasting : {false, true}) {
+      if (lasting && kind != SystemCall::Open && kind != SystemCall::Write) continue;
       for (int error : Errors) {
-        const Fault fault{kind, nth, error};
+        const Fault fault{kind, nth, error, lasting};
         const std::string what = Describe(place, fault);
         std::map<std::string, std::string> before;
         const Outcome run = RunPlace(place, fault, &before);
@@ -244,6 +250,7 @@ void CheckEveryFault(const WritingPlace& place) {
         for (const auto& [name, bytes] : run.files)
           EXPECT_TRUE(clean.files.count(name) || before.count(name)) << what << ": left " << name;
       }
+      }
     }
   }
   EXPECT_GT(failuresShown, 0) << place.name << ": no fault was ever shown";
@@ -262,7 +269,8 @@ void WriteSettingsWithSound(int sound) {
 void WriteSettings() { WriteSettingsWithSound(0); }
 void WriteBooks(int matchingVerses) {
   std::vector<std::string> genesis;
-  for (int verse = 1; verse <= matchingVerses; ++verse) genesis.push_back(VerseLine(verse / 100 + 1, verse % 100, "love"));
+  for (int verse = 1; verse <= matchingVerses; ++verse)
+    genesis.push_back(VerseLine((verse - 1) / 100 + 1, (verse - 1) % 100 + 1, "love"));
   WriteBook(1, genesis);
   for (int book = 2; book <= BookCount; ++book) WriteBook(book, {VerseLine(1, 1, "nothing here")});
 }
@@ -282,7 +290,8 @@ std::vector<WritingPlace> ShellPlaces() {
        Extended(dos::F9) + Typed("01\r1\r5\r") + Extended(dos::CtrlEnd), FailureShown::Trap, "TEMP.BIB",
        {"SEARCH.CFG"}},
       // Sound on: the dialog's sound field takes only 1 or 2.
-      {"SEARCH.CFG by the start-up options", [] { WriteSettingsWithSound(1); }, Typed("o") + Extended(dos::Up) + Typed("\r"),
+      {"SEARCH.CFG by the start-up options", [] { WriteSettingsWithSound(1); },
+       Typed("o") + Extended(dos::Up) + Typed("\r"),
        Typed("\r\r\r\r\r"), FailureShown::Trap, "SEARCH.CFG", {"SEARCH.CFG"}},
       {"SEARCH.CFG by the colour menu", WriteSettings, Typed("o\r") + Extended(dos::F1), {Esc}, FailureShown::Trap,
        "SEARCH.CFG", {"SEARCH.CFG"}},
