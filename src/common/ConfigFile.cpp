@@ -18,6 +18,7 @@
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
 #include "services/FileServices.h"
+#include "services/SystemCalls.h"
 #include "services/Text.h"
 
 namespace sd {
@@ -170,7 +171,7 @@ void SaveSettings(const Settings& settings) {
   if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) RaiseErrno(errno);
   std::string temporary = target + ".XXXXXX";
   errno = 0;
-  const int fd = ::mkstemp(temporary.data());
+  const int fd = SysMakeTemporary(temporary.data(), O_CLOEXEC);
   if (fd < 0) RaiseErrno(errno);
   const auto fail = [&](int error) {
     ::unlink(temporary.c_str());
@@ -178,18 +179,25 @@ void SaveSettings(const Settings& settings) {
   };
   if (::fchmod(fd, ModeForNewCopy(target)) != 0) {
     const int error = errno;
-    ::close(fd);
+    SysClose(fd);
     fail(error);
   }
   if (!WriteAll(fd, FormatConfig(settings))) {
     const int error = errno;
-    ::close(fd);
+    SysClose(fd);
+    fail(error);
+  }
+  // Durable before the rename, so a crash never leaves an empty file in place of the old one.
+  errno = 0;
+  if (SysFsync(fd) != 0) {
+    const int error = errno;
+    SysClose(fd);
     fail(error);
   }
   errno = 0;
-  if (::close(fd) != 0 && errno != EINTR) fail(errno);
+  if (SysClose(fd) != 0 && errno != EINTR) fail(errno);
   errno = 0;
-  if (::rename(temporary.c_str(), target.c_str()) != 0) fail(errno);
+  if (SysRename(temporary.c_str(), target.c_str()) != 0) fail(errno);
 }
 
 bool ParseConfig(std::string_view bytes, Settings& settings) {

@@ -19,6 +19,8 @@
 #include "services/FileDescriptors.h"
 #include "services/FileReplacing.h"
 #include "services/FileServices.h"
+#include "services/RewriteInPlace.h"
+#include "services/SystemCalls.h"
 
 namespace sd {
 
@@ -60,53 +62,14 @@ SaveTarget SaveTargetFor(std::string_view name) {
 // The errno of the failed step, never one left over from an earlier call.
 [[noreturn]] void RaiseFailedStep(int error) { RaiseErrno(error != 0 ? error : EIO); }
 
-bool WriteFrom(int fd, off_t offset, std::string_view bytes) {
-  return lseek(fd, offset, SEEK_SET) == offset && WriteAll(fd, bytes);
-}
-
-std::optional<std::string> ReadAll(int fd) {
-  std::string bytes;
-  char buffer[65536];
-  if (lseek(fd, 0, SEEK_SET) != 0) return std::nullopt;
-  for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) return bytes;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-}
-
-// The target itself is rewritten: its old bytes are read first, and put back if the new ones do not all
-// arrive, so a full disk leaves it as it was.
-void SaveInPlace(const SaveTarget& target, std::string_view bytes) {
-  Descriptor file(OpenRegularFile(target.path, O_RDWR | O_CLOEXEC));
-  if (file.get() < 0) RaiseFailedStep(errno);
-  errno = 0;
-  const std::optional<std::string> old = ReadAll(file.get());
-  if (!old) RaiseFailedStep(errno);
-  errno = 0;
-  if (WriteFrom(file.get(), 0, bytes) && ftruncate(file.get(), static_cast<off_t>(bytes.size())) == 0 &&
-      fsync(file.get()) == 0 && file.close())
-    return;
-  const int error = errno;
-  if (file.get() >= 0) {
-    // The old bytes take no more room than they had, so putting them back does not need the room that ran out.
-    (void)!WriteFrom(file.get(), 0, *old);
-    (void)!ftruncate(file.get(), static_cast<off_t>(old->size()));
-    (void)!fsync(file.get());
-  }
-  RaiseFailedStep(error);
-}
-
 // A new, hidden file beside the target with the target's permissions; its descriptor, or -1 with errno set.
 int CreateTemporaryBeside(const SaveTarget& target, std::string& name) {
   name = ParentOf(target.path) + "/." + BaseNameOf(target.path) + ".XXXXXX";
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  const int fd = SysMakeTemporary(name.data(), O_CLOEXEC);
   if (fd < 0) return -1;
   if (fchmod(fd, target.mode) != 0) {
     const int error = errno;
-    ::close(fd);
+    SysClose(fd);
     unlink(name.c_str());
     errno = error;
     return -1;
@@ -117,7 +80,7 @@ int CreateTemporaryBeside(const SaveTarget& target, std::string& name) {
 // The rename is made durable too, as far as the directory lets itself be synced.
 void SyncDirectoryOf(const std::string& path) {
   Descriptor directory(OpenRetrying(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.get() >= 0) (void)fsync(directory.get());
+  if (directory.get() >= 0) (void)SysFsync(directory.get());
 }
 
 }  // namespace
@@ -135,19 +98,19 @@ std::string DocumentBytes(const SharedState& shared, const EditorState& editor) 
 
 void SaveDocumentAs(std::string_view name, std::string_view bytes) {
   const SaveTarget target = SaveTargetFor(name);
-  if (target.otherLinks) return SaveInPlace(target, bytes);
+  if (target.otherLinks) return RewriteInPlace(target.path, bytes);
   std::string temporary;
   errno = 0;
   Descriptor file(CreateTemporaryBeside(target, temporary));
   if (file.get() < 0) {
     // The directory takes no new file: an existing target can still be written where it lies.
-    if (target.exists) return SaveInPlace(target, bytes);
+    if (target.exists) return RewriteInPlace(target.path, bytes);
     RaiseFailedStep(errno);
   }
   errno = 0;
-  const bool written = WriteAll(file.get(), bytes) && fsync(file.get()) == 0 && file.close();
+  const bool written = WriteAll(file.get(), bytes) && SysFsync(file.get()) == 0 && file.close();
   const int error = errno;
-  if (written && std::rename(temporary.c_str(), target.path.c_str()) == 0) {
+  if (written && SysRename(temporary.c_str(), target.path.c_str()) == 0) {
     SyncDirectoryOf(target.path);
     return;
   }
@@ -155,7 +118,7 @@ void SaveDocumentAs(std::string_view name, std::string_view bytes) {
   unlink(temporary.c_str());
   if (!written) RaiseFailedStep(error);
   // A complete copy that cannot be renamed into place (the target is a mount point, say) goes in place.
-  if (target.exists) return SaveInPlace(target, bytes);
+  if (target.exists) return RewriteInPlace(target.path, bytes);
   RaiseFailedStep(renameError);
 }
 

@@ -20,6 +20,7 @@
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
 #include "services/FileServices.h"
+#include "services/SystemCalls.h"
 
 namespace sd {
 
@@ -44,20 +45,20 @@ class RequestList {
     if (fd_ < 0) RaiseErrno(errno);
   }
   ~RequestList() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) SysClose(fd_);
   }
   RequestList(const RequestList&) = delete;
   RequestList& operator=(const RequestList&) = delete;
   void add(const std::string& book, const std::string& reference) {
     const std::string text = book + "\r\n" + reference + "\r\n";
-    if (!WriteAll(fd_, text)) RaiseErrno(errno);
+    if (!WriteAll(fd_, text)) RaiseWriteFailure(errno);
   }
   void close() {
     if (fd_ < 0) return;
     const int fd = fd_;
     fd_ = -1;
     errno = 0;
-    if (::close(fd) != 0) RaiseErrno(errno ? errno : EIO);
+    if (SysClose(fd) != 0) RaiseErrno(errno ? errno : EIO);
   }
 
  private:

@@ -22,6 +22,8 @@
 #include "services/FileDescriptors.h"
 #include "services/FileReplacing.h"
 #include "services/FileServices.h"
+#include "services/RewriteInPlace.h"
+#include "services/SystemCalls.h"
 #include "services/Text.h"
 #include "common/MenuBar.h"
 
@@ -72,10 +74,10 @@ std::optional<SaveTarget> SaveTargetFor(std::string_view name, const struct stat
 // A new, hidden file beside the target, for the copy to be completed in before it replaces the target.
 std::optional<std::string> CreateTemporaryBeside(const SaveTarget& target) {
   std::string name = ParentOf(target.path) + "/." + BaseNameOf(target.path) + ".XXXXXX";
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  const int fd = SysMakeTemporary(name.data(), O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  const bool ready = fchmod(fd, target.mode) == 0;
-  ::close(fd);
+  bool ready = fchmod(fd, target.mode) == 0;
+  if (SysClose(fd) != 0) ready = false;
   if (!ready) {
     unlink(name.c_str());
     return std::nullopt;
@@ -86,7 +88,7 @@ std::optional<std::string> CreateTemporaryBeside(const SaveTarget& target) {
 // Makes the file's bytes durable; a delayed write error shows up here rather than after the rename.
 bool SyncFile(const std::string& path) {
   Descriptor file(OpenRegularFile(path, O_RDONLY));
-  return file.get() >= 0 && fsync(file.get()) == 0 && file.close();
+  return file.get() >= 0 && SysFsync(file.get()) == 0 && file.close();
 }
 
 void WriteRow1(const SharedState& state, std::string_view text) {
@@ -157,8 +159,20 @@ std::string ReadWholeFile(std::string_view name) {
 // The errors of a directory where no new file may be made, as against a disk that is full.
 bool DirectoryRefusesNewFiles(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
-bool SaveInPlace(const SaveTarget& target) {
-  return CopyFile(WorkFileName, target.path) == 0 && SyncFile(target.path);
+// An existing target gets the work file's bytes and date where it lies, its old bytes put back if that fails;
+// a new one is a plain copy, removed again if it is not complete.
+bool SaveInPlace(const SaveTarget& target, const struct stat& work) {
+  if (!target.exists) {
+    if (CopyFile(WorkFileName, target.path) == 0 && SyncFile(target.path)) return true;
+    unlink(target.path.c_str());
+    return false;
+  }
+  try {
+    RewriteInPlace(target.path, ReadWholeFile(WorkFileName), &work.st_mtim);
+    return true;
+  } catch (const Failure&) {
+    return false;
+  }
 }
 
 // The copy is made in a temporary file beside the target and renamed over it only when complete, so a full
@@ -173,19 +187,19 @@ bool SaveWorkFileAs(std::string_view name) {
   if (!target) return false;
   // Saving the work file onto itself: it already is the copy, with its own date and time.
   if (target->path.empty()) return true;
-  if (target->otherLinks) return SaveInPlace(*target);
+  if (target->otherLinks) return SaveInPlace(*target, work);
   errno = 0;
   const auto temporary = CreateTemporaryBeside(*target);
   // Only a directory that refuses new files sends the copy in place: a full disk must not cut the target.
-  if (!temporary) return DirectoryRefusesNewFiles(errno) && SaveInPlace(*target);
+  if (!temporary) return DirectoryRefusesNewFiles(errno) && SaveInPlace(*target, work);
   // CopyFile gives the copy the work file's modification time; the rename keeps it.
   const bool copied = CopyFile(WorkFileName, *temporary) == 0 && SyncFile(*temporary);
   errno = 0;
-  if (copied && std::rename(temporary->c_str(), target->path.c_str()) == 0) return true;
+  if (copied && SysRename(temporary->c_str(), target->path.c_str()) == 0) return true;
   const int renameError = errno;
   unlink(temporary->c_str());
   // A complete copy that cannot be renamed into place (the target is a mount point, say) goes in place.
-  return copied && (renameError == EXDEV || renameError == EBUSY) && SaveInPlace(*target);
+  return copied && (renameError == EXDEV || renameError == EBUSY) && SaveInPlace(*target, work);
 }
 
 // The work file is read whole before the target is opened: merging it into itself appends one copy and ends,
@@ -209,10 +223,10 @@ void AppendWorkFileTo(std::string_view name) {
   if (!UserMayWrite(*path, before)) Raise(PermissionDenied);
 
   errno = 0;
-  if (WriteAll(file.get(), appended) && fdatasync(file.get()) == 0 && file.close()) return;
+  if (WriteAll(file.get(), appended) && SysFdatasync(file.get()) == 0 && file.close()) return;
   const int error = errno ? errno : EIO;
   if (file.get() >= 0)
-    (void)!ftruncate(file.get(), before.st_size);
+    (void)!SysFtruncate(file.get(), before.st_size);
   else
     (void)!truncate(path->c_str(), before.st_size);
   RaiseErrno(error);

@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "services/Failure.h"
+#include "services/FileDescriptors.h"
 #include "services/FileServices.h"
+#include "services/SystemCalls.h"
 
 namespace sd {
 
@@ -23,40 +25,53 @@ void WriteWithLineEnd(std::FILE* file, std::string_view line) {
     RaiseErrno(errno ? errno : EIO);
 }
 
+// Lines are sent in blocks of this size and at the end of each flush.
+constexpr std::size_t WriteBlockBytes = 16384;
+
 }  // namespace
 
+// A sink dropped on the way out of a failure still hands on what it holds, as far as the file takes it.
 AppendingFileSink::~AppendingFileSink() {
-  if (file_) std::fclose(file_);
+  if (fd_ < 0) return;
+  (void)!WriteAll(fd_, buffer_);
+  SysClose(fd_);
 }
 
 void AppendingFileSink::writeLine(std::string_view line) {
-  if (!file_) {
+  if (fd_ < 0) {
     const auto path = ResolveForCreate(name_);
     if (!path) Raise(PathNotFound);
     // Only a regular file is the work file: a FIFO of that name must not hold the search up.
-    const int fd = OpenRegularFile(*path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC);
-    if (fd < 0) RaiseErrno(errno ? errno : EIO);
-    file_ = fdopen(fd, "ab");
-    if (!file_) {
-      const int error = errno;
-      ::close(fd);
-      RaiseErrno(error ? error : EIO);
-    }
+    errno = 0;
+    fd_ = OpenRegularFile(*path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC);
+    if (fd_ < 0) RaiseErrno(errno ? errno : EIO);
   }
-  WriteWithLineEnd(file_, line);
+  buffer_.append(line);
+  buffer_.append("\r\n");
+  if (buffer_.size() >= WriteBlockBytes) writeBuffered();
+}
+
+// errno is cleared before every write, so a failure reports its own cause and never one left by an earlier
+// call (a stale ENOENT would turn a full disk into "file not found"). The lines that did not go are dropped
+// with the failure, so they are never written twice.
+void AppendingFileSink::writeBuffered() {
+  const bool written = WriteAll(fd_, buffer_);
+  const int error = errno;
+  buffer_.clear();
+  if (!written) RaiseWriteFailure(error);
 }
 
 void AppendingFileSink::endFlush() {
-  if (!file_) return;
-  std::FILE* file = file_;
-  file_ = nullptr;
-  errno = 0;
-  const bool flushed = std::fflush(file) == 0;
+  if (fd_ < 0) return;
+  const int fd = fd_;
+  const bool written = WriteAll(fd, buffer_);
   int error = errno;
+  buffer_.clear();
+  fd_ = -1;
   errno = 0;
-  const bool closed = std::fclose(file) == 0;
-  if (flushed) error = errno;
-  if (!flushed || !closed) RaiseErrno(error ? error : EIO);
+  const bool closed = SysClose(fd) == 0;
+  if (written) error = errno;
+  if (!written || !closed) RaiseWriteFailure(error);
 }
 
 void StreamSink::writeLine(std::string_view line) {

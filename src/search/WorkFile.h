@@ -18,8 +18,11 @@ class AppendingFileSink : public ResultSink {
   void endFlush() override;
 
  private:
+  void writeBuffered();
+
   std::string name_;
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  std::string buffer_;  // lines not yet written, sent once it holds a few blocks
 };
 
 // Writes flushed lines to an open stream (standard output for a batch search). The lines of a flush are

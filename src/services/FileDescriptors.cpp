@@ -6,11 +6,13 @@
 
 #include <cerrno>
 
+#include "services/SystemCalls.h"
+
 namespace sd {
 
 int OpenRetrying(const char* path, int flags, mode_t mode) {
   int fd;
-  do fd = ::open(path, flags, mode);
+  do fd = SysOpen(path, flags, mode);
   while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -18,7 +20,7 @@ int OpenRetrying(const char* path, int flags, mode_t mode) {
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     errno = 0;  // a failure is reported with this write's errno, never an older one
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t written = SysWrite(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       if (written == 0 || errno == 0) errno = ENOSPC;
@@ -30,13 +32,13 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 Descriptor::~Descriptor() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) SysClose(fd_);
 }
 
 bool Descriptor::close() {
   const int fd = fd_;
   fd_ = -1;
-  return ::close(fd) == 0;
+  return SysClose(fd) == 0;
 }
 
 }  // namespace sd

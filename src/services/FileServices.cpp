@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "services/FileDescriptors.h"
+#include "services/SystemCalls.h"
 #include "services/Text.h"
 
 namespace sd {
@@ -170,7 +171,7 @@ int OpenRegularFile(const std::string& path, int flags, unsigned mode) {
   const int fd = OpenRetrying(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, static_cast<mode_t>(mode));
   if (fd < 0) return -1;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
+    SysClose(fd);
     errno = EINVAL;
     return -1;
   }
@@ -233,25 +234,25 @@ int CopyFile(std::string_view source, std::string_view destination) {
   if (in < 0) return errno == EINVAL ? DosAccessDenied : DosErrorForOpen(errno, *sourcePath);
   struct stat sourceInfo;
   if (fstat(in, &sourceInfo) != 0) {
-    close(in);
+    SysClose(in);
     return DosAccessDenied;
   }
 
   const auto destinationPath = ResolveForCreate(destination);
   if (!destinationPath || CutAtNul(destination).empty()) {
-    close(in);
+    SysClose(in);
     return -1;
   }
   struct stat destinationInfo;
   if (stat(destinationPath->c_str(), &destinationInfo) == 0 && destinationInfo.st_dev == sourceInfo.st_dev &&
       destinationInfo.st_ino == sourceInfo.st_ino) {
-    close(in);
+    SysClose(in);
     return 0;
   }
 
   const int out = OpenRegularFile(*destinationPath, O_WRONLY | O_CREAT | O_TRUNC);
   if (out < 0) {
-    close(in);
+    SysClose(in);
     return -1;
   }
 
@@ -270,13 +271,13 @@ int CopyFile(std::string_view source, std::string_view destination) {
       break;
     }
   }
-  close(in);
+  SysClose(in);
   if (copied) {
     const timespec times[2] = {{0, UTIME_OMIT}, sourceInfo.st_mtim};
     futimens(out, times);
   }
   // A failing close can mean the data never reached the disk (a network file system).
-  if (close(out) != 0) copied = false;
+  if (SysClose(out) != 0) copied = false;
   return copied ? 0 : -1;
 }
 

@@ -22,6 +22,7 @@
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
 #include "services/FileServices.h"
+#include "services/SystemCalls.h"
 #include "services/Text.h"
 
 extern "C" char** environ;
@@ -181,7 +182,7 @@ PrinterOutput::~PrinterOutput() {
 }
 
 void PrinterOutput::abandon() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) SysClose(fd_);
   fd_ = -1;
   if (pid_ > 0) {
     kill(-pid_, SIGKILL);
@@ -205,7 +206,7 @@ void PrinterOutput::send(std::string_view bytes) {
   Clock::time_point lastProgress = Clock::now();
   while (!bytes.empty()) {
     errno = 0;  // a failure is reported with this write's errno, never an older one
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    const ssize_t written = SysWrite(fd_, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
       lastProgress = Clock::now();
@@ -260,7 +261,7 @@ void PrinterOutput::waitForCommand() {
     }
     poll(nullptr, 0, PollMs);
   }
-  ::close(fd_);
+  SysClose(fd_);
   fd_ = -1;
   const Clock::time_point drained = Clock::now();
   for (;;) {
@@ -293,7 +294,7 @@ void PrinterOutput::close() {
   const int fd = fd_;
   fd_ = -1;
   errno = 0;
-  if (::close(fd) != 0) RaiseErrno(errno ? errno : EIO);
+  if (SysClose(fd) != 0) RaiseErrno(errno ? errno : EIO);
 }
 
 }  // namespace sd

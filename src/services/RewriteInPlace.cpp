@@ -1,0 +1,71 @@
+// Rewriting a file in place with its old bytes kept for a failure.
+#include "services/RewriteInPlace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "services/Failure.h"
+#include "services/FileDescriptors.h"
+#include "services/FileServices.h"
+#include "services/SystemCalls.h"
+
+namespace sd {
+
+namespace {
+
+// The errno of the failed step, never one left over from an earlier call.
+[[noreturn]] void RaiseFailedStep(int error) { RaiseErrno(error != 0 ? error : EIO); }
+
+bool WriteFrom(int fd, off_t offset, std::string_view bytes) {
+  return lseek(fd, offset, SEEK_SET) == offset && WriteAll(fd, bytes);
+}
+
+std::optional<std::string> ReadAll(int fd) {
+  std::string bytes;
+  char buffer[65536];
+  if (lseek(fd, 0, SEEK_SET) != 0) return std::nullopt;
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+// The old bytes take no more room than they had, so putting them back does not need the room that ran out.
+// A descriptor already closed (the close was the step that failed) is opened again for it.
+void PutBack(Descriptor& file, const std::string& path, const std::string& old) {
+  Descriptor reopened(file.get() >= 0 ? -1 : OpenRegularFile(path, O_WRONLY | O_CLOEXEC));
+  const int fd = file.get() >= 0 ? file.get() : reopened.get();
+  if (fd < 0) return;
+  (void)!WriteFrom(fd, 0, old);
+  (void)!SysFtruncate(fd, static_cast<off_t>(old.size()));
+  (void)!SysFsync(fd);
+}
+
+}  // namespace
+
+void RewriteInPlace(const std::string& path, std::string_view bytes, const timespec* modified) {
+  Descriptor file(OpenRegularFile(path, O_RDWR | O_CLOEXEC));
+  if (file.get() < 0) RaiseFailedStep(errno);
+  errno = 0;
+  const std::optional<std::string> old = ReadAll(file.get());
+  if (!old) RaiseFailedStep(errno);
+  errno = 0;
+  bool written = WriteFrom(file.get(), 0, bytes) && SysFtruncate(file.get(), static_cast<off_t>(bytes.size())) == 0;
+  if (written && modified) {
+    const timespec times[2] = {{0, UTIME_OMIT}, *modified};
+    (void)futimens(file.get(), times);
+  }
+  if (written && SysFsync(file.get()) == 0 && file.close()) return;
+  const int error = errno;
+  PutBack(file, path, *old);
+  RaiseFailedStep(error);
+}
+
+}  // namespace sd
