@@ -474,7 +474,8 @@ TEST_F(ScanEngineTest, TheLineEndIsTheFileWholesNotItsFirstReads) {
 TEST_F(ScanEngineTest, ChunksAnywhereInTheFileAreItsBytesWithTheCaseModeApplied) {
   std::mt19937 random(7);
   std::string bytes(9 * ChunkBytes + 4321, '\0');
-  for (char& byte : bytes) byte = "abcXYZ \r\n:0123"[random() % 16];
+  const std::string_view alphabet = "abcXYZ \r\n:0123";
+  for (char& byte : bytes) byte = alphabet[random() % alphabet.size()];
   bytes.back() = '\r';
   WriteBookBytes(2, bytes);
   std::string upper = bytes;
