@@ -109,21 +109,18 @@ class LineBuilder {
   }
 
   void endLine() {
-    // A lone form feed is a page break, also where it is what a break leaves of a longer line: saved, it
-    // would read back as one anyway.
-    if (pending_.size() == 1 && pending_[0] == FormFeed) {
-      produce(reading_.pageBreakText);
-    } else {
-      // What was kept whole because it began as the marker and turned out to be none is broken now.
-      if (pending_ != reading_.pageBreakText)
-        while (static_cast<int>(pending_.size()) > width_ && !full()) breakOff();
-      if (!full()) produce(pending_);
-    }
+    // What was kept whole because it began as the marker and turned out to be none is broken now.
+    if (pending_ != reading_.pageBreakText)
+      while (static_cast<int>(pending_.size()) > width_ && !full()) breakOff();
+    if (!full()) produce(pending_);
     pending_.clear();
     lineStarted_ = false;
   }
 
+  // A line that is one form feed, a whole file line or a piece broken off, is a page break: saved, it would
+  // read back as one anyway.
   void produce(std::string_view line) {
+    if (line.size() == 1 && line[0] == FormFeed) line = reading_.pageBreakText;
     line = line.substr(0, FarStringStore::MaxTextLength);
     lines_.text.append(line);
     lines_.ends.push_back(static_cast<std::uint32_t>(lines_.text.size()));

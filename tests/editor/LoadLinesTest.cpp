@@ -151,9 +151,10 @@ TEST_F(LoadLinesTest, ThePageBreakMarkerIsNeverBroken) {
 }
 
 // Saved and loaded again, such a piece would come back as a page break: it is one from the start.
-TEST_F(LoadLinesTest, AFormFeedLeftAloneByABreakIsAPageBreak) {
+TEST_F(LoadLinesTest, AFormFeedBrokenOffAloneIsAPageBreak) {
   const std::string first = WithSpaces(40, {40});
   EXPECT_EQ(Load(first + "\f\r\n", 40), (std::vector<std::string>{first, PageBreakText}));
+  EXPECT_EQ(Load("\fab\r\n", 1), (std::vector<std::string>{PageBreakText, "a", "b"}));
 }
 
 TEST_F(LoadLinesTest, ReadingStopsAtLine4000) {
