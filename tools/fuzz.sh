@@ -19,17 +19,20 @@ cmake --build "$build" -j"$jobs" --target "${targets[@]/#/fuzz-}"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-# One target: the run happens in a findings directory of its own, where libFuzzer leaves what it finds.
+# One target: the run happens in a findings directory of its own, where libFuzzer leaves what it finds, and
+# the target's private temporary directory lies in build-fuzz/tmp, so even a target that crashes leaves
+# nothing outside build-fuzz.
 run_target() {
   local name=$1
   local corpus=$PWD/$build/corpus/$name findings=$PWD/$build/findings/$name log=$PWD/$build/logs/$name.log
-  mkdir -p "$corpus" "$findings" "$(dirname "$log")"
-  rm -f "$findings"/*
+  local temporary=$PWD/$build/tmp/$name
+  rm -rf "$findings" "$temporary"
+  mkdir -p "$corpus" "$findings" "$temporary" "$(dirname "$log")"
   for seeds in fuzz/corpus/"$name" fuzz/regressions/"$name"; do
     [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
   done
   local status=0
-  (cd "$findings" && "../../fuzz-$name" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  (cd "$findings" && TMPDIR=$temporary "../../fuzz-$name" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
     -artifact_prefix=./ "$corpus" >"$log" 2>&1) || status=$?
   echo "$status" >"$log.status"
 }
