@@ -8,6 +8,7 @@ packages=(
   libncurses-dev                         # the terminal back end
   libgtest-dev libgmock-dev              # tests
   libbenchmark-dev                       # benchmarks
+  clang libclang-rt-14-dev               # fuzz targets (tools/fuzz.sh)
   libvterm-dev tmux                      # end-to-end tests in a pseudo-terminal
   bible-kjv bible-kjv-text               # the King James text for the importer
 )

@@ -36,7 +36,9 @@ void AppendNumberZone(std::string& line, int value) {
 }
 
 void AppendText(std::string& line, const std::string& text) {
-  const bool needsQuotes = text.find(',') != std::string::npos && text.find('"') == std::string::npos;
+  // Quotes keep a comma and leading blanks, which the reader would otherwise take as the text's end or skip.
+  const bool leadingBlank = !text.empty() && (text[0] == ' ' || text[0] == '\t');
+  const bool needsQuotes = (text.find(',') != std::string::npos || leadingBlank) && text.find('"') == std::string::npos;
   line += needsQuotes ? "\"" + text + "\"" : text;
   line += "\r\n";
 }
@@ -66,8 +68,10 @@ class ListReader {
     if (pos_ >= bytes_.size() || IsLineEnd(bytes_[pos_])) Raise(InputPastEnd);
     std::string text;
     if (bytes_[pos_] == '"') {
-      const std::size_t close = bytes_.find('"', pos_ + 1);
-      const std::size_t end = close == std::string_view::npos ? LineEnd(pos_ + 1) : close;
+      // The closing quote must stand on the same line: a text never holds a line end.
+      const std::size_t lineEnd = LineEnd(pos_ + 1);
+      const std::size_t close = bytes_.substr(0, lineEnd).find('"', pos_ + 1);
+      const std::size_t end = close == std::string_view::npos ? lineEnd : close;
       text = bytes_.substr(pos_ + 1, end - pos_ - 1);
       pos_ = end;
     } else {
@@ -119,12 +123,16 @@ bool ReadNumber(ListReader& reader, int& field, int low, int high, int fallback)
 
 bool ReadText(ListReader& reader, std::string& field, std::size_t maxLength, const char* fallback) {
   std::string text = reader.textItem();
+  const bool fits = text.size() <= maxLength;
+  if (!fits) {
+    text.resize(maxLength);
+    // Cut short, it reads back without the blanks it may now end in.
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  }
   if (text.empty()) {
     field = fallback;
     return false;
   }
-  const bool fits = text.size() <= maxLength;
-  if (!fits) text.resize(maxLength);
   field = text;
   return fits;
 }

@@ -71,7 +71,7 @@ class LineBuilder {
           break;
         default:
           pending_.push_back(byte);
-          while (static_cast<int>(pending_.size()) > width_ && !full()) breakOff();
+          while (static_cast<int>(pending_.size()) > width_ && !full() && !mayBeMarker()) breakOff();
       }
       if (full()) return false;
     }
@@ -96,23 +96,31 @@ class LineBuilder {
     return true;
   }
 
+  // The page-break marker is never broken, also as the text of a saved document: a line is not broken while
+  // it may still turn out to be the marker.
+  bool mayBeMarker() const {
+    return pending_.size() <= reading_.pageBreakText.size() && reading_.pageBreakText.starts_with(pending_);
+  }
+
   void breakOff() {
     const std::size_t position = BreakPosition(pending_, width_);
     produce(std::string_view(pending_).substr(0, position));
     pending_.erase(0, position);
-    broken_ = true;
   }
 
   void endLine() {
-    if (!broken_ && pending_.size() == 1 && pending_[0] == FormFeed)
-      produce(reading_.pageBreakText);
-    else
-      produce(pending_);
+    // What was kept whole because it began as the marker and turned out to be none is broken now.
+    if (pending_ != reading_.pageBreakText)
+      while (static_cast<int>(pending_.size()) > width_ && !full()) breakOff();
+    if (!full()) produce(pending_);
     pending_.clear();
-    lineStarted_ = broken_ = false;
+    lineStarted_ = false;
   }
 
+  // A line that is one form feed, a whole file line or a piece broken off, is a page break: saved, it would
+  // read back as one anyway.
   void produce(std::string_view line) {
+    if (line.size() == 1 && line[0] == FormFeed) line = reading_.pageBreakText;
     line = line.substr(0, FarStringStore::MaxTextLength);
     lines_.text.append(line);
     lines_.ends.push_back(static_cast<std::uint32_t>(lines_.text.size()));
@@ -125,7 +133,6 @@ class LineBuilder {
   long bytesFree_;
   std::string pending_;        // the current file line's characters not yet broken off
   bool lineStarted_ = false;   // the current file line has begun (a byte of it was seen)
-  bool broken_ = false;        // a piece of the current file line was broken off already
   bool skipLineFeed_ = false;  // the last byte was a CR, whose LF belongs to the line end
 };
 

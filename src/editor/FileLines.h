@@ -34,7 +34,9 @@ struct FileLines {
 // Reads the named file (a DOS-style name, resolved as every file name is) as document lines:
 // - a line ends at CR, at CR LF and at a lone LF; a last line without a line end counts too;
 // - the file ends at its end or at its first Ctrl-Z; NUL characters are dropped;
-// - a line whose whole text is one form feed becomes the page-break text, which is never broken;
+// - a line whose whole text is one form feed becomes the page-break text, which is never broken; so does a
+//   piece of a broken line that is one form feed, and a line that is the page-break text (as a saved
+//   document holds it) is not broken either;
 // - a line longer than the field width is broken at the last space from the field width down to position 40
 //   (the space ends the first piece), else after position 39; a field narrower than 40 breaks at its width.
 //   The rest is examined again. A field width below 1 keeps lines whole up to the store's 255 characters.

@@ -144,6 +144,17 @@ TEST_F(LoadLinesTest, LongLinesBreakAtTheLastSpaceFrom40ToTheFieldWidthElseAfter
 
 TEST_F(LoadLinesTest, ThePageBreakMarkerIsNeverBroken) {
   EXPECT_EQ(Load("\f\r\n", 5), std::vector<std::string>{PageBreakText});
+  // As a saved document holds it; a line that only begins like it is broken as any other.
+  EXPECT_EQ(Load(PageBreakText + "\r\n", 5), std::vector<std::string>{PageBreakText});
+  EXPECT_EQ(Lengths(Load(PageBreakText.substr(0, 7) + "\r\n", 5)), (std::vector<int>{5, 2}));
+  EXPECT_EQ(Lengths(Load(PageBreakText + "x\r\n", 5)), (std::vector<int>{5, 5, 3}));
+}
+
+// Saved and loaded again, such a piece would come back as a page break: it is one from the start.
+TEST_F(LoadLinesTest, AFormFeedBrokenOffAloneIsAPageBreak) {
+  const std::string first = WithSpaces(40, {40});
+  EXPECT_EQ(Load(first + "\f\r\n", 40), (std::vector<std::string>{first, PageBreakText}));
+  EXPECT_EQ(Load("\fab\r\n", 1), (std::vector<std::string>{PageBreakText, "a", "b"}));
 }
 
 TEST_F(LoadLinesTest, ReadingStopsAtLine4000) {

@@ -1,0 +1,74 @@
+// The editor's loader and saver over any file: loading stays within the document's 4000 lines and the
+// field's width, every line free of line ends and NUL; the document saved and loaded again gives the same
+// lines, line for line.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FuzzChecks.h"
+#include "FuzzDirectory.h"
+#include "console/Console.h"
+#include "console/MemoryTerminal.h"
+#include "editor/EditorDocument.h"
+#include "editor/EditorTexts.h"
+#include "editor/FileLines.h"
+#include "editor/LoadLines.h"
+#include "editor/SaveDocument.h"
+#include "services/Clock.h"
+
+namespace sd::fuzz {
+
+namespace {
+
+// Field widths the margins can give, and the ends of the range.
+constexpr std::array<int, 8> FieldWidths = {78, 40, 39, 20, 1, 0, 255, 300};
+
+// The screen the loader writes its notice on.
+void AttachScreen() {
+  static FakeClock clock;
+  static MemoryTerminal terminal{clock};
+  static const bool attached = (AttachConsole(&terminal, &clock), true);
+  (void)attached;
+}
+
+struct Document {
+  SharedState shared;
+  EditorState editor;
+};
+
+std::vector<std::string> Load(Document& document, const std::string& path, int fieldWidth) {
+  EditorState& editor = document.editor;
+  editor.FieldWidth = fieldWidth;
+  editor.PageBreakText = PageBreakText;
+  LoadLinesInto(document.shared, {editor.LineTable, editor.EndLine, fieldWidth, editor.PageBreakText}, path,
+                FirstLoadLine(editor.EndLine));
+  std::vector<std::string> lines;
+  for (int line = 1; line < editor.EndLine; ++line) lines.push_back(LineText(document.shared, editor, line));
+  return lines;
+}
+
+}  // namespace
+
+int FuzzEditorFiles(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  AttachScreen();
+  const int fieldWidth = FieldWidths[data[0] % FieldWidths.size()];
+  const std::string path = WriteFuzzFile("DOC.TXT", std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+
+  const auto loaded = std::make_unique<Document>();
+  const std::vector<std::string> lines = Load(*loaded, path, fieldWidth);
+  FUZZ_EXPECT(lines.size() <= static_cast<std::size_t>(MaxDocumentLines));
+  for (const std::string& line : lines) {
+    FUZZ_EXPECT(line == PageBreakText || line.size() <= static_cast<std::size_t>(WrapWidth(fieldWidth)));
+    FUZZ_EXPECT(line.find_first_of(std::string("\r\n\0\x1a", 4)) == std::string::npos);
+  }
+
+  const std::string saved = FuzzDirectory() + "/SAVED.TXT";
+  SaveDocumentAs(saved, DocumentBytes(loaded->shared, loaded->editor));
+  const auto reloaded = std::make_unique<Document>();
+  FUZZ_EXPECT(Load(*reloaded, saved, fieldWidth) == lines);
+  return 0;
+}
+
+}  // namespace sd::fuzz
