@@ -418,7 +418,7 @@ std::string ImportSword(const Options& options) {
   const long leftOut = static_cast<long>(module.leftOut.size() + emptied.size());
   return "66 books, " + Plural(verified, "verse") + " written to " + options.directory + " from " + module.name +
          " (" + module.versification + " versification; " + Plural(leftOut, "item") + " left out, " +
-         Plural(converter.ReportedCount(), "character") + " replaced, as listed above)";
+         Plural(converter.ReportedCount(), "character") + " replaced, as listed on standard error)";
 }
 
 // The verses per book of the module's versification, one line a book: "Genesis 1533".
