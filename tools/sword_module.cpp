@@ -41,7 +41,7 @@ struct OpenModule {
   std::unique_ptr<MarkupRepair> repair;  // outlives the manager, whose module holds it
   std::unique_ptr<sword::SWMgr> manager;
   sword::SWModule* module = nullptr;
-  std::unique_ptr<sword::VerseKey> key;
+  sword::VerseKey* key = nullptr;  // the module's own key: moved in place, never copied per verse
   const System* system = nullptr;
 };
 
@@ -76,7 +76,6 @@ void SetVerse(OpenModule& open, int systemIndex, int chapter, int verse) {
   open.key->setBook(static_cast<char>(oldTestament ? systemIndex + 1 : systemIndex - oldTestamentBooks + 1));
   open.key->setChapter(chapter);
   open.key->setVerse(verse);
-  open.module->setKey(*open.key);
 }
 
 // The end of the tag that begins at `at` ('<'), or npos.
@@ -107,16 +106,28 @@ size_t EndOfBook(std::string_view raw) {
 
 // A lemma list such as "strong:H0398 H3899" names its later numbers without the prefix; the library's
 // Strong's filter then keeps them and they show as "<H3899>". Every number gets the first one's prefix.
+// True when a later number of the list lacks the "prefix:" the first one has.
+bool LacksPrefixes(std::string_view value) {
+  const size_t colon = value.find(':');
+  if (colon == std::string_view::npos || value.find(' ') < colon) return false;
+  for (size_t space = value.find(' '); space != std::string_view::npos; space = value.find(' ', space + 1)) {
+    const size_t next = value.find_first_not_of(' ', space);
+    if (next == std::string_view::npos) return false;
+    const size_t end = std::min(value.find(' ', next), value.size());
+    if (value.substr(next, end - next).find(':') == std::string_view::npos) return true;
+  }
+  return false;
+}
+
 std::string PrefixEveryLemma(std::string raw) {
   constexpr std::string_view kAttribute = "lemma=\"";
   for (size_t at = raw.find(kAttribute); at != std::string::npos; at = raw.find(kAttribute, at + 1)) {
     const size_t begin = at + kAttribute.size();
     const size_t end = raw.find('"', begin);
     if (end == std::string::npos) break;
+    if (!LacksPrefixes(std::string_view(raw).substr(begin, end - begin))) continue;
     const std::string value = raw.substr(begin, end - begin);
-    const size_t colon = value.find(':');
-    if (colon == std::string::npos || value.find(' ') < colon) continue;
-    const std::string prefix = value.substr(0, colon + 1);
+    const std::string prefix = value.substr(0, value.find(':') + 1);
     std::string fixed;
     size_t pos = 0;
     while (pos <= value.size()) {
@@ -234,7 +245,7 @@ OpenModule Open(const std::string& moduleName) {
                     InstalledBibles(*open.manager) + "); Debian packages sword-text-* hold modules");
   open.repair = std::make_unique<MarkupRepair>();
   open.module->addRawFilter(open.repair.get());
-  open.key.reset(dynamic_cast<sword::VerseKey*>(open.module->createKey()));
+  open.key = dynamic_cast<sword::VerseKey*>(open.module->getKey());
   if (!open.key) throw ToolError(moduleName + " is not organised by verses");
   open.system = sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(
       open.key->getVersificationSystem());

@@ -51,6 +51,7 @@ std::optional<std::string_view> PlainFormOf(char32_t c) {
 
 std::string Utf8ToCp437::Convert(std::string_view utf8) {
   std::string out;
+  out.reserve(utf8.size());
   bool pendingSpace = false;
   auto put = [&](std::string_view bytes) {
     if (pendingSpace && !out.empty()) out += ' ';
@@ -83,7 +84,7 @@ std::string Utf8ToCp437::Convert(std::string_view utf8) {
       continue;
     }
     if (c < 0x7F) {
-      put(std::string(1, static_cast<char>(c)));
+      put(character);
       continue;
     }
     if (std::optional<std::string_view> plain = PlainFormOf(c)) {
@@ -101,13 +102,13 @@ std::string Utf8ToCp437::Convert(std::string_view utf8) {
     // The code page's own characters, from its upper half only: its lower bytes are control codes in a file.
     std::optional<std::uint8_t> byte = Cp437ByteForTyped(c);
     if (byte && *byte >= 0x80 && *byte != 0xFF) {
-      put(std::string(1, static_cast<char>(*byte)));
+      const char code = static_cast<char>(*byte);
+      put(std::string_view(&code, 1));
       continue;
     }
     if (c >= 0xC0 && c <= 0xFF && kBareLatinLetters[c - 0xC0] != '\0') {
-      const char bare = kBareLatinLetters[c - 0xC0];
-      replace(c, std::string(character), std::string("written as ") + bare + " (the code page lacks it)",
-              std::string(1, bare));
+      const std::string_view bare(&kBareLatinLetters[c - 0xC0], 1);
+      replace(c, std::string(character), "written as " + std::string(bare) + " (the code page lacks it)", bare);
       continue;
     }
     replace(c, std::string(character), "written as ?", "?");

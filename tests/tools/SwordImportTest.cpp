@@ -1,10 +1,11 @@
-// Tests of the importer's SWORD path on the three modules the test run imports once (the import_sword_text
-// fixture: one directory per module and the importer's messages in MODULE.log): exact verse lines in code page
+// Tests of the importer's SWORD path on the three modules the test run imports once (the import_sword_MODULE
+// setup tests: one directory per module and the importer's messages in MODULE.log): exact verse lines in code page
 // 437, the verses per book against the module's own versification, what the importer says it left out, and
 // the record that tells a current import from an outdated one.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -209,6 +210,21 @@ TEST_F(SwordRecordTest, CheckTellsACurrentImportFromAnOutdatedOne) {
   test::RunResult unrecorded = Check();
   EXPECT_EQ(unrecorded.status, 1);
   EXPECT_NE(unrecorded.output.find("(no record of an import)"), std::string::npos) << unrecorded.output;
+}
+
+TEST(SwordImport, InfoGivesTheShortNameForTheDirectoryAndTheVersion) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"engKJV2006eb", "KJV "}, {"engWEB2015eb", "WEB "}, {"spaRV1909eb", "RV1909 "}};
+  int checked = 0;
+  for (const auto& [module, shortName] : cases) {
+    if (!ImportedModule(module)) continue;
+    ++checked;
+    test::RunResult info = test::RunTool(SCROLLDESK_IMPORTER, {"--sword", module, "--info"});
+    EXPECT_EQ(info.status, 0) << info.output;
+    EXPECT_EQ(info.output.rfind(shortName, 0), 0u) << info.output;
+    EXPECT_EQ(std::count(info.output.begin(), info.output.end(), '\n'), 1) << info.output;
+  }
+  if (checked == 0) GTEST_SKIP() << "no SWORD module is installed";
 }
 
 TEST(SwordImport, RefusesUnknownModulesAndOptionsThatDoNotGoTogether) {
