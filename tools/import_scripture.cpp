@@ -1,9 +1,11 @@
 // Scripture importer: writes the book files BOOK01..BOOK66 (one verse per line, "CC:VV text" CR LF, code page
-// 437, no end-of-file byte) from the listing of Debian's King James program `bible`, or from a file in the same
-// format, and then reads the files back to verify them.
+// 437, no end-of-file byte) from the listing of Debian's King James program `bible`, from a file in the same
+// format, or from a SWORD module through the SWORD library, and then reads the files back to verify them.
 //
 //   import-scripture [--from FILE] [--expect-verses N] DIR
-//   import-scripture --check [--expect-verses N] DIR
+//   import-scripture --sword MODULE DIR
+//   import-scripture --check [--expect-verses N | --sword MODULE] DIR
+//   import-scripture --sword MODULE --count | --info
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -26,7 +28,9 @@
 #include <vector>
 
 #include "common/BookTable.h"
+#include "sword_module.h"
 #include "tool_files.h"
+#include "utf8_to_cp437.h"
 
 extern char** environ;
 
@@ -48,10 +52,18 @@ using tools::ReadWholeFile;
 
 struct Options {
   std::optional<std::string> fromFile;
+  std::optional<std::string> swordModule;
   std::optional<long> expectVerses;
   bool checkOnly = false;
+  bool countOnly = false;  // --count: the verses per book of the module's versification
+  bool infoOnly = false;   // --info: the module's short name and version
   std::string directory;
 };
+
+// The record of a SWORD import, kept beside the book files so a later run can tell whether they are current:
+// the module, its version, the conversion rules and the verses written. Bumped when the rules change.
+constexpr std::string_view kSwordRecordFile = ".sword-import";
+constexpr std::string_view kConversionRules = "rules-1";
 
 // One book as parsed from the listing: its number (1-66) and the exact bytes of its file.
 struct ParsedBook {
@@ -106,6 +118,14 @@ void CheckVerseText(std::string_view text, const std::string& where) {
       throw ImportError(where + ": byte " + code + " is not plain ASCII; the importer takes ASCII text only");
     throw ImportError(where + ": control character " + code + " in the verse text");
   }
+}
+
+// One verse line of a book file: "CC:VV text" and CR LF.
+void AppendVerse(ParsedBook& book, int chapter, int verse, std::string_view text) {
+  book.bytes += TwoDigits(chapter) + ":" + TwoDigits(verse) + " ";
+  book.bytes += text;
+  book.bytes += "\r\n";
+  ++book.verses;
 }
 
 // Parses the listing: blank lines, chapter headings "Book C", verse lines "  N text". Books must come in
@@ -174,11 +194,7 @@ std::vector<ParsedBook> ParseListing(std::string_view listing, const std::string
     std::string_view text = line.substr(afterNumber + 1);
     CheckVerseText(text, where);
 
-    ParsedBook& book = books.back();
-    book.bytes += TwoDigits(chapter) + ":" + TwoDigits(*verse) + " ";
-    book.bytes += text;
-    book.bytes += "\r\n";
-    ++book.verses;
+    AppendVerse(books.back(), chapter, *verse, text);
     lastVerse = *verse;
   }
   requireVersesInChapter(source + ": end");
@@ -315,6 +331,26 @@ fs::path PrepareDirectory(const std::string& directory) {
   return fs::path(directory);
 }
 
+// Writes the books into the directory, then reads every file back. Returns the verses verified.
+long WriteAndVerify(const std::vector<ParsedBook>& books, std::optional<long> expected,
+                    const std::string& directoryName) {
+  const fs::path directory = PrepareDirectory(directoryName);
+  const mode_t mask = umask(0);
+  umask(mask);
+  for (const ParsedBook& book : books) WriteBookFile(directory, book, 0666 & ~mask);
+
+  long verified = 0;
+  for (const ParsedBook& book : books) {
+    long verses = VerifyBookFile(directory / BookFile(book.number), book.number);
+    if (verses != book.verses)
+      throw ImportError(BookFile(book.number) + " holds " + Plural(verses, "verse") + ", expected " +
+                        std::to_string(book.verses));
+    verified += verses;
+  }
+  RequireVerseTotal(verified, expected, directoryName + " holds");
+  return verified;
+}
+
 std::string Import(const Options& options) {
   const bool realText = !options.fromFile;
   const std::string source = realText ? std::string(kListingCommandText) : *options.fromFile;
@@ -330,25 +366,78 @@ std::string Import(const Options& options) {
     throw ImportError(source + " gave " + Plural(static_cast<long>(books.size()), "book") + ", expected 66");
   RequireVerseTotal(total, expected, source + " gave");
 
-  const fs::path directory = PrepareDirectory(options.directory);
-  const mode_t mask = umask(0);
-  umask(mask);
-  for (const ParsedBook& book : books) WriteBookFile(directory, book, 0666 & ~mask);
-
-  long verified = 0;
-  for (const ParsedBook& book : books) {
-    long verses = VerifyBookFile(directory / BookFile(book.number), book.number);
-    if (verses != book.verses)
-      throw ImportError(BookFile(book.number) + " holds " + Plural(verses, "verse") + ", expected " +
-                        std::to_string(book.verses));
-    verified += verses;
-  }
-  RequireVerseTotal(verified, expected, options.directory + " holds");
+  const long verified = WriteAndVerify(books, expected, options.directory);
   return Plural(static_cast<long>(books.size()), "book") + ", " + Plural(verified, "verse") + " written to " +
          options.directory;
 }
 
-// Verifies the 66 book files already in a directory (used to tell whether a desk needs an import).
+// The record line of an import of `module` that wrote `verses` verses.
+std::string SwordRecord(const tools::ModuleText& module, long verses) {
+  return module.name + " " + module.version + " " + std::string(kConversionRules) + " " + std::to_string(verses) +
+         "\n";
+}
+
+// Everything the importer changed or left out is said on standard error, one line each.
+void Tell(const std::string& module, const std::string& line) {
+  std::cerr << "import-scripture: " << module << ": " << line << "\n";
+}
+
+// Imports the 66 books of a SWORD module: its verses in its own versification, converted to code page 437.
+std::string ImportSword(const Options& options) {
+  const tools::ModuleText module = tools::ReadModule(*options.swordModule);
+  tools::Utf8ToCp437 converter;
+  std::vector<std::string> emptied;
+  std::vector<ParsedBook> books;
+  long total = 0;
+  for (const tools::ModuleBook& source : module.books) {
+    ParsedBook& book = books.emplace_back(ParsedBook{source.number, {}, 0});
+    for (const tools::ModuleVerse& verse : source.verses) {
+      const std::string text = converter.Convert(verse.utf8);
+      if (text.empty()) {
+        emptied.push_back(ShortBookName(source.number) + " " + std::to_string(verse.chapter) + ":" +
+                          std::to_string(verse.verse) + ": nothing left after the conversion, no line written");
+        continue;
+      }
+      AppendVerse(book, verse.chapter, verse.verse, text);
+    }
+    if (book.verses == 0) throw ImportError(module.name + " has no text for " + ShortBookName(source.number));
+    total += book.verses;
+  }
+
+  for (const std::string& line : module.leftOut) Tell(module.name, line);
+  for (const std::string& line : emptied) Tell(module.name, line);
+  for (const std::string& line : converter.Report()) Tell(module.name, line);
+
+  // An interrupted import leaves no record, so the next run imports again.
+  const fs::path record = fs::path(options.directory) / kSwordRecordFile;
+  std::error_code ignored;
+  fs::remove(record, ignored);
+  const long verified = WriteAndVerify(books, total, options.directory);
+  tools::ReplaceFile(record, SwordRecord(module, verified), 0644);
+
+  const long leftOut = static_cast<long>(module.leftOut.size() + emptied.size());
+  return "66 books, " + Plural(verified, "verse") + " written to " + options.directory + " from " + module.name +
+         " (" + module.versification + " versification; " + Plural(leftOut, "item") + " left out, " +
+         Plural(converter.ReportedCount(), "character") + " replaced, as listed on standard error)";
+}
+
+// The verses per book of the module's versification, one line a book: "Genesis 1533".
+std::string CountSword(const Options& options) {
+  const std::vector<long> counts = tools::VersificationVerseCounts(*options.swordModule);
+  std::string lines;
+  for (int number = 1; number <= BookCount; ++number)
+    lines += ShortBookName(number) + " " + std::to_string(counts[number - 1]) + (number < BookCount ? "\n" : "");
+  return lines;
+}
+
+// "WEB 426.0": the short name (letters and digits, fit for a directory name) and the version.
+std::string DescribeSword(const Options& options) {
+  const tools::ModuleText module = tools::DescribeModule(*options.swordModule);
+  return module.shortName + " " + module.version;
+}
+
+// Verifies the 66 book files already in a directory (used to tell whether a desk needs an import). With a
+// SWORD module the directory's record must name that module, its current version and the current rules.
 std::string Check(const Options& options) {
   const fs::path directory(options.directory);
   long total = 0;
@@ -357,19 +446,38 @@ std::string Check(const Options& options) {
     if (!fs::is_regular_file(path)) throw ImportError(path.string() + " is missing");
     total += VerifyBookFile(path, number);
   }
+  if (options.swordModule) {
+    const tools::ModuleText module = tools::DescribeModule(*options.swordModule);
+    const fs::path record = directory / kSwordRecordFile;
+    const std::string wanted = SwordRecord(module, total);
+    const std::string found = fs::is_regular_file(record) ? ReadWholeFile(record) : "";
+    if (found != wanted)
+      throw ImportError(options.directory + " is not the current import of " + module.name + " " + module.version +
+                        (found.empty() ? " (no record of an import)"
+                                       : " (its record: " + found.substr(0, found.find('\n')) + ")"));
+    return "66 books, " + Plural(total, "verse") + " of " + module.name + " verified in " + options.directory;
+  }
   RequireVerseTotal(total, options.expectVerses.value_or(kKingJamesVerseCount), options.directory + " holds");
   return "66 books, " + Plural(total, "verse") + " verified in " + options.directory;
 }
 
 constexpr std::string_view kUsage =
     "usage: import-scripture [--from FILE] [--expect-verses N] DIR\n"
-    "       import-scripture --check [--expect-verses N] DIR\n"
+    "       import-scripture --sword MODULE DIR\n"
+    "       import-scripture --check [--expect-verses N | --sword MODULE] DIR\n"
+    "       import-scripture --sword MODULE --count | --info\n"
     "\n"
     "Writes the King James text as the book files BOOK01..BOOK66 into DIR (created if missing) and verifies\n"
     "them. The text comes from 'bible -l 100000 gen1:1-rev22:21' (Debian packages bible-kjv, bible-kjv-text),\n"
     "or with --from from a file in the same format: chapter headings such as \"Genesis 1\", verse lines\n"
     "\"  1 text\", blank lines. The full text must give 66 books and 31102 verses; --expect-verses sets the\n"
-    "verse total required of a --from file. --check only verifies the 66 book files already in DIR.\n";
+    "verse total required of a --from file. --check only verifies the 66 book files already in DIR.\n"
+    "\n"
+    "--sword MODULE takes the 66 books of an installed SWORD Bible module instead (engWEB2015eb, spaRV1909eb,\n"
+    "engKJV2006eb: Debian packages sword-text-*), in the module's own versification, as plain text in code\n"
+    "page 437; what is left out or replaced is listed on standard error. With --check, DIR must hold the\n"
+    "current import of MODULE. --count lists the verses per book of the module's versification, --info\n"
+    "prints its short name and version (\"WEB 426.0\").\n";
 
 // Returns the options, or nullopt after printing help or a usage error (with `status` set to the exit status).
 std::optional<Options> ParseArguments(int argc, char** argv, int& status) {
@@ -388,11 +496,18 @@ std::optional<Options> ParseArguments(int argc, char** argv, int& status) {
       return std::nullopt;
     } else if (arg == "--check") {
       options.checkOnly = true;
-    } else if (arg == "--from" || arg == "--expect-verses") {
+    } else if (arg == "--count") {
+      options.countOnly = true;
+    } else if (arg == "--info") {
+      options.infoOnly = true;
+    } else if (arg == "--from" || arg == "--expect-verses" || arg == "--sword") {
       if (i + 1 >= argc) return usageError(std::string(arg) + " needs a value");
       std::string value = argv[++i];
       if (arg == "--from") {
         options.fromFile = value;
+      } else if (arg == "--sword") {
+        if (value.empty()) return usageError("--sword needs a module name");
+        options.swordModule = value;
       } else {
         if (!AllDigits(value) || value.size() > 9) return usageError("--expect-verses needs a number");
         options.expectVerses = std::stol(value);
@@ -403,9 +518,17 @@ std::optional<Options> ParseArguments(int argc, char** argv, int& status) {
       positional.emplace_back(arg);
     }
   }
-  if (positional.size() != 1) return usageError("give one book directory");
+  const bool describing = options.countOnly || options.infoOnly;
+  if (describing && (!options.swordModule || options.checkOnly || options.expectVerses ||
+                     (options.countOnly && options.infoOnly)))
+    return usageError("--count and --info go with --sword MODULE alone");
+  if (options.fromFile && options.swordModule) return usageError("--from and --sword do not go together");
+  if (options.swordModule && options.expectVerses)
+    return usageError("--expect-verses does not go with --sword (the module sets the verses)");
+  if (positional.size() != (describing ? 0u : 1u))
+    return usageError(describing ? "--count and --info take no directory" : "give one book directory");
   if (options.checkOnly && options.fromFile) return usageError("--check and --from do not go together");
-  options.directory = positional.front();
+  if (!describing) options.directory = positional.front();
   return options;
 }
 
@@ -417,7 +540,13 @@ int main(int argc, char** argv) {
   std::optional<sd::Options> options = sd::ParseArguments(argc, argv, status);
   if (!options) return status;
   try {
-    std::cout << (options->checkOnly ? sd::Check(*options) : sd::Import(*options)) << "\n";
+    std::string result;
+    if (options->checkOnly) result = sd::Check(*options);
+    else if (options->countOnly) result = sd::CountSword(*options);
+    else if (options->infoOnly) result = sd::DescribeSword(*options);
+    else if (options->swordModule) result = sd::ImportSword(*options);
+    else result = sd::Import(*options);
+    std::cout << result << "\n";
     return 0;
   } catch (const std::exception& error) {
     std::cerr << "import-scripture: " << error.what() << "\n";

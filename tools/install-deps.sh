@@ -11,6 +11,8 @@ packages=(
   clang libclang-rt-14-dev               # fuzz targets (tools/fuzz.sh)
   libvterm-dev tmux                      # end-to-end tests in a pseudo-terminal
   bible-kjv bible-kjv-text               # the King James text for the importer
+  libsword-dev                           # the importer's reader of SWORD modules (other translations)
+  sword-text-kjv sword-text-web sword-text-sparv  # the modules the tests import
 )
 
 missing=()

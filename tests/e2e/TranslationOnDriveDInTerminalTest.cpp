@@ -1,0 +1,57 @@
+// Another translation on another data drive, through the built program in a pseudo-terminal: the King James
+// text on drive C (the working directory), the World English Bible imported from its SWORD module on drive D.
+// F2 switches to drive D, and a word search finds its verses in the WEB's book files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/ConfigFile.h"
+#include "e2e/TerminalSteps.h"
+#include "harness/Harness.h"
+#include "harness/PtySession.h"
+#include "harness/RealText.h"
+#include "harness/ScopedEnvironment.h"
+
+namespace sd::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+TEST(TranslationOnDriveD, F2ThenAWordSearchFindsTheVersesOfTheWeb) {
+  const fs::path web = fs::path(SCROLLDESK_SWORD_TEXT) / "engWEB2015eb";
+  if (!fs::is_regular_file(web / "BOOK43")) GTEST_SKIP() << "the SWORD module engWEB2015eb is not installed";
+  ScratchDirectory directory;
+  if (!PutRealTextInto(directory.path())) GTEST_SKIP() << "the bible program is not installed";
+  Settings settings;
+  settings.searchDisplay = 1;  // no page pauses: straight to the result screen
+  settings.sound = 0;
+  WriteFile("SEARCH.CFG", FormatConfig(settings));
+  ScopedEnvironment driveD("SCROLLDESK_DRIVE_D", web.string());
+
+  PtySession session(SCROLLDESK_BINARY, {"X"}, directory.path().string());
+  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
+  session.send("\x1bOQ");  // F2: the next data drive, D
+  ASSERT_TRUE(StartWordSearch(session, "43", "only born"));  // the WEB's words; the King James has "only begotten"
+  ASSERT_TRUE(session.waitForText(25, 2, "Found 4 Scripture's with only born/Only born")) << session.rowText(25);
+
+  const std::string results = ReadWhole(directory.path() / "{PRNSYS}.FIL");
+  EXPECT_NE(results.find("03:16 For God so loved the world, that he gave his only born Son,"),
+            std::string::npos)
+      << results;
+  EXPECT_NE(results.find("03:18 He who believes in him is not judged."), std::string::npos) << results;
+  session.send(" ");
+  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
+  QuitFromTheSearchMenu(session);
+}
+
+}  // namespace
+}  // namespace sd::test
