@@ -156,6 +156,7 @@ class Desk {
     fs::create_directories(desk_);
     const bool realText = HoldsAllBooks(options.text);
     fs::remove(CompanionLog());
+    fs::remove(ErrorFile());
     for (int book = 1; book <= 66; ++book) {
       const fs::path target = desk_ / BookName(book);
       fs::remove(target);
@@ -175,8 +176,10 @@ class Desk {
       if (error) throw std::runtime_error("cannot copy " + (options.data / name).string() + ": " + error.message());
       keep_.insert(name);
     }
-    // The companion programs note that they ran and end at once.
-    const std::string companion = "#!/bin/sh\necho ran >> '" + CompanionLog().string() + "'\nexit 0\n";
+    // The companion programs note that they ran and end at once, deaf to the keys of a storm that reach them
+    // before it sees that they run.
+    const std::string companion =
+        "#!/bin/sh\ntrap '' INT QUIT TSTP\necho ran >> '" + CompanionLog().string() + "'\nexit 0\n";
     for (const std::string& name : CompanionNames) {
       WriteBytes(desk_ / name, companion, 0755);
       keep_.insert(name);
@@ -352,9 +355,10 @@ class Storm {
 
   // ---- What is on screen
 
-  enum class Shown { Nothing, Title, Search, Editor, Question };
+  enum class Shown { Nothing, Title, Search, Editor, Question, Loading };
 
   Shown screenOf() const {
+    if (session_->rowText(15).find("Loading Program") != std::string::npos) return Shown::Loading;
     const std::string row2 = session_->rowText(2);
     const std::string row9 = session_->rowText(9);
     if (row9.find("(Y/N)") != std::string::npos) return Shown::Question;
@@ -406,6 +410,14 @@ class Storm {
   }
 
   void sendOne() {
+    // A companion program runs in the program's place: keys now would go to it (Ctrl-C would interrupt it), so
+    // the storm waits until it has ended, or the notice is gone because it could not start.
+    if (screenOf() == Shown::Loading) {
+      if (!session_->waitFor([&] { return screenOf() != Shown::Loading; }, answerDeadline()) && !session_->ended())
+        throw StormFailure("the companion program's notice stays for " + std::to_string(options_.answerSeconds) +
+                           " s");
+      return;
+    }
     // About six resizes in a storm of any length, beside the probes' own.
     if (std::uniform_int_distribution<std::uint64_t>(0, options_.keys / 6)(random_) == 0) {
       resize();
