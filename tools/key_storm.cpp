@@ -460,7 +460,7 @@ class Storm {
     ++sent_;
     if (!session_->sendWithin(bytes, answerDeadline()) && !session_->ended())
       throw StormFailure("the program took no keys for " + std::to_string(options_.answerSeconds) + " s");
-    session_->readFor(milliseconds(2));
+    session_->readFor(milliseconds(1));
     if (session_->output().size() > (1u << 20)) session_->forgetOutput();
   }
 
@@ -482,7 +482,7 @@ class Storm {
     const auto giveUp = SteadyClock::now() + milliseconds(500);
     bool answered = false;
     while (!shows() && !session_->ended() && SteadyClock::now() < giveUp) {
-      if (!session_->readFor(milliseconds(answered ? 20 : 40))) break;
+      if (!session_->readFor(milliseconds(answered ? 20 : 25))) break;
       answered = true;
     }
     return shows();

@@ -171,6 +171,10 @@ CursesTerminal::CursesTerminal() {
     // pairs foreground + colours x background, and a window larger than 80x25 is black around the screen.
     assume_default_colors(COLOR_BLACK, COLOR_BLACK);
     pairReady_.set(0);
+    // Every pair at once, in ascending order: ncurses loses entries of its table of pairs when they are made
+    // in another order (they are never freed), and the program would end with a leak.
+    const int colours = colourMode_ == ColourMode::Sixteen ? 16 : 8;
+    for (int pair = 1; pair < colours * 8; ++pair) pairFor(pair % colours, pair / colours);
   }
 
   learnKeys();
