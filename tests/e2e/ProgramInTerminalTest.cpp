@@ -89,6 +89,25 @@ TEST(ProgramInTerminal, ManyColoursInTheColourMenuEndWithoutALeak) {
   EXPECT_EQ(session.output().find("LeakSanitizer"), std::string::npos);
 }
 
+// A resize that comes while the program is still answering a key, just before it waits for the next one, is
+// answered too: the size notice, then the screen again, without another key.
+TEST(ProgramInTerminal, AResizeRightAfterAKeyIsAnsweredWithoutAnotherKey) {
+  ScratchDirectory directory;
+  WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
+  PtySession session(Binary, {"X"}, directory.path().string());
+  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
+  for (int round = 0; round < 200; ++round) {
+    session.send("\x1b[B");  // Down: the highlight moves, and the program is busy drawing it
+    session.resize(20, 70);
+    ASSERT_TRUE(session.waitForText(1, 1, "Scroll-Desk needs a terminal", std::chrono::seconds(5))) << round;
+    session.resize(25, 80);
+    ASSERT_TRUE(session.waitForText(25, 23, " Scroll-Desk 5.0  *  W O R D  Search ", std::chrono::seconds(5)))
+        << round;
+  }
+  session.send("\x1b[1;3P");  // Alt-F1
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
 TEST(ProgramInTerminal, TitleScreenShowsItsGlyphsColoursAndClock) {
   ScratchDirectory directory;
   WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
