@@ -8,11 +8,13 @@
 //             [--answer-seconds S] [--rss-growth-mb M] [--probe-every N]
 //
 // DIR (default: a new directory under $TMPDIR) receives the desk (desk/: the 66 book files, the data files, a
-// 4000-line document, harmless companion programs) and the program's standard error and printer files.
+// 4000-line document, harmless companion programs) and the program's standard error and printer files. The
+// book files are those of --text (or SCROLLDESK_TEST_TEXT), else small ones written here. Every probe (each
+// --probe-every keys) waits until the program is idle, resizes the window and expects a redraw within
+// --answer-seconds, and samples VmRSS. The keys depend on the seed and on the screens the program shows.
 #include <sys/stat.h>
-#include <unistd.h>
-
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -248,7 +250,7 @@ long CpuTicks(int pid) {
 
 const char* const SanitizerMarks[] = {"ERROR: AddressSanitizer", "runtime error:", "LeakSanitizer"};
 
-// The sanitizer report in the file from `offset` on, or empty.
+// The first sanitizer report in the file, or empty.
 std::string SanitizerReport(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
