@@ -31,6 +31,7 @@ namespace {
 
 // How long a key's later bytes are waited for once ncurses has handed over its first ones.
 constexpr int FollowingBytesWaitMs = 5;
+constexpr int ResizeLookMs = 200;
 
 bool HasCapability(const char* name) {
   const char* text = tigetstr(name);
@@ -171,6 +172,10 @@ CursesTerminal::CursesTerminal() {
     // pairs foreground + colours x background, and a window larger than 80x25 is black around the screen.
     assume_default_colors(COLOR_BLACK, COLOR_BLACK);
     pairReady_.set(0);
+    // Every pair at once, in ascending order: ncurses loses entries of its table of pairs when they are made
+    // in another order (they are never freed), and the program would end with a leak.
+    const int colours = colourMode_ == ColourMode::Sixteen ? 16 : 8;
+    for (int pair = 1; pair < colours * 8; ++pair) pairFor(pair % colours, pair / colours);
   }
 
   learnKeys();
@@ -421,17 +426,19 @@ Key CursesTerminal::readKey(int timeoutMs) {
       if (!key.empty()) return key;
       continue;
     }
-    int wait = -1;
+    // No read waits longer than ResizeLookMs: a resize signalled just before ncurses' read begins is not
+    // reported by it, and would otherwise go unseen until the next key. Each wake looks at the size again.
+    int wait = ResizeLookMs;
     if (timeoutMs >= 0) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
-      wait = left.count() > 0 ? static_cast<int>(left.count()) : 0;
+      wait = std::min(ResizeLookMs, left.count() > 0 ? static_cast<int>(left.count()) : 0);
     }
     const Input input = readInput(wait);
     switch (input.kind) {
       case Input::Timeout:
-        // A timed read that ran out (it waited all the time left); an untimed one woken by a signal waits on.
+        // A timed read returns once all its time has passed; an untimed one waits on.
         if (timeoutMs == 0) lastEmptyPoll_ = SteadyClock::now();
-        if (timeoutMs >= 0) return {};
+        if (timeoutMs >= 0 && SteadyClock::now() >= deadline) return {};
         break;
       case Input::Resize:
         handleResize();

@@ -110,9 +110,34 @@ int RunChild(const std::vector<std::string>& arguments, const std::vector<std::s
   return CouldNotStart;
 }
 
-// Hands the terminal over for the child's run and takes it back on every way out.
+// Ignores SIGINT and SIGQUIT while it lives, then restores both.
+class InterruptsIgnored {
+ public:
+  InterruptsIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &savedInterrupt_);
+    sigaction(SIGQUIT, &ignore, &savedQuit_);
+  }
+  ~InterruptsIgnored() {
+    sigaction(SIGINT, &savedInterrupt_, nullptr);
+    sigaction(SIGQUIT, &savedQuit_, nullptr);
+  }
+  InterruptsIgnored(const InterruptsIgnored&) = delete;
+  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
+
+ private:
+  struct sigaction savedInterrupt_ {};
+  struct sigaction savedQuit_ {};
+};
+
+// Hands the terminal over for the child's run and takes it back on every way out. Ctrl-C and Ctrl-\ are the
+// terminal's signals for as long as it is in its normal mode, before the child starts and after it ended too:
+// they must not end this program.
 int RunWithTerminalHandedOver(const std::vector<std::string>& arguments, std::string_view banner = {},
                               const std::vector<std::string>* environment = nullptr) {
+  InterruptsIgnored interrupts;
   TerminalHandOver* terminal = ConsoleTerminal();
   if (terminal) terminal->suspend();
   if (!banner.empty()) {

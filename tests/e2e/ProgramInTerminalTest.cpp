@@ -66,6 +66,48 @@ TEST(ProgramInTerminal, FirstRunShowsTheMainScreenAndQuitsCleanly) {
   EXPECT_NE(session.output().rfind("\x1b[?1036l"), std::string::npos);
 }
 
+// Colours changed in the colour menu in this order made ncurses lose entries of its colour-pair table, and the
+// sanitizer build ended with a leak report and status 1 instead of 0.
+TEST(ProgramInTerminal, ManyColoursInTheColourMenuEndWithoutALeak) {
+  ScratchDirectory directory;
+  PtySession session(Binary, {"X"}, directory.path().string());
+  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
+  session.send("o");
+  ASSERT_TRUE(session.waitFor([&] { return session.rowText(3).find(" Color Option Menu ") != std::string::npos; }));
+  session.send("\r");
+  ASSERT_TRUE(session.waitForText(25, 30, " Bottom line information "));
+  static const char* const FunctionKeys[] = {"\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",  "\x1b[15~",
+                                             "\x1b[17~", "\x1b[18~", "\x1b[19~", "\x1b[20~"};
+  for (const char field : std::string_view("493682185944899873439712315158777836213845757976974615369245")) {
+    session.send(FunctionKeys[field - '1']);
+    ASSERT_TRUE(session.readFor(std::chrono::seconds(5)));  // each colour drawn before the next key
+  }
+  session.send("\x1b");
+  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
+  session.send("\x1b[1;3P");  // Alt-F1
+  EXPECT_EQ(session.waitForExit(), 0);
+  EXPECT_EQ(session.output().find("LeakSanitizer"), std::string::npos);
+}
+
+// A resize that comes while the program is still answering a key, just before it waits for the next one, is
+// answered too: the size notice, then the screen again, without another key.
+TEST(ProgramInTerminal, AResizeRightAfterAKeyIsAnsweredWithoutAnotherKey) {
+  ScratchDirectory directory;
+  WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
+  PtySession session(Binary, {"X"}, directory.path().string());
+  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
+  for (int round = 0; round < 200; ++round) {
+    session.send("\x1b[B");  // Down: the highlight moves, and the program is busy drawing it
+    session.resize(20, 70);
+    ASSERT_TRUE(session.waitForText(1, 1, "Scroll-Desk needs a terminal", std::chrono::seconds(5))) << round;
+    session.resize(25, 80);
+    ASSERT_TRUE(session.waitForText(25, 23, " Scroll-Desk 5.0  *  W O R D  Search ", std::chrono::seconds(5)))
+        << round;
+  }
+  session.send("\x1b[1;3P");  // Alt-F1
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
 TEST(ProgramInTerminal, TitleScreenShowsItsGlyphsColoursAndClock) {
   ScratchDirectory directory;
   WriteFile("SEARCH.CFG", FormatConfig(Settings{}));

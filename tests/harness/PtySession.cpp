@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <pty.h>
 #include <poll.h>
 #include <stdexcept>
@@ -50,6 +51,18 @@ void ReplyToTerminalQueries(const char* bytes, size_t length, void* user) {
 
 PtySession::PtySession(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& directory, const std::string& term, int rows, int columns) {
+  start(program, arguments, directory, "", term, rows, columns);
+}
+
+PtySession::PtySession(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& directory, const std::string& errorFile, const std::string& term, int rows,
+                       int columns) {
+  start(program, arguments, directory, errorFile, term, rows, columns);
+}
+
+void PtySession::start(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& directory, const std::string& errorFile, const std::string& term, int rows,
+                       int columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
@@ -57,6 +70,10 @@ PtySession::PtySession(const std::string& program, const std::vector<std::string
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     if (::chdir(directory.c_str()) != 0) _exit(126);
+    if (!errorFile.empty()) {
+      const int error = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+      if (error < 0 || ::dup2(error, STDERR_FILENO) < 0) _exit(126);
+    }
     setenv("TERM", term.c_str(), 1);
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
@@ -94,6 +111,48 @@ void PtySession::send(std::string_view bytes) {
   }
 }
 
+bool PtySession::sendWithin(std::string_view bytes, std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (!bytes.empty()) {
+    if (ended_) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fd{master_, POLLIN | POLLOUT, 0};
+    if (::poll(&fd, 1, static_cast<int>(left.count())) < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    // Output first: a program blocked on a full terminal takes no keys.
+    if (fd.revents & (POLLIN | POLLHUP | POLLERR)) {
+      pump(std::chrono::milliseconds(0));
+      continue;
+    }
+    if (fd.revents & POLLOUT) {
+      const ssize_t written = ::write(master_, bytes.data(), bytes.size());
+      if (written < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (written <= 0) return false;
+      bytes.remove_prefix(static_cast<size_t>(written));
+    }
+  }
+  return true;
+}
+
+bool PtySession::readFor(std::chrono::milliseconds timeout) {
+  const std::uint64_t before = outputCount_;
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!ended_) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    if (!pump(left) && ended_) break;
+    if (outputCount_ != before) {
+      // Take the rest of what is already there without waiting.
+      for (pollfd fd{master_, POLLIN, 0}; !ended_ && ::poll(&fd, 1, 0) > 0;) pump(std::chrono::milliseconds(0));
+      break;
+    }
+  }
+  return outputCount_ != before;
+}
+
 void PtySession::resize(int rows, int columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
@@ -117,6 +176,7 @@ bool PtySession::pump(std::chrono::milliseconds timeout) {
     return false;
   }
   output_.append(buffer, static_cast<size_t>(got));
+  outputCount_ += static_cast<std::uint64_t>(got);
   vterm_input_write(vterm_, buffer, static_cast<size_t>(got));
   return true;
 }

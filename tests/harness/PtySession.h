@@ -29,11 +29,19 @@ class PtySession {
   // Starts the program with the arguments in the directory, with TERM set to `term`.
   PtySession(const std::string& program, const std::vector<std::string>& arguments, const std::string& directory,
              const std::string& term = "xterm-256color", int rows = 25, int columns = 80);
+  // As above, with the program's standard error sent to the file `errorFile` (appended) instead of the terminal.
+  PtySession(const std::string& program, const std::vector<std::string>& arguments, const std::string& directory,
+             const std::string& errorFile, const std::string& term, int rows, int columns);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
   void send(std::string_view bytes);
+  // Sends the bytes as long as the program takes them within the deadline, reading its output meanwhile so
+  // neither side blocks; false when the deadline passed (or the program ended) before all were taken.
+  bool sendWithin(std::string_view bytes, std::chrono::milliseconds deadline);
+  // Reads whatever output arrives within the timeout; true when some did.
+  bool readFor(std::chrono::milliseconds timeout);
   // Gives the terminal a new size, as a user resizing the window does (the program gets SIGWINCH).
   void resize(int rows, int columns);
   // Reads output until the condition holds or the deadline passes; false on the deadline or when the
@@ -50,6 +58,14 @@ class PtySession {
   PtyCell cell(int row, int column) const;
   // Every byte the program has written so far.
   const std::string& output() const { return output_; }
+  // Forgets the output kept so far (the screen stays), so a long session does not keep all of it.
+  void forgetOutput() { output_.clear(); }
+  // Bytes the program has written since the start, forgotten ones included.
+  std::uint64_t outputCount() const { return outputCount_; }
+  int pid() const { return pid_; }
+  bool ended() const { return ended_; }
+  // The raw wait status once the program has ended.
+  int waitStatus() const { return status_; }
 
  private:
   bool pump(std::chrono::milliseconds timeout);
@@ -60,6 +76,9 @@ class PtySession {
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   std::string output_;
+  std::uint64_t outputCount_ = 0;
+  void start(const std::string& program, const std::vector<std::string>& arguments, const std::string& directory,
+             const std::string& errorFile, const std::string& term, int rows, int columns);
 };
 
 std::string Utf8(std::uint32_t codePoint);

@@ -89,6 +89,32 @@ TEST_F(ProcessesTest, InterruptsReachTheChildAndNotThisProgram) {
   EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
+// Ctrl-C and Ctrl-\\ typed while the terminal is in its normal mode, just before the child starts or just after it
+// ended, are the terminal's interrupts for this program too: they must not end it.
+TEST_F(ProcessesTest, InterruptsWhileTheTerminalIsHandedOverDoNotEndThisProgram) {
+  struct InterruptedTerminal : RecordingTerminal {
+    void suspend() override {
+      RecordingTerminal::suspend();
+      ::raise(SIGINT);
+      ::raise(SIGQUIT);
+    }
+    void resume() override {
+      ::raise(SIGINT);
+      ::raise(SIGQUIT);
+      RecordingTerminal::resume();
+    }
+  } interrupted;
+  SetTerminalHandOver(&interrupted);
+  struct sigaction before {};
+  sigaction(SIGINT, nullptr, &before);
+  EXPECT_EQ(RunCommandLine("exit 4"), 4);
+  SetTerminalHandOver(&terminal);
+  EXPECT_EQ(interrupted.calls, (std::vector<std::string>{"suspend", "resume"}));
+  struct sigaction after {};
+  sigaction(SIGINT, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
 TEST_F(ProcessesTest, InteractiveShellIsTheInterpreterAlone) {
   WriteScript("my-shell", "echo \"started with $# arguments\" > shell.out\nexit 5\n");
   ScopedEnvironment shell("SHELL", (fs::current_path() / "my-shell").string());
