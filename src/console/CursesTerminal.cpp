@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <linux/kd.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -31,7 +33,45 @@ namespace {
 
 // How long a key's later bytes are waited for once ncurses has handed over its first ones.
 constexpr int FollowingBytesWaitMs = 5;
-constexpr int ResizeLookMs = 200;
+
+// A resize is told by SIGWINCH, which ncurses reports only while it reads: one signalled just before its read
+// begins would go unseen until the next key. Every signal also puts a byte into this pipe, so a wait for a key
+// is a wait for the keyboard or the pipe, and no resize is missed without waking the program for nothing.
+int resizePipe[2] = {-1, -1};
+struct sigaction resizeActionBefore {};
+
+void OnResizeSignal(int signalNumber, siginfo_t* info, void* context) {
+  const int savedErrno = errno;
+  if (resizePipe[1] >= 0) (void)!::write(resizePipe[1], "w", 1);
+  errno = savedErrno;
+  const struct sigaction& before = resizeActionBefore;
+  if (before.sa_flags & SA_SIGINFO) {
+    if (before.sa_sigaction != nullptr) before.sa_sigaction(signalNumber, info, context);
+  } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+    before.sa_handler(signalNumber);
+  }
+}
+
+// Once per process, after ncurses has installed its own handler, which ours passes each signal on to.
+void WatchResizes() {
+  if (resizePipe[0] >= 0) return;
+  if (::pipe2(resizePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    resizePipe[0] = resizePipe[1] = -1;
+    return;
+  }
+  struct sigaction action {};
+  ::sigaction(SIGWINCH, nullptr, &resizeActionBefore);
+  action.sa_sigaction = OnResizeSignal;
+  action.sa_flags = SA_SIGINFO | (resizeActionBefore.sa_flags & SA_RESTART);
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGWINCH, &action, nullptr);
+}
+
+void DrainResizePipe() {
+  char bytes[64];
+  while (::read(resizePipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
 
 bool HasCapability(const char* name) {
   const char* text = tigetstr(name);
@@ -179,6 +219,7 @@ CursesTerminal::CursesTerminal() {
   }
 
   learnKeys();
+  WatchResizes();
   quiet_ = EnvironmentSays("SCROLLDESK_QUIET", "1");
   const char* term = std::getenv("TERM");
   consoleTones_ = term != nullptr && std::strncmp(term, "linux", 5) == 0 && ::ioctl(STDOUT_FILENO, KDMKTONE, 0) == 0;
@@ -351,9 +392,26 @@ CursesTerminal::Input CursesTerminal::readInput(int timeoutMs) {
     resize_term(size.ws_row, size.ws_col);
     return {Input::Resize, 0};
   }
-  wtimeout(stdscr, timeoutMs);
   wint_t c = 0;
-  const int result = wget_wch(stdscr, &c);
+  int result = ERR;
+  if (timeoutMs != 0 && resizePipe[0] >= 0) {
+    // What ncurses holds already comes first; then the wait, for a key's bytes or a resize.
+    wtimeout(stdscr, 0);
+    result = wget_wch(stdscr, &c);
+    if (result == ERR) {
+      pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {resizePipe[0], POLLIN, 0}};
+      const int ready = ::poll(watched, 2, timeoutMs);
+      if (ready > 0 && (watched[1].revents & POLLIN)) {
+        DrainResizePipe();
+        return readInput(0);  // the size is looked at first; a key that came with it is taken too
+      }
+      if (ready <= 0) return {Input::Timeout, 0};
+      result = wget_wch(stdscr, &c);
+    }
+  } else {
+    wtimeout(stdscr, timeoutMs);
+    result = wget_wch(stdscr, &c);
+  }
   if (result == ERR) return {Input::Timeout, 0};
   if (result == KEY_CODE_YES) {
     if (c == KEY_RESIZE) return {Input::Resize, 0};
@@ -426,17 +484,16 @@ Key CursesTerminal::readKey(int timeoutMs) {
       if (!key.empty()) return key;
       continue;
     }
-    // No read waits longer than ResizeLookMs: a resize signalled just before ncurses' read begins is not
-    // reported by it, and would otherwise go unseen until the next key. Each wake looks at the size again.
-    int wait = ResizeLookMs;
+    int wait = -1;
     if (timeoutMs >= 0) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
-      wait = std::min(ResizeLookMs, left.count() > 0 ? static_cast<int>(left.count()) : 0);
+      wait = left.count() > 0 ? static_cast<int>(left.count()) : 0;
     }
     const Input input = readInput(wait);
     switch (input.kind) {
       case Input::Timeout:
-        // A timed read returns once all its time has passed; an untimed one waits on.
+        // A timed read returns once all its time has passed (a wake for nothing waits on); an untimed one
+        // waits on.
         if (timeoutMs == 0) lastEmptyPoll_ = SteadyClock::now();
         if (timeoutMs >= 0 && SteadyClock::now() >= deadline) return {};
         break;
