@@ -160,22 +160,35 @@ std::optional<std::string> ResolveForCreate(std::string_view name) {
   return ResolveExisting(name);
 }
 
+namespace {
+
+// Opens a path whose stat showed no FIFO, device or directory (O_NONBLOCK in case the name changes between the
+// two) and makes sure the open file is a regular one. `info` receives its status.
+int OpenCheckedRegular(const std::string& path, int flags, mode_t mode, struct stat& info) {
+  const int fd = OpenRetrying(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+  if (fd < 0) return -1;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if ((flags & O_ACCMODE) == O_RDONLY)
+      close(fd);
+    else
+      SysClose(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
 int OpenRegularFile(const std::string& path, int flags, unsigned mode) {
   struct stat info;
-  // Looked at before the open, since opening a device can act on it; O_NONBLOCK in case the name changes
-  // between the two.
+  // Looked at before the open, since opening a device can act on it.
   if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
     errno = EINVAL;
     return -1;
   }
-  const int fd = OpenRetrying(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, static_cast<mode_t>(mode));
-  if (fd < 0) return -1;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    SysClose(fd);
-    errno = EINVAL;
-    return -1;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const int fd = OpenCheckedRegular(path, flags, static_cast<mode_t>(mode), info);
+  if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
@@ -195,16 +208,8 @@ int OpenExistingForReading(std::string_view name, struct stat& info) {
     errno = EINVAL;
     return -1;
   }
-  // O_NONBLOCK in case the name changes between the stat and the open; it does nothing to a regular file
-  // read, so it stays.
-  const int fd = OpenRetrying(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    errno = EINVAL;
-    return -1;
-  }
-  return fd;
+  // O_NONBLOCK does nothing to a regular file that is read, so it stays.
+  return OpenCheckedRegular(*path, O_RDONLY, 0, info);
 }
 
 bool IsExecutableFile(const std::string& path) {
