@@ -161,7 +161,7 @@ FileLines ReadFileLines(const std::string& name, const LineReading& reading) {
     errno = 0;
     const ssize_t got = read(file.get(), piece.data(), piece.size());
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) RaiseErrno(errno ? errno : EIO);
+    if (got < 0) RaiseFailedCall(errno);
     if (got == 0) {
       builder.finish();
       return lines;

@@ -59,9 +59,6 @@ SaveTarget SaveTargetFor(std::string_view name) {
   return target;
 }
 
-// The errno of the failed step, never one left over from an earlier call.
-[[noreturn]] void RaiseFailedStep(int error) { RaiseErrno(error != 0 ? error : EIO); }
-
 // A new, hidden file beside the target with the target's permissions; its descriptor, or -1 with errno set.
 int CreateTemporaryBeside(const SaveTarget& target, std::string& name) {
   name = ParentOf(target.path) + "/." + BaseNameOf(target.path) + ".XXXXXX";
@@ -105,7 +102,7 @@ void SaveDocumentAs(std::string_view name, std::string_view bytes) {
   if (file.get() < 0) {
     // The directory takes no new file: an existing target can still be written where it lies.
     if (target.exists) return RewriteInPlace(target.path, bytes);
-    RaiseFailedStep(errno);
+    RaiseFailedCall(errno);
   }
   errno = 0;
   const bool written = WriteAll(file.get(), bytes) && SysFsync(file.get()) == 0 && file.close();
@@ -116,10 +113,10 @@ void SaveDocumentAs(std::string_view name, std::string_view bytes) {
   }
   const int renameError = errno;
   unlink(temporary.c_str());
-  if (!written) RaiseFailedStep(error);
+  if (!written) RaiseFailedCall(error);
   // A complete copy that cannot be renamed into place (the target is a mount point, say) goes in place.
   if (target.exists) return RewriteInPlace(target.path, bytes);
-  RaiseFailedStep(renameError);
+  RaiseFailedCall(renameError);
 }
 
 }  // namespace sd

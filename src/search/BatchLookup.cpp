@@ -21,12 +21,6 @@ namespace {
 
 constexpr std::string_view Blanks = " \t";
 
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(Blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
-}
-
 bool AllDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -82,7 +76,7 @@ BookNameMatch BookByName(std::string_view name) {
 LookupReference ParseReference(std::string_view text, std::string& error) {
   LookupReference reference;
   reference.typed = std::string(text);
-  const std::string_view whole = Trimmed(text);
+  const std::string_view whole = TrimBlanks(text);
   if (whole.empty()) {
     error = "empty; write it like " + std::string(ReferenceShapes);
     return reference;
@@ -98,8 +92,8 @@ LookupReference ParseReference(std::string_view text, std::string& error) {
   }
   const std::string chapter(whole.substr(split + 1, colon - split - 1));
   const std::string verses(whole.substr(colon + 1));
-  std::string_view book = Trimmed(whole.substr(0, split));
-  if (book.ends_with(':')) book = Trimmed(book.substr(0, book.size() - 1));
+  std::string_view book = TrimBlanks(whole.substr(0, split));
+  if (book.ends_with(':')) book = TrimBlanks(book.substr(0, book.size() - 1));
   if (book.empty()) {
     error = "no book before the chapter; write it like " + std::string(ReferenceShapes);
     return reference;

@@ -92,7 +92,7 @@ std::size_t BookFile::read(char* buffer, std::size_t count, off_t offset) {
     errno = 0;
     const ssize_t n = ::pread(fd_, buffer + got, count - got, offset + static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) RaiseErrno(errno ? errno : EIO);
+    if (n < 0) RaiseFailedCall(errno);
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
     if (offset + static_cast<off_t>(got) >= size_) break;

@@ -58,7 +58,7 @@ class RequestList {
     const int fd = fd_;
     fd_ = -1;
     errno = 0;
-    if (SysClose(fd) != 0) RaiseErrno(errno ? errno : EIO);
+    if (SysClose(fd) != 0) RaiseFailedCall(errno);
   }
 
  private:

@@ -149,7 +149,7 @@ std::string ReadWholeFile(std::string_view name) {
     errno = 0;
     const ssize_t got = read(file.get(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) RaiseErrno(errno ? errno : EIO);
+    if (got < 0) RaiseFailedCall(errno);
     if (got == 0) return bytes;
     bytes.append(buffer, static_cast<std::size_t>(got));
   }

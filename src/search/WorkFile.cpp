@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <utility>
 
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
@@ -17,13 +15,8 @@ namespace sd {
 
 namespace {
 
-// errno is cleared before every write, so a failure reports its own cause and never one left by an earlier
-// call (a stale ENOENT would turn a full disk into "file not found").
-void WriteWithLineEnd(std::FILE* file, std::string_view line) {
-  errno = 0;
-  if (fwrite_unlocked(line.data(), 1, line.size(), file) != line.size() || fwrite_unlocked("\r\n", 1, 2, file) != 2)
-    RaiseErrno(errno ? errno : EIO);
-}
+// A result line as the files hold it: ended by CR LF.
+void AddLine(std::string& lines, std::string_view line) { lines.append(line).append("\r\n"); }
 
 // Lines are sent in blocks of this size and at the end of each flush.
 constexpr std::size_t WriteBlockBytes = 16384;
@@ -44,10 +37,9 @@ void AppendingFileSink::writeLine(std::string_view line) {
     // Only a regular file is the work file: a FIFO of that name must not hold the search up.
     errno = 0;
     fd_ = OpenRegularFile(*path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC);
-    if (fd_ < 0) RaiseErrno(errno ? errno : EIO);
+    if (fd_ < 0) RaiseFailedCall(errno);
   }
-  buffer_.append(line);
-  buffer_.append("\r\n");
+  AddLine(buffer_, line);
   if (buffer_.size() >= WriteBlockBytes) writeBuffered();
 }
 
@@ -75,33 +67,23 @@ void AppendingFileSink::endFlush() {
 }
 
 void StreamSink::writeLine(std::string_view line) {
-  if (!pending_) pending_ = std::make_unique_for_overwrite<char[]>(PendingBytes);
-  // A line longer than the room (never a result line) goes out after what was gathered.
-  if (line.size() + 2 > PendingBytes - pendingBytes_) {
-    drain();
-    if (line.size() + 2 > PendingBytes) {
-      WriteWithLineEnd(stream_, line);
-      return;
-    }
-  }
-  std::memcpy(pending_.get() + pendingBytes_, line.data(), line.size());
-  pendingBytes_ += line.size();
-  pending_[pendingBytes_++] = '\r';
-  pending_[pendingBytes_++] = '\n';
-  if (pendingBytes_ >= DrainBytes) drain();
+  AddLine(pending_, line);
+  if (pending_.size() >= DrainBytes) drain();
 }
 
 void StreamSink::endFlush() {
   drain();
   errno = 0;
-  if (std::fflush(stream_) != 0) RaiseErrno(errno ? errno : EIO);
+  if (std::fflush(stream_) != 0) RaiseFailedCall(errno);
 }
 
+// errno is cleared before the write, so a failure reports its own cause and never one left by an earlier
+// call (a stale ENOENT would turn a full disk into "file not found").
 void StreamSink::drain() {
   errno = 0;
-  const std::size_t bytes = std::exchange(pendingBytes_, 0);
-  const bool written = bytes == 0 || fwrite_unlocked(pending_.get(), 1, bytes, stream_) == bytes;
-  if (!written) RaiseErrno(errno ? errno : EIO);
+  const bool written = pending_.empty() || fwrite_unlocked(pending_.data(), 1, pending_.size(), stream_) == pending_.size();
+  pending_.clear();
+  if (!written) RaiseFailedCall(errno);
 }
 
 void DeleteWorkFile() {

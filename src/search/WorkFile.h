@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "search/ScanEngine.h"
@@ -36,12 +35,9 @@ class StreamSink : public ResultSink {
 
  private:
   void drain();
-  // Room for a full drain and the longest line a store record can give, with its line end.
   static constexpr std::size_t DrainBytes = 64 * 1024;
-  static constexpr std::size_t PendingBytes = DrainBytes + 1024;
   std::FILE* stream_;
-  std::unique_ptr<char[]> pending_;
-  std::size_t pendingBytes_ = 0;
+  std::string pending_;
 };
 
 // Deletes the work file when it exists.

@@ -47,6 +47,8 @@ int FailureForErrno(int error) {
 
 void RaiseErrno(int error) { Raise(FailureForErrno(error)); }
 
+void RaiseFailedCall(int error) { RaiseErrno(error != 0 ? error : EIO); }
+
 void RaiseWriteFailure(int error) { Raise(error == 0 ? DiskFull : FailureForErrno(error)); }
 
 }  // namespace sd

@@ -40,6 +40,8 @@ class Failure : public std::runtime_error {
 int FailureForErrno(int error);
 // Raises the failure for errno.
 [[noreturn]] void RaiseErrno(int error);
+// Raises the failure of a call that failed, given the errno it left: 0 (no reason given) counts as EIO.
+[[noreturn]] void RaiseFailedCall(int error);
 // Raises the failure of a write, given errno as the write left it after errno was cleared before it: 0 means
 // the write fell short without a reason, which is a full disk.
 [[noreturn]] void RaiseWriteFailure(int error);

@@ -32,13 +32,7 @@ namespace {
 
 bool IsAsciiAlphanumeric(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
-std::string_view Trimmed(std::string_view text) {
-  text = CutAtNul(text);
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
+std::string_view Trimmed(std::string_view text) { return TrimBlanks(CutAtNul(text)); }
 
 // The port text reduced to letters, digits and "_"; an empty port is the first port.
 std::string PortName(std::string_view port) {
@@ -294,7 +288,7 @@ void PrinterOutput::close() {
   const int fd = fd_;
   fd_ = -1;
   errno = 0;
-  if (SysClose(fd) != 0) RaiseErrno(errno ? errno : EIO);
+  if (SysClose(fd) != 0) RaiseFailedCall(errno);
 }
 
 }  // namespace sd

@@ -17,9 +17,6 @@ namespace sd {
 
 namespace {
 
-// The errno of the failed step, never one left over from an earlier call.
-[[noreturn]] void RaiseFailedStep(int error) { RaiseErrno(error != 0 ? error : EIO); }
-
 bool WriteFrom(int fd, off_t offset, std::string_view bytes) {
   return lseek(fd, offset, SEEK_SET) == offset && WriteAll(fd, bytes);
 }
@@ -52,10 +49,10 @@ void PutBack(Descriptor& file, const std::string& path, const std::string& old) 
 
 void RewriteInPlace(const std::string& path, std::string_view bytes, const timespec* modified) {
   Descriptor file(OpenRegularFile(path, O_RDWR | O_CLOEXEC));
-  if (file.get() < 0) RaiseFailedStep(errno);
+  if (file.get() < 0) RaiseFailedCall(errno);
   errno = 0;
   const std::optional<std::string> old = ReadAll(file.get());
-  if (!old) RaiseFailedStep(errno);
+  if (!old) RaiseFailedCall(errno);
   errno = 0;
   bool written = WriteFrom(file.get(), 0, bytes) && SysFtruncate(file.get(), static_cast<off_t>(bytes.size())) == 0;
   if (written && modified) {
@@ -65,7 +62,7 @@ void RewriteInPlace(const std::string& path, std::string_view bytes, const times
   if (written && SysFsync(file.get()) == 0 && file.close()) return;
   const int error = errno;
   PutBack(file, path, *old);
-  RaiseFailedStep(error);
+  RaiseFailedCall(error);
 }
 
 }  // namespace sd
