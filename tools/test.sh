@@ -3,7 +3,7 @@
 # Shows ctest's summary and the output of failing tests; exits non-zero when a build or a test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}  # JOBS=N builds and tests N at a time (several checkouts building side by side)
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 
 failed=()
