@@ -1,11 +1,21 @@
-// The facts about a file that its replacement needs.
+// Replacing a file by a complete new copy, and the facts about the file that its replacement needs.
 #include "services/FileReplacing.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
+
+#include "services/Failure.h"
+#include "services/FileDescriptors.h"
+#include "services/FileServices.h"
+#include "services/RewriteInPlace.h"
+#include "services/SystemCalls.h"
 
 namespace sd {
 
@@ -20,7 +30,98 @@ bool InGroup(gid_t group) {
   return std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
 }
 
+// A new, hidden file beside the target with the target's permissions, for the copy to be completed in before it
+// replaces the target; its descriptor, or -1 with errno set.
+int CreateTemporaryBeside(const ReplaceTarget& target, std::string& name) {
+  name = ParentOf(target.path) + "/." + BaseNameOf(target.path) + ".XXXXXX";
+  const int fd = SysMakeTemporary(name.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (fchmod(fd, target.mode) != 0) {
+    const int error = errno;
+    SysClose(fd);
+    unlink(name.c_str());
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+// The bytes, their date and time, and the sync that makes them durable before the copy is renamed: a delayed
+// write error shows up here rather than after the rename.
+bool WriteDurably(Descriptor& file, std::string_view bytes, const timespec* modified) {
+  if (!WriteAll(file.get(), bytes)) return false;
+  if (modified) {
+    const timespec times[2] = {{0, UTIME_OMIT}, *modified};
+    (void)futimens(file.get(), times);
+  }
+  return SysFsync(file.get()) == 0 && file.close();
+}
+
+// The rename is made durable too, as far as the directory lets itself be synced.
+void SyncDirectoryOf(const std::string& path) {
+  Descriptor directory(OpenRetrying(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.get() >= 0) (void)SysFsync(directory.get());
+}
+
 }  // namespace
+
+ReplaceTarget ReplaceTargetAt(const std::string& path, OtherThanAFile other) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error) Raise(BadFileName);
+  ReplaceTarget target{absolute.string(), NewFileMode()};
+  struct stat existing;
+  if (stat(target.path.c_str(), &existing) != 0) {
+    if (errno != ENOENT) RaiseErrno(errno);
+    return target;
+  }
+  if (!S_ISREG(existing.st_mode)) {
+    if (other == OtherThanAFile::Refused) Raise(PathFileAccessError);
+    return target;  // the name itself is replaced, a symbolic link with it
+  }
+  char real[PATH_MAX];
+  if (!realpath(target.path.c_str(), real)) RaiseErrno(errno);
+  target.path = real;
+  target.mode = existing.st_mode & 07777;
+  target.exists = true;
+  target.otherLinks = existing.st_nlink > 1;
+  target.writable = UserMayWrite(target.path, existing);
+  target.device = existing.st_dev;
+  target.inode = existing.st_ino;
+  return target;
+}
+
+ReplaceTarget ReplaceTargetFor(std::string_view name) {
+  const auto resolved = ResolveForCreate(name);
+  if (!resolved) Raise(PathNotFound);
+  return ReplaceTargetAt(*resolved);
+}
+
+void ReplaceFile(const ReplaceTarget& target, std::string_view bytes, const timespec* modified) {
+  if (target.exists && !target.writable) Raise(PermissionDenied);
+  if (target.otherLinks) return RewriteInPlace(target.path, bytes, modified);
+  std::string temporary;
+  errno = 0;
+  Descriptor file(CreateTemporaryBeside(target, temporary));
+  if (file.get() < 0) {
+    // The directory takes no new file: an existing target can still be written where it lies.
+    if (target.exists) return RewriteInPlace(target.path, bytes, modified);
+    RaiseFailedCall(errno);
+  }
+  errno = 0;
+  const bool written = WriteDurably(file, bytes, modified);
+  const int error = errno;
+  if (written && SysRename(temporary.c_str(), target.path.c_str()) == 0) {
+    SyncDirectoryOf(target.path);
+    return;
+  }
+  const int renameError = errno;
+  unlink(temporary.c_str());
+  if (!written) RaiseFailedCall(error);
+  // A complete copy that cannot be renamed into place (the target is a mount point, say) goes in place.
+  if (target.exists) return RewriteInPlace(target.path, bytes, modified);
+  RaiseFailedCall(renameError);
+}
 
 std::string ParentOf(const std::string& path) {
   const auto slash = path.rfind('/');

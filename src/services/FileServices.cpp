@@ -264,8 +264,7 @@ int CopyFile(std::string_view source, std::string_view destination) {
   std::array<char, 4096> copyBuffer;
   bool copied = true;
   for (;;) {
-    const ssize_t got = read(in, copyBuffer.data(), copyBuffer.size());
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = ReadRetrying(in, copyBuffer.data(), copyBuffer.size());
     if (got < 0) {
       copied = false;
       break;

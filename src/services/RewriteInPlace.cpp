@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <string>
 
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
@@ -19,19 +20,6 @@ namespace {
 
 bool WriteFrom(int fd, off_t offset, std::string_view bytes) {
   return lseek(fd, offset, SEEK_SET) == offset && WriteAll(fd, bytes);
-}
-
-std::optional<std::string> ReadAll(int fd) {
-  std::string bytes;
-  char buffer[65536];
-  if (lseek(fd, 0, SEEK_SET) != 0) return std::nullopt;
-  for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) return bytes;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
 }
 
 // The old bytes take no more room than they had, so putting them back does not need the room that ran out.
