@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 namespace sd {
 
@@ -24,6 +25,7 @@ struct InjectedFaults {
   std::array<int, static_cast<std::size_t>(SystemCall::KindCount)> failAt{};
   std::array<int, static_cast<std::size_t>(SystemCall::KindCount)> error{};
   std::array<bool, static_cast<std::size_t>(SystemCall::KindCount)> lasting{};  // every later call fails too
+  std::vector<SystemCall> sequence;  // every call counted, in the order made
 };
 
 extern InjectedFaults Faults;
@@ -35,6 +37,8 @@ void StopInjectingFaults();
 // disk that stays full).
 void ArmFault(SystemCall kind, int nth, int error, bool lasting = false);
 int CallsMade(SystemCall kind);
+// The calls counted since counting started, in the order made.
+const std::vector<SystemCall>& CallSequence();
 
 namespace detail {
 // True when this call is the armed one; errno is then set to the armed error.
