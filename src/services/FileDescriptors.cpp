@@ -66,6 +66,11 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+void SyncDirectory(const std::string& directory) {
+  Descriptor opened(OpenRetrying(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (opened.get() >= 0) (void)SysFsyncDirectory(opened.get());
+}
+
 Descriptor::~Descriptor() {
   if (fd_ >= 0) SysClose(fd_);
 }

@@ -28,6 +28,10 @@ std::optional<std::string> ReadAll(int fd, std::size_t limit = std::numeric_limi
 // takes fewer: the write's own errno, or ENOSPC for a write that took nothing (a full disk).
 bool WriteAll(int fd, std::string_view bytes);
 
+// Makes the directory's entries durable (a file made or renamed in it), as far as the directory lets itself be
+// synced: a failure is no reason to undo what was done.
+void SyncDirectory(const std::string& directory);
+
 // Closes the descriptor on every way out.
 class Descriptor {
  public:

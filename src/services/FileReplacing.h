@@ -19,7 +19,9 @@ namespace sd {
 enum class OtherThanAFile { Refused, Replaced };
 
 // Where the copy goes and with which permissions: an existing file is replaced where it really lies (through a
-// symbolic link, the file linked to) and keeps its permissions; a new file gets the usual ones.
+// symbolic link, the file linked to) and keeps its permissions; a new file gets the usual ones, also one that a
+// dangling link names, which is made where the link points. A link planted by someone else in a directory
+// that everyone may write (/tmp) is not followed: failure 70, as the kernel refuses to open through it.
 struct ReplaceTarget {
   std::string path;  // absolute, so the name is never read as a DOS name a second time
   mode_t mode = 0;
@@ -38,12 +40,9 @@ ReplaceTarget ReplaceTargetFor(std::string_view name);
 
 // Writes `bytes` as the target's new content, made durable with the rename that puts it in place; with
 // `modified`, the file gets that modification time. Raises the failure of the step that failed and leaves an
-// existing file as it was, no temporary file behind; a target the user may not write is refused with 70.
+// existing file as it was, no temporary file behind; a target the user may not write is refused with 70. The
+// temporary copies that earlier saves of the file left (killed before their rename) are removed.
 void ReplaceFile(const ReplaceTarget& target, std::string_view bytes, const timespec* modified = nullptr);
-
-// The directory part of a path ("." for a bare name, "/" for a file in the root) and the name after it.
-std::string ParentOf(const std::string& path);
-std::string BaseNameOf(const std::string& path);
 
 // The mode a new file gets: 0666 less the process's umask.
 mode_t NewFileMode();

@@ -14,7 +14,8 @@ namespace sd {
 
 // The kinds of call counted separately. Opens count when they may write or create: making a unique temporary
 // file is one, opening only to read is not.
-enum class SystemCall : int { Open, Write, Close, Rename, Sync, Truncate, KindCount };
+// A directory's sync (the entries made or renamed in it) counts apart from a file's.
+enum class SystemCall : int { Open, Write, Close, Rename, Sync, Truncate, SyncDirectory, KindCount };
 
 // What the tests arm: per kind, the number of calls made since the last reset and the call (1 for the first)
 // that fails with `error` instead of running. A failing close still releases the descriptor, as close(2)
@@ -26,6 +27,9 @@ struct InjectedFaults {
   std::array<int, static_cast<std::size_t>(SystemCall::KindCount)> error{};
   std::array<bool, static_cast<std::size_t>(SystemCall::KindCount)> lasting{};  // every later call fails too
   std::vector<SystemCall> sequence;  // every call counted, in the order made
+  // Called before each counted call is made, with its number (1 for the first of any kind): a test stops the
+  // process there to see what a kill at that step leaves.
+  void (*beforeCall)(std::size_t call) = nullptr;
 };
 
 extern InjectedFaults Faults;
@@ -53,6 +57,8 @@ int SysClose(int fd);
 int SysRename(const char* from, const char* to);
 int SysFsync(int fd);
 int SysFdatasync(int fd);
+// fsync(2) of an open directory.
+int SysFsyncDirectory(int fd);
 int SysFtruncate(int fd, off_t length);
 
 }  // namespace sd

@@ -30,12 +30,12 @@
 namespace sd::test {
 namespace {
 
-constexpr SystemCall Kinds[] = {SystemCall::Open,  SystemCall::Write,    SystemCall::Close,
-                                SystemCall::Rename, SystemCall::Sync, SystemCall::Truncate};
+constexpr SystemCall Kinds[] = {SystemCall::Open, SystemCall::Write, SystemCall::Close,        SystemCall::Rename,
+                                SystemCall::Sync, SystemCall::Truncate, SystemCall::SyncDirectory};
 constexpr int Errors[] = {ENOSPC, EIO, EACCES};
 
 const char* KindName(SystemCall kind) {
-  static const char* const names[] = {"open", "write", "close", "rename", "sync", "truncate"};
+  static const char* const names[] = {"open", "write", "close", "rename", "sync", "truncate", "sync-directory"};
   return names[static_cast<int>(kind)];
 }
 
@@ -51,7 +51,8 @@ enum class FailureShown {
 enum class Durable {
   NotRequired,  // the work file, TEMP.BIB and printouts are written again when needed
   Replaced,     // a copy synced before the rename that puts it in place, and the directory synced after it
-  InPlace,      // the rewritten file synced after its last write and truncation
+  InPlace,      // a recovery copy of the old bytes synced and renamed into place, its name synced, before the
+                // file is written; the file synced after its last write and truncation
   Appended,     // the appended bytes synced
 };
 
@@ -227,8 +228,8 @@ int LastOf(const std::vector<SystemCall>& sequence, std::initializer_list<System
   return -1;
 }
 
-bool SyncBetween(const std::vector<SystemCall>& sequence, int after, int before) {
-  return std::find(sequence.begin() + after + 1, sequence.begin() + before, SystemCall::Sync) != sequence.begin() + before;
+bool Between(const std::vector<SystemCall>& sequence, SystemCall kind, int after, int before) {
+  return std::find(sequence.begin() + after + 1, sequence.begin() + before, kind) != sequence.begin() + before;
 }
 
 std::string Sequence(const std::vector<SystemCall>& sequence) {
@@ -248,13 +249,25 @@ void CheckDurable(const WritingPlace& place, const std::vector<SystemCall>& sequ
     case Durable::Replaced:
       ASSERT_GE(lastWrite, 0) << calls;
       ASSERT_GT(lastRename, lastWrite) << calls;
-      EXPECT_TRUE(SyncBetween(sequence, lastWrite, lastRename)) << calls << ": the copy is renamed unsynced";
-      EXPECT_TRUE(SyncBetween(sequence, lastRename, end)) << calls << ": the directory is not synced";
+      EXPECT_TRUE(Between(sequence, SystemCall::Sync, lastWrite, lastRename)) << calls << ": the copy is renamed unsynced";
+      EXPECT_TRUE(Between(sequence, SystemCall::SyncDirectory, lastRename, end)) << calls << ": the directory is not synced";
       return;
-    case Durable::InPlace:
+    case Durable::InPlace: {
+      // The copy's rename is the last one; the file's first write comes after it.
+      const int firstWrite = static_cast<int>(std::find(sequence.begin(), sequence.end(), SystemCall::Write) -
+                                              sequence.begin());
+      ASSERT_GT(lastRename, firstWrite) << calls << ": no recovery copy";
+      const int fileWrite = static_cast<int>(
+          std::find(sequence.begin() + lastRename, sequence.end(), SystemCall::Write) - sequence.begin());
+      EXPECT_TRUE(Between(sequence, SystemCall::Sync, firstWrite, lastRename)) << calls << ": the copy is renamed unsynced";
+      EXPECT_TRUE(Between(sequence, SystemCall::SyncDirectory, lastRename, fileWrite))
+          << calls << ": the copy's name is not synced";
+      EXPECT_TRUE(Between(sequence, SystemCall::Sync, lastWrite, end)) << calls << ": the last write is not synced";
+      return;
+    }
     case Durable::Appended:
       ASSERT_GE(lastWrite, 0) << calls;
-      EXPECT_TRUE(SyncBetween(sequence, lastWrite, end)) << calls << ": the last write is not synced";
+      EXPECT_TRUE(Between(sequence, SystemCall::Sync, lastWrite, end)) << calls << ": the last write is not synced";
       return;
   }
 }

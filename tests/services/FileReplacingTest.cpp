@@ -44,7 +44,7 @@ int RaisedBy(const std::function<void()>& work) {
 }
 
 // A file the user names must be a file; the program's own file follows a link to a file and replaces
-// anything else that took its name, a link to a device as the link.
+// anything else that took its name, a link to a device as the link. Links are followed to where they point.
 TEST(FileReplacing, WhatStandsAtTheNameDecidesWhereTheBytesGo) {
   struct Case {
     const char* what;
@@ -58,6 +58,12 @@ TEST(FileReplacing, WhatStandsAtTheNameDecidesWhereTheBytesGo) {
        OtherThanAFile::Replaced, 0, "real"},
       {"a FIFO", [] { ASSERT_EQ(mkfifo("name", 0644), 0); }, OtherThanAFile::Replaced, 0, "name"},
       {"a link to a device", [] { fs::create_symlink("/dev/null", "name"); }, OtherThanAFile::Replaced, 0, "name"},
+      // A link that names no file yet, for both: the file is made where it points, and the link stays.
+      {"a dangling link", [] { fs::create_symlink("real", "name"); }, OtherThanAFile::Refused, 0, "real"},
+      {"a dangling link to the program's file", [] { fs::create_symlink("real", "name"); }, OtherThanAFile::Replaced,
+       0, "real"},
+      {"a chain of links", [] { fs::create_symlink("second", "name"); fs::create_symlink("real", "second"); },
+       OtherThanAFile::Refused, 0, "real"},
       {"a user's FIFO", [] { ASSERT_EQ(mkfifo("name", 0644), 0); }, OtherThanAFile::Refused, PathFileAccessError,
        nullptr},
       {"a user's link to a device", [] { fs::create_symlink("/dev/null", "name"); }, OtherThanAFile::Refused,
@@ -68,7 +74,12 @@ TEST(FileReplacing, WhatStandsAtTheNameDecidesWhereTheBytesGo) {
     c.setUp();
     const auto before = NamesIn(".");
     EXPECT_EQ(RaisedBy([&] { ReplaceFile(ReplaceTargetAt("name", c.rule), "new"); }), c.failure) << c.what;
-    EXPECT_EQ(NamesIn("."), before) << c.what;
+    // Nothing else: no temporary copy left, and the file a link names is the one made.
+    auto expected = before;
+    if (c.holdsTheBytes && std::find(expected.begin(), expected.end(), c.holdsTheBytes) == expected.end())
+      expected.push_back(c.holdsTheBytes);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(NamesIn("."), expected) << c.what;
     // Read only once it is a file: a FIFO left in place would hold the test.
     if (c.holdsTheBytes && fs::is_regular_file(c.holdsTheBytes)) {
       EXPECT_EQ(ReadFile(c.holdsTheBytes), "new") << c.what;
@@ -77,6 +88,25 @@ TEST(FileReplacing, WhatStandsAtTheNameDecidesWhereTheBytesGo) {
     }
   }
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// A link in a directory where everyone may make files (as /tmp) is followed only when it is the user's own or
+// the directory owner's: nobody else can plant one there that sends the user's save elsewhere.
+TEST(FileReplacing, ALinkSomeoneElsePlantedInASharedDirectoryIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "making a link of another user takes root";
+  ScratchDirectory directory;
+  fs::create_directory("shared");
+  ASSERT_EQ(chmod("shared", 01777), 0);
+  ASSERT_EQ(chown("shared", 12345, 12345), 0);
+  fs::create_symlink((directory.path() / "victim").string(), "shared/planted");
+  ASSERT_EQ(lchown("shared/planted", 23456, 23456), 0);
+  fs::create_symlink((directory.path() / "mine").string(), "shared/own");
+  ASSERT_EQ(lchown("shared/own", 12345, 12345), 0);  // the directory owner's
+
+  EXPECT_EQ(RaisedBy([] { ReplaceFile(ReplaceTargetFor("shared/planted"), "new"); }), PermissionDenied);
+  EXPECT_FALSE(fs::exists("victim"));
+  EXPECT_EQ(RaisedBy([] { ReplaceFile(ReplaceTargetFor("shared/own"), "new"); }), 0);
+  EXPECT_EQ(ReadFile("mine"), "new");
 }
 
 // A directory that takes no new file, or a target the rename cannot replace (a mount point): an existing file
