@@ -20,6 +20,7 @@
 #include "harness/Harness.h"
 #include "harness/ScopedEnvironment.h"
 #include "services/RecoveryCopies.h"
+#include "services/ServiceTestSupport.h"
 #include "services/SystemCalls.h"
 
 namespace sd::test {
@@ -53,13 +54,6 @@ bool KilledAt(std::size_t n, const std::function<void()>& armChild, const std::f
   if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return true;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save failed in the child";
   return false;
-}
-
-std::vector<std::string> NamesIn(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 const std::string NewBytes = "the new text\r\n";

@@ -14,19 +14,13 @@
 
 #include "harness/Harness.h"
 #include "services/Failure.h"
+#include "services/ServiceTestSupport.h"
 #include "services/SystemCalls.h"
 
 namespace sd::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> NamesIn(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 ino_t InodeOf(const char* path) {
   struct stat info {};

@@ -16,6 +16,7 @@
 #include "harness/Harness.h"
 #include "harness/ScopedEnvironment.h"
 #include "services/Failure.h"
+#include "services/ServiceTestSupport.h"
 #include "services/FileReplacing.h"
 #include "services/FileServices.h"
 #include "services/SystemCalls.h"
@@ -24,13 +25,6 @@ namespace sd::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> NamesIn(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // A scratch desk whose temporary directory lies inside it, so nothing of a test reaches the real one.
 class RecoveryCopiesTest : public ::testing::Test {
