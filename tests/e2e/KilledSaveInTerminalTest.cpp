@@ -102,9 +102,12 @@ TEST(KilledSaveInTerminal, TheOldBytesOfAFileCutShortAreKeptAndNamedAtTheNextSta
   // The next start says where they are; a key goes on to the title screen.
   PtySession again(SCROLLDESK_BINARY, {}, directory.path().string());
   ASSERT_TRUE(again.waitForText(6, 6, "A SAVE WAS CUT SHORT.  THE OLD TEXT OF THE FILE IS KEPT IN:"));
-  std::string shown;
-  for (int row = 7; row <= 20; ++row) shown += again.text(row, 6, 70);
-  EXPECT_NE(shown.find(copies[0].substr(0, 70)), std::string::npos) << shown;
+  const auto shown = [&] {
+    std::string rows;
+    for (int row = 7; row <= 20; ++row) rows += again.text(row, 6, 70);
+    return rows;
+  };
+  EXPECT_TRUE(again.waitFor([&] { return shown().find(copies[0].substr(0, 70)) != std::string::npos; })) << shown();
   again.send(" ");
   ASSERT_TRUE(again.waitForText(6, 19, "SCROLL-DESK"));
   again.send("\x1b");
