@@ -5,7 +5,7 @@
 
 #include "console/Console.h"
 #include "console/FieldCharacters.h"
-#include "console/KeyDecoder.h"
+#include "console/Keys.h"
 
 namespace sd {
 
@@ -73,12 +73,15 @@ void InputField(int row, int column, int width, int foreground, int background, 
     int& i = field.index;
     if (!IsExtended(key)) {
       const unsigned char c = static_cast<unsigned char>(key[0]);
-      if (c == 13) {
+      if (c == keychar::Enter) {
         done = true;
-      } else if (c == 9 || c == 27) {
-        exitCode = c;
+      } else if (c == keychar::Tab) {
+        exitCode = ExitTab;
         done = true;
-      } else if (c == 8) {
+      } else if (c == keychar::Esc) {
+        exitCode = ExitEsc;
+        done = true;
+      } else if (c == keychar::Backspace) {
         if (i == 1) {
           warn = true;
         } else {

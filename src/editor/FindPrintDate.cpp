@@ -89,7 +89,7 @@ void PrintLines(const SharedState& shared, const EditorState& editor, PrinterOut
     WriteText("Printing line number");
     WriteNumber(k);
     if (k == 1) PresentScreen();  // the job shows at once; PollKey keeps showing it now and then
-    if (PollKey() == Key(1, EscKey)) break;
+    if (PollKey() == EscapeKey) break;
     std::string text = LineText(shared, editor, k);
     if (text == editor.PageBreakText) {
       printer.write(FormFeed);

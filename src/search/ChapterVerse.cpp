@@ -9,7 +9,7 @@
 
 #include "console/Console.h"
 #include "console/InputField.h"
-#include "console/KeyDecoder.h"
+#include "console/Keys.h"
 #include "common/BookTable.h"
 #include "search/SaveResults.h"
 #include "search/ScanEngine.h"

@@ -2,8 +2,8 @@
 #include "search/WordSearch.h"
 
 #include "console/Console.h"
-#include "console/KeyDecoder.h"
 #include "console/InputField.h"
+#include "console/Keys.h"
 #include "search/ScanEngine.h"
 #include "search/ScreenScanView.h"
 #include "search/SearchInput.h"

@@ -3,7 +3,7 @@
 
 #include "common/FixedTexts.h"
 #include "console/Console.h"
-#include "console/KeyDecoder.h"
+#include "console/Keys.h"
 #include "search/ChapterVerse.h"
 #include "search/PrintResults.h"
 #include "search/SaveResults.h"

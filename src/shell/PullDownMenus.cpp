@@ -3,7 +3,7 @@
 #include "services/Text.h"
 
 #include "console/Console.h"
-#include "console/KeyDecoder.h"
+#include "console/Keys.h"
 #include "console/SavedScreen.h"
 #include "shell/MainScreen.h"
 #include "shell/MenuActions.h"
@@ -149,7 +149,7 @@ Next OpenMenu(ProgramState& state, int menu) {
         break;
     }
     if (key == EscapeKey) return LeaveForQuitConfirmation(state, SearchMenu);
-    if (key == "\r") {
+    if (IsCharacter(key, keychar::Enter)) {
       if (auto next = RunMenuEntry(state, menu, cursor.item)) return *next;
     }
   }
