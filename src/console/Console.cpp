@@ -44,9 +44,9 @@ void LocateColumn(int column) { TheScreen().cursor.column = column; }
 
 void ShowCursor(bool visible) { TheScreen().cursor.visible = visible; }
 
-void SetCursorShape(int firstScanLine, int lastScanLine) {
-  TheScreen().cursor.firstScanLine = firstScanLine;
-  TheScreen().cursor.lastScanLine = lastScanLine;
+void SetCursorShape(CursorShape shape) {
+  TheScreen().cursor.firstScanLine = shape.firstScanLine;
+  TheScreen().cursor.lastScanLine = shape.lastScanLine;
 }
 
 int CursorRow() { return TheScreen().cursor.row; }

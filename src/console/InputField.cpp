@@ -57,7 +57,7 @@ void InputField(int row, int column, int width, int foreground, int background, 
   ShowCursor(false);
   Locate(row, column);
   WriteText(field.text + std::string(width - field.length(), ' '));
-  SetCursorShape(7, 9);
+  SetCursorShape(OvertypeCursor);
   field.placeCursor();
   ShowCursor(true);
   exitCode = ExitEnter;
@@ -132,7 +132,7 @@ void InputField(int row, int column, int width, int foreground, int background, 
         break;
       case dos::Ins:
         field.insert = !field.insert;
-        if (field.insert) SetCursorShape(0, 7); else SetCursorShape(7, 9);
+        SetCursorShape(field.insert ? InsertCursor : OvertypeCursor);
         break;
       case dos::End:
         if (i < length + 1) i = length + 1;
@@ -161,7 +161,7 @@ void InputField(int row, int column, int width, int foreground, int background, 
     field.placeCursor();
   }
   ShowCursor(false);
-  SetCursorShape(7, 9);
+  SetCursorShape(OvertypeCursor);
   text = field.text;
 }
 

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int PromptRow = 1;
 constexpr int FindColumn = 9, FindWidth = 60;
-constexpr int BlinkingForeground = 16;
 constexpr int MatchRow = FirstDocumentRow, RowAfterMatch = FirstDocumentRow + 1;
 constexpr int AbortNoticeColumn = 40;
 constexpr int DateColumn = 9, TimeColumn = 58;

@@ -37,7 +37,7 @@ bool EndsTheField(int code) {
 }
 
 void ShowShape(bool insertMode) {
-  if (insertMode) SetCursorShape(0, 7); else SetCursorShape(7, 9);
+  SetCursorShape(insertMode ? InsertCursor : OvertypeCursor);
 }
 
 // The two-column number of the ruler, right-aligned.
@@ -202,7 +202,7 @@ struct LeaveInOvertype {
   EditorFieldState& state;
   ~LeaveInOvertype() {
     ShowCursor(false);
-    SetCursorShape(7, 9);
+    SetCursorShape(OvertypeCursor);
     state.InsertMode = false;
   }
 };
