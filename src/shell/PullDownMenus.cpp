@@ -14,14 +14,6 @@ namespace sd {
 
 namespace {
 
-// The entry a function key F2-F10 runs from any menu.
-const MenuEntry* EntryOfQuickKey(int code) {
-  for (const PullDown& pullDown : PullDowns)
-    for (const MenuEntry& entry : pullDown.entries)
-      if (entry.quickKey == code) return &entry;
-  return nullptr;
-}
-
 // The hot letters that open a menu, in menu order.
 constexpr std::string_view MenuLetters = "SFPOR";
 
@@ -116,7 +108,10 @@ Next OpenMenu(ProgramState& state, int menu) {
     }
 
     if (code >= dos::F2 && code <= dos::F10) {
-      if (auto next = EntryOfQuickKey(code)->action(state)) return *next;
+      const MenuEntry* entry = EntryOfQuickKey(code);
+      if (entry != nullptr) {
+        if (auto next = entry->run(state)) return *next;
+      }
       DrawPullDown(state, menu);
       continue;
     }
@@ -124,7 +119,8 @@ Next OpenMenu(ProgramState& state, int menu) {
       case dos::AltF1:
         return ProgramExit(state);
       case dos::AltF2:
-        return RunMenuEntry(state, RunProgramsMenu, 6).value();
+        if (auto next = RunMenuAction(state, MenuAction::MainMenu)) return *next;
+        continue;
       case dos::AltF3:
         ShowMemoryCheck(state);
         continue;
