@@ -33,14 +33,10 @@ void SetColours(int foreground, int background) {
   TheScreen().background = background;
 }
 
-void SetForeground(int foreground) { TheScreen().foreground = foreground; }
-
 void Locate(int row, int column) {
   TheScreen().cursor.row = row;
   TheScreen().cursor.column = column;
 }
-
-void LocateColumn(int column) { TheScreen().cursor.column = column; }
 
 void ShowCursor(bool visible) { TheScreen().cursor.visible = visible; }
 

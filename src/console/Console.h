@@ -28,9 +28,7 @@ void AttachConsole(Terminal* terminal, Clock* clock);
 
 // Colours and cursor.
 void SetColours(int foreground, int background);
-void SetForeground(int foreground);
 void Locate(int row, int column);
-void LocateColumn(int column);
 void ShowCursor(bool visible);
 // The cursor shapes of the input fields, as the scan lines of the character cell they cover: a line at the
 // bottom while typing overwrites, a full block while it inserts.
