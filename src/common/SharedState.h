@@ -4,12 +4,14 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <string>
 
 #include "common/BookTable.h"
 #include "common/FixedTexts.h"
 #include "common/Settings.h"
 #include "console/Screen.h"
+#include "services/Printer.h"
 #include "services/StringStore.h"
 
 namespace sd {
@@ -26,6 +28,8 @@ struct SharedState {
   FarStringStore store;
   BookTable books;
   ActiveTrap trap = ActiveTrap::Shell;
+  // How long a printout may stall before it ends with "Printer Not Ready"; the run's own value (Program).
+  std::chrono::milliseconds printerStallTimeout = DefaultPrinterStallTimeout;
 };
 
 }  // namespace sd

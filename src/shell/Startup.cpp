@@ -16,7 +16,7 @@ std::string StartFlagFrom(const std::string& argumentText) {
 }
 
 Next Startup(Program& program, const std::string& startFlag) {
-  program.state = ProgramState{};
+  StartAfresh(program);
   ProgramState& state = program.state;
   Settings& settings = state.settings;
   settings.startFlag = startFlag;
