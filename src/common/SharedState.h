@@ -20,9 +20,9 @@ enum class ActiveTrap { Shell, Editor };
 
 struct SharedState {
   Settings settings;
-  std::array<std::string, MenuCount> MenuTitles;
-  std::array<std::string, QuickHelpLineCount> QuickHelpLines;
-  std::string MenuBarLine;
+  std::array<std::string, MenuCount> menuTitles;
+  std::array<std::string, QuickHelpLineCount> quickHelpLines;
+  std::string menuBarLine;
   ScreenBuffer ScreenBuffer1 = BlankScreenBuffer();
   ScreenBuffer ScreenBuffer2 = BlankScreenBuffer();
   FarStringStore store;

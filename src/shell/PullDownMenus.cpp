@@ -26,7 +26,7 @@ struct MenuCursor {
 void DrawPullDown(const ProgramState& state, int menu) {
   const ColourScheme& c = state.settings.colours;
   const PullDown& pullDown = PullDowns[menu];
-  WriteAt(1, MenuTitleColumns[menu], state.MenuTitles[menu], c.MenuBg, c.MenuFg);
+  WriteAt(1, MenuTitleColumns[menu], state.menuTitles[menu], c.MenuBg, c.MenuFg);
   SetColours(c.MenuFg, c.MenuBg);
   DrawWindow(pullDown.left, pullDown.top, pullDown.right, pullDown.bottom, "", 1, 2, c.MenuFg, c.MenuBg);
   int row = 3;
@@ -59,11 +59,11 @@ int NeighbourMenu(int menu, int step) { return (menu + step + MenuCount) % MenuC
 
 Key ShowQuickHelp(ProgramState& state) {
   const ColourScheme& c = state.settings.colours;
-  state.QuickHelpLines[5] = std::string(QuickHelpTexts[5]) + CommandLabel(state.settings.externalCommand);
+  state.quickHelpLines[5] = std::string(QuickHelpTexts[5]) + CommandLabel(state.settings.externalCommand);
   const SavedScreen under(state.ScreenBuffer2);
   DrawWindow(27, 5, 60, 20, "Quick Key Help", 2, 2, c.Window1Fg, c.Window1Bg);
   for (int line = 0; line < QuickHelpLineCount; ++line)
-    WriteAt(6 + line, 29, state.QuickHelpLines[line], c.Window1Fg, c.Window1Bg);
+    WriteAt(6 + line, 29, state.quickHelpLines[line], c.Window1Fg, c.Window1Bg);
   return WaitKey();
 }
 
