@@ -8,9 +8,9 @@
 #include "common/MessageWindow.h"
 #include "common/Printout.h"
 #include "console/Console.h"
+#include "console/Keys.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorFailureWindow.h"
-#include "editor/EditorKeys.h"
 #include "editor/EditorScreen.h"
 #include "services/Failure.h"
 #include "services/Printer.h"
@@ -174,7 +174,7 @@ CommandResult MarkBlock(SharedState& shared, EditorState& editor) {
     } else if (code == dos::Del) {
       DeleteBlock(shared, editor, marking);
       return std::nullopt;
-    } else if (code == editorkey::AltP) {
+    } else if (code == dos::AltP) {
       SendBlock(shared, editor);
       break;
     }

@@ -164,7 +164,7 @@ std::string ChooseFrom(ListWindow& list) {
     if (list.noFiles) return "";
     if (!IsExtended(key)) {
       if (key == EscapeKey) return "";
-      if (key == Key(1, '\r')) return list.entries[static_cast<std::size_t>(list.i)];
+      if (IsCharacter(key, keychar::Enter)) return list.entries[static_cast<std::size_t>(list.i)];
       continue;
     }
     switch (ExtendedCode(key)) {

@@ -65,7 +65,7 @@ void StartDocument(SharedState& shared, EditorState& editor) {
       ReportNotFound(shared, editor);
     }
   }
-  SetCursorShape(7, 9);
+  SetCursorShape(OvertypeCursor);
   const ColourScheme& c = shared.settings.colours;
   SetColours(c.MenuFg, c.MenuBg);
 }

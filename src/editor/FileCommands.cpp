@@ -140,7 +140,7 @@ CommandResult SaveFile(SharedState& shared, EditorState& editor) {
   const bool accepted = AskFileName(shared, editor, SaveColumn, editor.DocumentName);
   if (accepted && !IsNoName(editor.DocumentName) &&
       (!FileExists(editor.DocumentName) || OverlayConfirmed(shared))) {
-    WriteAt(PromptRow, 1, "Save", c.MenuFg + 16, c.MenuBg);
+    WriteAt(PromptRow, 1, "Save", c.MenuFg + BlinkingForeground, c.MenuBg);
     try {
       SaveDocumentAs(editor.DocumentName, DocumentBytes(shared, editor));
     } catch (const Failure& failure) {

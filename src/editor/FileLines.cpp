@@ -10,13 +10,12 @@
 #include "services/Failure.h"
 #include "services/FileServices.h"
 #include "services/StringStore.h"
+#include "services/Text.h"
 
 namespace sd {
 namespace {
 
 constexpr char CarriageReturn = 13, LineFeed = 10, FormFeed = 12, EndOfFileMark = 26, Nul = 0;
-// No space before this position breaks a line there; without one the line is cut after `CutPosition`.
-constexpr int LowestBreakPosition = 40, CutPosition = 39;
 constexpr std::size_t ReadPieceBytes = 1 << 16;
 
 class OpenFile {

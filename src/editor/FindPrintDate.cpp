@@ -21,7 +21,6 @@ namespace {
 
 constexpr int PromptRow = 1;
 constexpr int FindColumn = 9, FindWidth = 60;
-constexpr int BlinkingForeground = 16;
 constexpr int MatchRow = FirstDocumentRow, RowAfterMatch = FirstDocumentRow + 1;
 constexpr int AbortNoticeColumn = 40;
 constexpr int DateColumn = 9, TimeColumn = 58;
@@ -89,7 +88,7 @@ void PrintLines(const SharedState& shared, const EditorState& editor, PrinterOut
     WriteText("Printing line number");
     WriteNumber(k);
     if (k == 1) PresentScreen();  // the job shows at once; PollKey keeps showing it now and then
-    if (PollKey() == Key(1, EscKey)) break;
+    if (PollKey() == EscapeKey) break;
     std::string text = LineText(shared, editor, k);
     if (text == editor.PageBreakText) {
       printer.write(FormFeed);

@@ -39,7 +39,7 @@ const ReferenceFile* ReferenceFileNamed(std::string_view name) {
 void ShowLoading(const ColourScheme& colours, std::string_view name) {
   SetColours(colours.MenuFg, colours.MenuBg);
   ClearPromptRow();
-  WriteAt(1, 1, LoadingText, colours.MenuFg + 16, colours.MenuBg);
+  WriteAt(1, 1, LoadingText, colours.MenuFg + BlinkingForeground, colours.MenuBg);
   const int nameColumn = static_cast<int>(LoadingText.size()) + 1;
   WriteAt(1, nameColumn, name.substr(0, ScreenColumns - nameColumn + 1), colours.MenuFg, colours.MenuBg);
 }

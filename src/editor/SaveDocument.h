@@ -1,5 +1,5 @@
-// Writing the editor's document to a file: its lines as CR LF lines (the page-break marker as a form feed),
-// and the file replaced only by a complete copy.
+// Writing the editor's document to a file: its lines as CR LF lines, and the file replaced only by a complete
+// copy.
 #pragma once
 
 #include <string>
@@ -10,8 +10,9 @@
 
 namespace sd {
 
-// The bytes of the document's lines 1 to EndLine - 1, each with CR LF behind it, trailing spaces kept; the
-// page-break marker line is written as a form feed, so the file reads back as it was loaded.
+// The bytes of the document's lines 1 to EndLine - 1, each with CR LF behind it, trailing spaces kept. A
+// page-break line is written as the marker text it holds (a file line of a lone form feed became that marker
+// when it was loaded).
 std::string DocumentBytes(const SharedState& shared, const EditorState& editor);
 
 // Writes the bytes as the named file (a DOS-style name, resolved as every name is), or raises the failure and

@@ -321,7 +321,7 @@ int RunBatchSearch(const BatchRequest& request, std::FILE* out, std::FILE* err) 
     search.BookStep = request.books.bookStep;
     search.Pattern1 = request.patterns.pattern1;
     search.Pattern2 = request.patterns.pattern2;
-    StartResults(search, 0);
+    StartResults(search, VerseLookup::Off);
     // Without keys the scan can neither be aborted nor leave early: the books were checked before.
     if (ScanBooks(context) != ScanEnd::BackToMainScreen) FlushResults(context);
   });

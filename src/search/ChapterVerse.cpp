@@ -9,7 +9,7 @@
 
 #include "console/Console.h"
 #include "console/InputField.h"
-#include "console/KeyDecoder.h"
+#include "console/Keys.h"
 #include "common/BookTable.h"
 #include "search/SaveResults.h"
 #include "search/ScanEngine.h"
@@ -204,7 +204,7 @@ Next Form::Lookup(SharedState& state, SearchState& search) {
   StartLookup(search);
   const auto requests = ParseRequestList(bytes);
   if (requests.empty()) {
-    search.VerseMode = 0;
+    search.VerseMode = VerseLookup::Off;
     return {Place::MainScreen};
   }
   DeleteWorkFile();
@@ -241,7 +241,7 @@ std::vector<VerseRequest> RequestsForEntry(const std::string& dataDrive, const s
 
 void StartLookup(SearchState& search) {
   search.BookStep = 1;
-  StartResults(search, 1);
+  StartResults(search, VerseLookup::NewBook);
   search.LastHeaderBook = 0;
 }
 
@@ -255,7 +255,7 @@ ScanEnd LookUpRequests(ScanContext& context, const std::vector<VerseRequest>& re
     search.FirstBook = search.LastBook = ReadNumberPrefix(bookText);
     const ScanEnd end = ScanBooks(context);
     if (end == ScanEnd::BackToMainScreen) {
-      search.VerseMode = 0;
+      search.VerseMode = VerseLookup::Off;
       return end;
     }
     if (end == ScanEnd::Aborted) {
@@ -266,7 +266,7 @@ ScanEnd LookUpRequests(ScanContext& context, const std::vector<VerseRequest>& re
   search.Pattern1.clear();
   search.Pattern1Cap.clear();
   search.Pattern2.clear();
-  search.VerseMode = 0;
+  search.VerseMode = VerseLookup::Off;
   return outcome;
 }
 

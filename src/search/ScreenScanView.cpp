@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/Console.h"
-#include "console/KeyDecoder.h"
+#include "console/Keys.h"
 #include "console/SavedScreen.h"
 
 namespace sd {
@@ -70,18 +70,20 @@ bool ScreenScanView::resultLine(std::string_view line, bool first, bool last) {
 
 bool ScreenScanView::verseKept() { return !displayOn_ || ++search_.DisplayRow <= LastVerseRow || pause(); }
 
-void ScreenScanView::savingStarted() { WriteAt(25, 65, "Saving to disk", colours_.MenuFg + 16, colours_.MenuBg); }
+void ScreenScanView::savingStarted() {
+  WriteAt(25, 65, "Saving to disk", colours_.MenuFg + BlinkingForeground, colours_.MenuBg);
+}
 
 void ScreenScanView::savingEnded() {
-  WriteAt(25, 65, std::string(14, ' '), colours_.MenuFg + 16, colours_.MenuBg);
+  WriteAt(25, 65, std::string(14, ' '), colours_.MenuFg + BlinkingForeground, colours_.MenuBg);
   Locate(search_.DisplayRow, 4);
 }
 
 // A page pause cleared nothing yet: the result window is blanked when the next line comes.
 void ScreenScanView::clearIfPending() {
-  if (search_.ClearPending == 1 && search_.DisplayRow == 3) {
+  if (search_.ClearPending && search_.DisplayRow == 3) {
     ClearResultArea(colours_.Window2Fg, colours_.Window2Bg);
-    search_.ClearPending = 0;
+    search_.ClearPending = false;
   }
 }
 
@@ -90,7 +92,7 @@ bool ScreenScanView::pause() {
   WriteAt(25, 12, "- Press Esc To Abort Search Or Any Other Key To Continue -", colours_.FirstLetterFg,
           colours_.MenuBg);
   if (WaitKey() == EscapeKey) return false;
-  search_.ClearPending = 1;
+  search_.ClearPending = true;
   WriteAt(25, 1, std::string(ScreenColumns, ' '), colours_.MenuFg, colours_.MenuBg);
   WriteAt(25, 30, "Press Esc to Abort Search", colours_.MenuFg, colours_.MenuBg);
   search_.DisplayRow = 3;

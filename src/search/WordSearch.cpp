@@ -2,8 +2,8 @@
 #include "search/WordSearch.h"
 
 #include "console/Console.h"
-#include "console/KeyDecoder.h"
 #include "console/InputField.h"
+#include "console/Keys.h"
 #include "search/ScanEngine.h"
 #include "search/ScreenScanView.h"
 #include "search/SearchInput.h"
@@ -79,7 +79,7 @@ Next StartWordSearch(SharedState& state, SearchState& search) {
   search.Pattern1 = patterns.pattern1;
   search.Pattern2 = patterns.pattern2;
 
-  StartResults(search, 0);
+  StartResults(search, VerseLookup::Off);
   // The previous search's lines are in its work file: the store takes them back before this one adds its own.
   state.store.CompactStore();
   DeleteWorkFile();
@@ -99,7 +99,7 @@ Next ShowResults(SharedState& state, ScanContext& context) {
   FlushResults(context);
   search.ResultHandles.fill(0);
   search.ResultIndex = 0;
-  search.FirstFlushDone = 0;
+  search.FirstFlushDone = false;
 
   WriteAt(25, 1, std::string(ScreenColumns, ' '), c.MenuFg, c.MenuBg);
   if (!search.Pattern1.empty()) {
@@ -110,7 +110,7 @@ Next ShowResults(SharedState& state, ScanContext& context) {
   }
   if (state.settings.soundOn()) Beep();
   WriteAt(1, 1, std::string(ScreenColumns, ' '), c.MenuFg, c.MenuBg);
-  WriteAt(1, 4, "SEARCH IS COMPLETED", c.FirstLetterFg + 16, c.MenuBg);
+  WriteAt(1, 4, "SEARCH IS COMPLETED", c.FirstLetterFg + BlinkingForeground, c.MenuBg);
   WriteAt(1, CursorColumn(), ". . . Press Esc key for menu or F5 to view/edit search.", c.MenuFg, c.MenuBg);
   Locate(search.DisplayRow, 4);  // where the flush leaves the cursor
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/Console.h"
-#include "console/KeyDecoder.h"
+#include "console/Keys.h"
 #include "common/ConfigFile.h"
 #include "shell/MainScreen.h"
 

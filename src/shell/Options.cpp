@@ -84,7 +84,7 @@ Next ExternalCommandSetUp(ProgramState& state) {
   InputField(9, 29, 40, c.MenuBg, c.MenuFg, exitCode, command);
   RestoreScreen(state.ScreenBuffer1);
   // Blanks alone count as no command: saved, they would read back as a file that ends early.
-  if (exitCode == 27 || command.find_first_not_of(' ') == std::string::npos) {
+  if (exitCode == ExitEsc || command.find_first_not_of(' ') == std::string::npos) {
     RedrawMenuBar(state);
   } else if (command != shown) {
     // A command longer than the field (from a hand-edited file) is kept whole unless it was edited.

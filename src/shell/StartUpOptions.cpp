@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/Console.h"
-#include "console/KeyDecoder.h"
 #include "console/InputField.h"
+#include "console/Keys.h"
 #include "common/ConfigFile.h"
 #include "shell/MainScreen.h"
 

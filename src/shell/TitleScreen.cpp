@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "console/Console.h"
-#include "console/KeyDecoder.h"
+#include "console/Keys.h"
 #include "console/SavedScreen.h"
 #include "services/Processes.h"
 #include "shell/MainScreen.h"
