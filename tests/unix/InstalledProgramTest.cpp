@@ -113,6 +113,22 @@ TEST_F(InstalledProgram, PreparesTheUsersDeskOnceAndSearchesFromAnyDirectory) {
   EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 
+// A batch command may be the first start: the desk is prepared with its messages on standard error, and
+// standard output holds the lookup's lines alone.
+TEST_F(InstalledProgram, ABatchLookupAsTheFirstStartWritesOnlyItsLines) {
+  if (!ProgramOnPath("bible")) GTEST_SKIP() << "the bible program (Debian package bible-kjv) is not installed";
+  const fs::path out = scratch.path() / "lookup.out";
+  const fs::path err = scratch.path() / "lookup.err";
+  EXPECT_EQ(Shell("cd " + Quoted(EmptyDirectory("start")) + " && " + Quoted(program) + " --lookup Psalms:23:1 >" +
+                  Quoted(out) + " 2>" + Quoted(err)),
+            0)
+      << ReadFile(err);
+  EXPECT_EQ(ReadFile(out),
+            "Search String:  \r\nPsalms-----------------------------------------------------------------------\r\n"
+            "23:01 The LORD is my shepherd; I shall not want.\r\n");
+  EXPECT_NE(ReadFile(err).find("66 books, 31102 verses written to " + userDesk.string()), std::string::npos);
+}
+
 TEST_F(InstalledProgram, WithoutTheTextPackageItNamesThePackageAndStops) {
   const fs::path start = EmptyDirectory("start");
   const ScopedEnvironment path("PATH", EmptyDirectory("no-programs").string());
