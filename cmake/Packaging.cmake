@@ -35,7 +35,13 @@ endforeach()
 add_custom_target(packed-docs ALL DEPENDS ${packed_files})
 list(FILTER packed_files INCLUDE REGEX "\\.1\\.gz$")
 
-install(TARGETS scroll-desk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The installed program is the same program linked with the system's shared libraries (a package must not carry
+# its own copy of ncurses); only its link step is done twice.
+add_executable(scroll-desk-installed src/main.cpp)
+target_link_libraries(scroll-desk-installed PRIVATE scrolldesk_core)
+set_target_properties(scroll-desk-installed PROPERTIES SCROLLDESK_SHARED_LIBRARIES ON OUTPUT_NAME scroll-desk
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/installed)
+install(TARGETS scroll-desk-installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The importer keeps its name in the build tree (the scripts and tests call it there) and is installed under a
 # name of its own on PATH; installed programs are stripped on request like the targets.
 install(PROGRAMS $<TARGET_FILE:import-scripture> DESTINATION ${CMAKE_INSTALL_BINDIR}
@@ -60,11 +66,14 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Scroll-Desk developers")
 set(CPACK_PACKAGE_CONTACT "Scroll-Desk developers <scroll-desk@users.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keyboard-driven King James Bible study program for the terminal")
+# The extended description in lines of less than 80 columns, as the package tools show it.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "A full-screen program for the text terminal that searches the 66 books of the King James Bible for words and "
-  "phrases, looks up chapters and verses, keeps the results in a work file and edits, saves and prints them "
-  "in a built-in editor, with the reference lists of the miracles and parables. Batch modes search and look "
-  "up from the command line. Other translations can be imported from SWORD modules.")
+  "A full-screen program for the text terminal that searches the 66 books of\n"
+  "the King James Bible for words and phrases, looks up chapters and verses,\n"
+  "keeps the results in a work file, and edits, saves and prints them in a\n"
+  "built-in editor, with the reference lists of the miracles and parables.\n"
+  "Batch modes search and look up from the command line. Other translations\n"
+  "can be imported from SWORD modules.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
