@@ -6,11 +6,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "common/BookTable.h"
+#include "../e2e/TerminalSteps.h"
 #include "harness/Harness.h"
 #include "harness/PtySession.h"
 #include "harness/ScopedEnvironment.h"
@@ -64,12 +66,6 @@ bool MainScreenShown(const PtySession& session) {
 bool TitleScreenShown(const PtySession& session) {
   return session.text(6, 19, 11) == "SCROLL-DESK" && session.text(22, 11, 21) == " for program choice. ";
 }
-void Quit(PtySession& session) {
-  session.send("\x1b");
-  ASSERT_TRUE(session.waitForText(9, 27, "Do you want to quit? (Y/N)"));
-  session.send("y");
-  EXPECT_EQ(session.waitForExit(), 0);
-}
 
 TEST_F(InstalledProgram, PreparesTheUsersDeskOnceAndSearchesFromAnyDirectory) {
   if (!ProgramOnPath("bible")) GTEST_SKIP() << "the bible program (Debian package bible-kjv) is not installed";
@@ -81,7 +77,7 @@ TEST_F(InstalledProgram, PreparesTheUsersDeskOnceAndSearchesFromAnyDirectory) {
         << session.output();
     EXPECT_NE(session.output().find("preparing the desk " + userDesk.string()), std::string::npos);
     EXPECT_NE(session.output().find("the desk " + userDesk.string() + " is ready"), std::string::npos);
-    Quit(session);
+    QuitFromTheSearchMenu(session);
   }
   const std::optional<BooksPresent> books = BookFilesIn(userDesk.string());
   ASSERT_TRUE(books);
@@ -95,7 +91,7 @@ TEST_F(InstalledProgram, PreparesTheUsersDeskOnceAndSearchesFromAnyDirectory) {
     PtySession session(program.string(), {}, start.string());
     ASSERT_TRUE(session.waitFor([&] { return TitleScreenShown(session); })) << session.rowText(6);
     EXPECT_EQ(session.output().find("preparing"), std::string::npos);
-    Quit(session);
+    QuitFromTheSearchMenu(session);  // the title screen asks the same on Esc
   }
 
   const fs::path elsewhere = EmptyDirectory("elsewhere");
