@@ -23,6 +23,12 @@ check_page() {
   fi
 }
 
+# The pages' headers name the version the program reports.
+version=$("$program" --version)
+for page in "$source_dir"/docs/man/*.1; do
+  grep -q "^\.TH .* \"$version\" " "$page" || fail "$page does not name \"$version\" in its .TH line"
+done
+
 command -v groff >/dev/null || { echo "FAIL: groff is not installed (Debian package groff-base)"; exit 1; }
 check_page "$source_dir/docs/man/scroll-desk.1" "$("$program" --help | options_in)"
 # The importer's usage does not list its own --help.
