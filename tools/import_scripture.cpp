@@ -477,7 +477,9 @@ constexpr std::string_view kUsage =
     "engKJV2006eb: Debian packages sword-text-*), in the module's own versification, as plain text in code\n"
     "page 437; what is left out or replaced is listed on standard error. With --check, DIR must hold the\n"
     "current import of MODULE. --count lists the verses per book of the module's versification, --info\n"
-    "prints its short name and version (\"WEB 426.0\").\n";
+    "prints its short name and version (\"WEB 426.0\").\n"
+    "\n"
+    "Installed, this tool is scroll-desk-import.\n";
 
 // Returns the options, or nullopt after printing help or a usage error (with `status` set to the exit status).
 std::optional<Options> ParseArguments(int argc, char** argv, int& status) {
