@@ -7,8 +7,8 @@ namespace sd {
 
 void ShowMessage(SharedState& state, const MessageWindow& window, std::string_view text, int foreground,
                  int background) {
-  DrawWindow(window.left, window.top, window.right, window.bottom, "", 2, window.shadow ? 2 : 0, foreground,
-             background);
+  DrawWindow({window.left, window.top, window.right, window.bottom},
+             {FrameStyle::Double, window.shadow ? WindowOptions::Shadowed : WindowOptions::Plain, foreground, background});
   Beep();
   WriteAt(window.row, window.column, text, foreground, background);
   WaitKey();

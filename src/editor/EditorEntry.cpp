@@ -13,13 +13,12 @@ namespace sd {
 
 namespace {
 
-constexpr int DoubleFrame = 2, WithShadow = 2;
 
 // The named file cannot be opened: its name and " NOT FOUND!" for two seconds, then an unnamed document.
 void ReportNotFound(SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
   SaveScreen(shared.ScreenBuffer1);
-  DrawWindow(20, 8, 55, 10, "", DoubleFrame, WithShadow, c.Window2Fg, c.Window2Bg);
+  DrawWindow({20, 8, 55, 10}, {FrameStyle::Double, WindowOptions::Shadowed, c.Window2Fg, c.Window2Bg});
   Beep();
   WriteAt(9, 24, editor.DocumentName + " NOT FOUND!", c.Window2Fg, c.Window2Bg);
   WaitSeconds(2);

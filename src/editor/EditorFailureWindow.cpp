@@ -9,7 +9,6 @@ namespace sd {
 
 namespace {
 
-constexpr int DoubleFrame = 2, WithShadow = 2;
 constexpr int MessageRow = 9, MessageColumn = 17;
 
 }  // namespace
@@ -22,7 +21,7 @@ std::string EditorFailureMessage(int failureNumber, const std::string& name) {
 void DrawEditorFailure(SharedState& shared, const std::string& message) {
   const ColourScheme& c = shared.settings.colours;
   SaveScreen(shared.ScreenBuffer2);
-  DrawWindow(15, 8, 65, 10, "", DoubleFrame, WithShadow, c.MenuBg, c.MenuFg);
+  DrawWindow({15, 8, 65, 10}, {FrameStyle::Double, WindowOptions::Shadowed, c.MenuBg, c.MenuFg});
   Beep();
   SetColours(c.MenuBg, c.MenuFg);
   // A long name (a path) ends at the screen's edge rather than running on into the next row.

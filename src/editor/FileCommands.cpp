@@ -27,7 +27,6 @@ constexpr int PromptRow = 1;
 // the field is kept whole behind it.
 constexpr int RulerColumn = 70;
 constexpr int LoadColumn = 16, MergeColumn = 17, SaveColumn = 16;
-constexpr int DoubleFrame = 2, WithShadow = 2;
 constexpr std::string_view OverlayQuestion = "Overlay existing file?  Y/N";
 
 void ShowPrompt(const ColourScheme& c, std::string_view label) {
@@ -66,7 +65,7 @@ int OpenFailure(const std::string& name) {
 bool OverlayConfirmed(SharedState& shared) {
   const ColourScheme& c = shared.settings.colours;
   SaveScreen(shared.ScreenBuffer1);
-  DrawWindow(20, 8, 55, 10, "", DoubleFrame, WithShadow, c.Window2Fg, c.Window2Bg);
+  DrawWindow({20, 8, 55, 10}, {FrameStyle::Double, WindowOptions::Shadowed, c.Window2Fg, c.Window2Bg});
   Beep();
   WriteAt(9, 24, OverlayQuestion, c.Window2Fg, c.Window2Bg);
   const Key key = WaitKey();

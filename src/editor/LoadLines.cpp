@@ -45,7 +45,7 @@ void ShowLoading(const ColourScheme& colours, std::string_view name) {
 }
 
 void ShowLowMemory(const ColourScheme& colours) {
-  DrawWindow(15, 8, 65, 10, "", 2, 2, colours.MenuBg, colours.MenuFg);
+  DrawWindow({15, 8, 65, 10}, {FrameStyle::Double, WindowOptions::Shadowed, colours.MenuBg, colours.MenuFg});
   Beep();
   WriteAt(LowMemoryRow, LowMemoryColumn, LowMemoryText, colours.MenuBg, colours.MenuFg);
   WaitSeconds(LowMemorySeconds);

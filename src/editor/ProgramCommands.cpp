@@ -12,7 +12,6 @@ namespace sd {
 
 namespace {
 
-constexpr int SingleFrame = 1, DoubleFrame = 2, WithShadow = 2;
 
 CommandResult ReferenceFile(SharedState& shared, EditorState& editor, const std::string& name,
                             void (*showWindow)(const ColourScheme&)) {
@@ -30,7 +29,7 @@ CommandResult ReferenceFile(SharedState& shared, EditorState& editor, const std:
 CommandResult ExitDialog(SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
   SaveScreen(shared.ScreenBuffer1);
-  DrawWindow(20, 8, 60, 10, "", DoubleFrame, WithShadow, c.Window2Fg, c.Window2Bg);
+  DrawWindow({20, 8, 60, 10}, {FrameStyle::Double, WindowOptions::Shadowed, c.Window2Fg, c.Window2Bg});
   WriteAt(9, 24, "EXIT SCROLL-DESK EDITOR?   (Y/N)", c.Window2Fg, c.Window2Bg);
   const Key answer = WaitKey();
   if (answer == "Y" || answer == "y") return LeaveToWordSearch(shared, editor);
@@ -52,7 +51,7 @@ CommandResult MemoryCheck(SharedState& shared, EditorState&) {
   SaveScreen(shared.ScreenBuffer2);
   // What the store can still take: the text a document may yet grow by.
   const long figure = shared.store.BytesFree();
-  DrawWindow(30, 11, 50, 11, "", SingleFrame, WithShadow, c.FirstLetterFg, c.MenuBg);
+  DrawWindow({30, 11, 50, 11}, {FrameStyle::Single, WindowOptions::Shadowed, c.FirstLetterFg, c.MenuBg});
   WriteAt(11, 31, NumberText(figure) + " bytes free", c.FirstLetterFg, c.MenuBg);
   WaitSeconds(3);
   RestoreScreen(shared.ScreenBuffer2);

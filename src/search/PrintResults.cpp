@@ -63,7 +63,7 @@ Next PrintSearchFile(SharedState& state, const SearchState& search) {
     printer.writeLine("");
     ++pageLine;
 
-    DrawWindow(20, 11, 50, 13, "", 2, 0, c.MenuFg, c.MenuBg);
+    DrawWindow({20, 11, 50, 13}, {FrameStyle::Double, WindowOptions::Plain, c.MenuFg, c.MenuBg});
     ProgressDisplay progress;
     for (std::size_t i = 1; i < lines.size(); ++i) {
       if (pageLine > LastLineOfPage) {
@@ -93,7 +93,7 @@ Next PrintOrderForm(SharedState& state) {
   }
   const std::vector<std::string> lines = SplitTextLines(ReadWholeFile(OrderFormName));
   const bool printed = Printout(state, [&](PrinterOutput& printer) {
-    DrawWindow(20, 10, 61, 11, "", 2, 2, c.Window1Fg, c.Window1Bg);
+    DrawWindow({20, 10, 61, 11}, {FrameStyle::Double, WindowOptions::Shadowed, c.Window1Fg, c.Window1Bg});
     WriteAt(10, 33, " P R I N T I N G ", c.Window1Fg, c.Window1Bg);
     WriteAt(11, 33, "BIBLE ORDER FORM", c.Window1Fg, c.Window1Bg);
     PresentScreen();

@@ -41,7 +41,7 @@ Next ShellTrap(Program& program, int failureNumber) {
   if (failureNumber == InputPastEnd) return ApplyScheme(state, state.settings.schemeNumber);
 
   const ColourScheme& c = state.settings.colours;
-  DrawWindow(15, 8, 55, 10, "", 2, 2, c.MenuBg, c.MenuFg);
+  DrawWindow({15, 8, 55, 10}, {FrameStyle::Double, WindowOptions::Shadowed, c.MenuBg, c.MenuFg});
   Beep();
   WriteAt(9, 17, ShellTrapMessage(failureNumber), c.MenuBg, c.MenuFg);
   WaitKey();

@@ -76,7 +76,7 @@ void SendFormFeed(ProgramState& state) {
 
 Next ExternalCommandSetUp(ProgramState& state) {
   const ColourScheme& c = state.settings.colours;
-  DrawWindow(10, 8, 70, 12, "", 2, 0, c.MenuFg, c.MenuBg);
+  DrawWindow({10, 8, 70, 12}, {FrameStyle::Double, WindowOptions::Plain, c.MenuFg, c.MenuBg});
   WriteAt(9, 11, "Current Editor is: ", c.MenuFg, c.MenuBg);
   int exitCode = 0;
   const std::string shown = state.settings.externalCommand.substr(0, 40);
