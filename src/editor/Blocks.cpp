@@ -95,12 +95,10 @@ int LastLineInUse(const SharedState& shared, const EditorState& editor) {
 void SendBlock(SharedState& shared, EditorState& editor) {
   const std::string& port = shared.settings.printerPort;
   if (!PrinterReady(port)) {
-    const ColourScheme& c = shared.settings.colours;
-    SaveScreen(shared.ScreenBuffer1);
-    ShowMessage(shared, {20, 8, 55, 10, true, 9, 21}, "Printer Not Ready.  Press Esc key.", c.Window2Fg,
-                c.Window2Bg);
+    ShowPrinterNotReady(shared.settings.colours.Window2Fg, shared.settings.colours.Window2Bg);
     return;
   }
+  // The screen a printout that stalls comes back to.
   SaveScreen(shared.ScreenBuffer1);
   const std::string indent(static_cast<std::size_t>(std::max(editor.LeftMargin - 1, 0)), ' ');
   try {

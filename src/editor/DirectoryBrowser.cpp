@@ -245,7 +245,7 @@ void LoadChosenFile(SharedState& shared, EditorState& editor, const std::string&
 
 CommandResult DirectoryBrowser(SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
-  SaveScreen(shared.ScreenBuffer1);
+  SavedScreen editing;
   SetColours(c.MenuFg, c.MenuBg);
   ClearPromptRow();
   WriteAt(PromptRow, 1, PathPrompt, c.MenuFg, c.MenuBg);
@@ -255,7 +255,6 @@ CommandResult DirectoryBrowser(SharedState& shared, EditorState& editor) {
 
   if (editor.LastKey != dos::CtrlF1 && !AskPattern(c, editor)) {
     ClearPromptRow();
-    RestoreScreen(shared.ScreenBuffer1);
     return std::nullopt;
   }
   editor.BrowserPath = BrowserPathOf(editor.DirectoryMask);
@@ -268,7 +267,7 @@ CommandResult DirectoryBrowser(SharedState& shared, EditorState& editor) {
   }
   const std::string chosen = ChooseFrom(list);
 
-  RestoreScreen(shared.ScreenBuffer1);
+  editing.restore();
   SetColours(c.MenuFg, c.MenuBg);
   ClearPromptRow();
   if (chosen.empty()) {

@@ -2,7 +2,9 @@
 #include "editor/EditorEntry.h"
 
 #include "common/ConfigFile.h"
+#include "common/MessageWindow.h"
 #include "console/Console.h"
+#include "console/SavedScreen.h"
 #include "editor/EditLoop.h"
 #include "editor/EditorScreen.h"
 #include "editor/EditorTexts.h"
@@ -13,17 +15,16 @@ namespace sd {
 
 namespace {
 
+constexpr MessageWindow NotFoundWindow{{20, 8, 55, 10}, WindowOptions::Shadowed, 9, 24};
+constexpr int NotFoundSeconds = 2;
 
 // The named file cannot be opened: its name and " NOT FOUND!" for two seconds, then an unnamed document.
 void ReportNotFound(SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
-  SaveScreen(shared.ScreenBuffer1);
-  DrawWindow({20, 8, 55, 10}, {FrameStyle::Double, WindowOptions::Shadowed, c.Window2Fg, c.Window2Bg});
-  Beep();
-  WriteAt(9, 24, editor.DocumentName + " NOT FOUND!", c.Window2Fg, c.Window2Bg);
-  WaitSeconds(2);
+  const SavedScreen under;
+  DrawMessage(NotFoundWindow, editor.DocumentName + " NOT FOUND!", c.Window2Fg, c.Window2Bg);
+  WaitSeconds(NotFoundSeconds);
   editor.DocumentName.clear();
-  RestoreScreen(shared.ScreenBuffer1);
 }
 
 }  // namespace
@@ -51,7 +52,6 @@ void StartDocument(SharedState& shared, EditorState& editor) {
   shared.store.ResetStringStore();
   shared.trap = ActiveTrap::Editor;
   WriteHeaderRow(shared);
-  SaveScreen(shared.ScreenBuffer1);
   editor.CursorRow = FirstDocumentRow;
   editor.CurrentLine = 1;
   editor.TabSize = 5;

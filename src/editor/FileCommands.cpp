@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/MessageWindow.h"
 #include "console/Console.h"
 #include "editor/EditorFailureWindow.h"
 #include "editor/EditorScreen.h"
@@ -27,6 +28,7 @@ constexpr int PromptRow = 1;
 // the field is kept whole behind it.
 constexpr int RulerColumn = 70;
 constexpr int LoadColumn = 16, MergeColumn = 17, SaveColumn = 16;
+constexpr MessageWindow OverlayWindow{{20, 8, 55, 10}, WindowOptions::Shadowed, 9, 24};
 constexpr std::string_view OverlayQuestion = "Overlay existing file?  Y/N";
 
 void ShowPrompt(const ColourScheme& c, std::string_view label) {
@@ -62,14 +64,9 @@ int OpenFailure(const std::string& name) {
   return file.get() < 0 ? FailureForErrno(errno) : 0;
 }
 
-bool OverlayConfirmed(SharedState& shared) {
+bool OverlayConfirmed(const SharedState& shared) {
   const ColourScheme& c = shared.settings.colours;
-  SaveScreen(shared.ScreenBuffer1);
-  DrawWindow({20, 8, 55, 10}, {FrameStyle::Double, WindowOptions::Shadowed, c.Window2Fg, c.Window2Bg});
-  Beep();
-  WriteAt(9, 24, OverlayQuestion, c.Window2Fg, c.Window2Bg);
-  const Key key = WaitKey();
-  RestoreScreen(shared.ScreenBuffer1);
+  const Key key = ShowMessage(OverlayWindow, OverlayQuestion, c.Window2Fg, c.Window2Bg);
   return key == "Y" || key == "y";
 }
 

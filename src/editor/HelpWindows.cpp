@@ -4,12 +4,12 @@
 #include <array>
 
 #include "console/Console.h"
+#include "console/SavedScreen.h"
 #include "editor/EditorTexts.h"
 
 namespace sd {
 
 namespace {
-
 
 // Help index: interior columns 12-69, rows 5-21; the pairs of entries on rows 6-19.
 constexpr int HelpLeft = 12, HelpTop = 5, HelpRight = 69, HelpBottom = 21;
@@ -43,7 +43,7 @@ void ListWindow(const ColourScheme& colours, std::string_view title, int frameFo
 }  // namespace
 
 int HelpIndex(const ColourScheme& colours, ScreenBuffer& screenBuffer) {
-  SaveScreen(screenBuffer);
+  const SavedScreen under(screenBuffer);
   DrawWindow({HelpLeft, HelpTop, HelpRight, HelpBottom},
              {FrameStyle::Double, WindowOptions::Shadowed, colours.Window2Fg, colours.Window2Bg}, " HELP INDEX ");
   for (int pair = 0; pair < EditorHelpCount / 2; ++pair) {
@@ -54,7 +54,6 @@ int HelpIndex(const ColourScheme& colours, ScreenBuffer& screenBuffer) {
   WriteAt(HelpExitRow, HelpExitColumn, "Press ESC to exit", colours.Window2Fg, colours.Window2Bg);
   SetColours(colours.MenuFg, colours.MenuBg);
   const Key key = WaitKey();
-  RestoreScreen(screenBuffer);
   return IsExtended(key) ? ExtendedCode(key) : 0;
 }
 

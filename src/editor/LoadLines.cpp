@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "common/MessageWindow.h"
 #include "console/Console.h"
 #include "editor/FileLines.h"
 #include "editor/HelpWindows.h"
@@ -18,8 +19,8 @@ namespace {
 constexpr std::string_view LoadingText = "Loading ";
 constexpr std::string_view ContinueText = "PRESS A KEY TO TO CONTINUE";
 constexpr int ContinueColumn = 29;
+constexpr MessageWindow LowMemoryWindow{{15, 8, 65, 10}, WindowOptions::Shadowed, 9, 20};
 constexpr std::string_view LowMemoryText = "Not enough memory to load entire file";
-constexpr int LowMemoryRow = 9, LowMemoryColumn = 20;
 constexpr int LowMemorySeconds = 2;
 
 struct ReferenceFile {
@@ -45,9 +46,7 @@ void ShowLoading(const ColourScheme& colours, std::string_view name) {
 }
 
 void ShowLowMemory(const ColourScheme& colours) {
-  DrawWindow({15, 8, 65, 10}, {FrameStyle::Double, WindowOptions::Shadowed, colours.MenuBg, colours.MenuFg});
-  Beep();
-  WriteAt(LowMemoryRow, LowMemoryColumn, LowMemoryText, colours.MenuBg, colours.MenuFg);
+  DrawMessage(LowMemoryWindow, LowMemoryText, colours.MenuBg, colours.MenuFg);
   WaitSeconds(LowMemorySeconds);
   SetColours(colours.MenuFg, colours.MenuBg);
 }

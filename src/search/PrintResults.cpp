@@ -86,8 +86,9 @@ Next PrintSearchFile(SharedState& state, const SearchState& search) {
 Next PrintOrderForm(SharedState& state) {
   const ColourScheme& c = state.settings.colours;
   if (!FileExists(OrderFormName)) {
-    ShowMessage(state, {6, 8, 74, 10, true, 9, 9}, " Cannot find file titled ORDER.FRM.  Press any key to continue.",
-                c.Window2Fg, c.Window2Bg);
+    ShowMessage({{6, 8, 74, 10}, WindowOptions::Shadowed, 9, 9},
+                " Cannot find file titled ORDER.FRM.  Press any key to continue.", c.Window2Fg, c.Window2Bg);
+    RestoreScreen(state.ScreenBuffer1);
     SetColours(c.MenuFg, c.MenuBg);
     return {Place::Menu, FileMenu};
   }

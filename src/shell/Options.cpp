@@ -67,6 +67,7 @@ Next TogglePrinterPort(ProgramState& state) {
 bool PrinterCheck(ProgramState& state) {
   if (PrinterReady(state.settings.printerPort)) return true;
   ShowPrinterNotReady(state);
+  RestoreScreen(state.ScreenBuffer1);
   return false;
 }
 
@@ -102,7 +103,9 @@ Next RunExternalCommand(ProgramState& state) {
   }
   std::string label = CommandLabel(settings.externalCommand);
   label.pop_back();
-  ShowMessage(state, {18, 13, 62, 13, true, 13, 22}, label + " not found on drive " + settings.currentDrive);
+  ShowMessage(state, {{18, 13, 62, 13}, WindowOptions::Shadowed, 13, 22},
+              label + " not found on drive " + settings.currentDrive);
+  RestoreScreen(state.ScreenBuffer1);
   return {Place::Menu, RunProgramsMenu};
 }
 

@@ -2,6 +2,7 @@
 #include "shell/PullDownMenus.h"
 #include "services/Text.h"
 
+#include "common/MessageWindow.h"
 #include "console/Console.h"
 #include "console/KeyDecoder.h"
 #include "console/SavedScreen.h"
@@ -77,14 +78,6 @@ Key ShowQuickHelp(ProgramState& state) {
   return WaitKey();
 }
 
-void ShowMemoryCheck(ProgramState& state) {
-  const ColourScheme& c = state.settings.colours;
-  const SavedScreen under(state.ScreenBuffer2);
-  DrawWindow({30, 11, 50, 11}, {FrameStyle::Single, WindowOptions::Shadowed, c.FirstLetterFg, c.MenuBg});
-  WriteAt(11, 31, NumberText(state.store.BytesFree()) + " bytes free", c.FirstLetterFg, c.MenuBg);
-  WaitSeconds(3);
-}
-
 Next OpenMenu(ProgramState& state, int menu) {
   const ColourScheme& c = state.settings.colours;
   const PullDown& pullDown = PullDowns[menu];
@@ -128,7 +121,7 @@ Next OpenMenu(ProgramState& state, int menu) {
       case dos::AltF2:
         return RunMenuEntry(state, RunProgramsMenu, 6).value();
       case dos::AltF3:
-        ShowMemoryCheck(state);
+        ShowBytesFree(state);
         continue;
       case dos::Down:
         cursor.previousItem = cursor.item;
