@@ -6,6 +6,7 @@
 #include "console/Console.h"
 #include "console/SavedScreen.h"
 #include "editor/EditLoop.h"
+#include "editor/EditorDocument.h"
 #include "editor/EditorScreen.h"
 #include "editor/EditorTexts.h"
 #include "editor/LoadLines.h"
@@ -48,7 +49,7 @@ void EnterEditor(SharedState& shared, EditorState& editor) {
 }
 
 void StartDocument(SharedState& shared, EditorState& editor) {
-  editor.LineTable.fill(0);
+  ClearLines(editor);
   shared.store.ResetStringStore();
   shared.trap = ActiveTrap::Editor;
   WriteHeaderRow(shared);
@@ -56,7 +57,6 @@ void StartDocument(SharedState& shared, EditorState& editor) {
   editor.CurrentLine = 1;
   editor.TabSize = 5;
   editor.TabSizeText = "5";
-  editor.EndLine = 0;
   if (!editor.DocumentName.empty()) {
     if (FileExists(editor.DocumentName)) {
       LoadLines(shared, editor, editor.DocumentName);

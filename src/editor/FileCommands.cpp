@@ -10,6 +10,7 @@
 
 #include "common/MessageWindow.h"
 #include "console/Console.h"
+#include "editor/EditorDocument.h"
 #include "editor/EditorFailureWindow.h"
 #include "editor/EditorScreen.h"
 #include "editor/LineField.h"
@@ -91,18 +92,14 @@ CommandResult LoadFile(SharedState& shared, EditorState& editor) {
   }
   // The old lines become dead copies the store takes back when it needs room; they are kept until the new
   // file has been read, which happens before anything of it is stored, so a read failure gives them back.
-  const EditorState::Lines oldLines = editor.LineTable;
-  const int oldEndLine = editor.EndLine;
+  const SetAsideLines oldLines = SetLinesAside(editor);
   const std::string oldName = editor.DocumentName;
   editor.DocumentName = name;
-  editor.LineTable.fill(0);
-  editor.EndLine = 1;
   try {
     LoadLines(shared, editor, editor.DocumentName);
   } catch (const Failure& failure) {
     // The file opened but could not be read: the document is the one it was.
-    editor.LineTable = oldLines;
-    editor.EndLine = oldEndLine;
+    PutLinesBack(editor, oldLines);
     editor.DocumentName = oldName;
     ShowEditorFailure(shared, failure.number(), name);
     ClosingRedisplay(shared, editor);
@@ -117,8 +114,7 @@ CommandResult MergeFile(SharedState& shared, EditorState& editor) {
     editor.FieldWidth = editor.RightMargin - editor.LeftMargin;
     try {
       // A file that cannot be opened or read fails before any line of the document is changed.
-      AppendLinesInto(shared, {editor.LineTable, editor.EndLine, editor.FieldWidth, editor.PageBreakText},
-                      editor.MergeName, editor.EndLine);
+      AppendLinesInto(shared, editor, editor.MergeName, editor.EndLine);
     } catch (const Failure& failure) {
       ShowEditorFailure(shared, failure.number(), editor.MergeName);
     }
