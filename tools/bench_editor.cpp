@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "common/SharedState.h"
+#include "editor/EditorDocument.h"
 #include "editor/EditorTexts.h"
 #include "editor/EditorState.h"
 #include "editor/LoadLines.h"
@@ -62,16 +63,15 @@ class DocumentFile {
 void BM_LoadDocument(benchmark::State& state) {
   const DocumentFile file(4000);
   SharedState shared;
-  LineSlots lineTable{};
-  int endLine = 0;
-  shared.store.SetLiveHandleMarker([&](LiveHandles& live) { live.MarkAll(lineTable); });
+  EditorState editor;
+  editor.PageBreakText = PageBreakText;
+  shared.store.SetLiveHandleMarker([&](LiveHandles& live) { MarkLiveHandles(live, editor); });
   for (auto _ : state) {
     shared.store.ResetStringStore();
-    lineTable.fill(0);
-    endLine = LoadLinesInto(shared, {lineTable, endLine, 78, PageBreakText}, file.path(), 1);
-    benchmark::DoNotOptimize(endLine);
+    ClearLines(editor);
+    benchmark::DoNotOptimize(LoadLinesInto(shared, editor, file.path(), 1));
   }
-  state.counters["lines"] = endLine - 1;
+  state.counters["lines"] = editor.EndLine - 1;
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(file.path())));
 }
 
@@ -87,7 +87,7 @@ void BM_SaveDocument(benchmark::State& state) {
   editor.PageBreakText = PageBreakText;
   shared.store.SetLiveHandleMarker([&](LiveHandles& live) { MarkLiveHandles(live, editor); });
   shared.store.ResetStringStore();
-  editor.EndLine = LoadLinesInto(shared, {editor.LineTable, editor.EndLine, 78, PageBreakText}, file.path(), 1);
+  LoadLinesInto(shared, editor, file.path(), 1);
   const std::string target = file.pathBeside("SAVED.TXT");
   std::size_t bytes = 0;
   for (auto _ : state) {

@@ -95,7 +95,7 @@ CommandResult EditPass(SharedState& shared, EditorState& editor) {
   SetColours(c.MenuFg, c.MenuBg);
   WriteStatusRow(shared, editor);
   editor.CurrentLine = std::clamp(editor.CurrentLine, 1, MaxDocumentLines);
-  if (editor.CurrentLine > editor.EndLine) editor.EndLine = editor.CurrentLine + 1;
+  TakeInLine(editor, editor.CurrentLine);
 
   std::string text = LineText(shared, editor, editor.CurrentLine);
   editor.FieldWidth = editor.RightMargin - editor.LeftMargin;

@@ -128,13 +128,13 @@ CommandResult FindInDocument(SharedState& shared, EditorState& editor) {
 
 CommandResult PrintDocument(SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
-  SaveScreen(shared.ScreenBuffer1);
   if (!PrinterReady(shared.settings.printerPort)) {
-    ShowMessage(shared, {20, 8, 55, 10, true, 9, 21}, "Printer Not Ready.  Press Esc key.", c.Window2Fg,
-                c.Window2Bg);
+    ShowPrinterNotReady(c.Window2Fg, c.Window2Bg);
     SetColours(c.MenuFg, c.MenuBg);
     return std::nullopt;
   }
+  // The screen a printout that stalls comes back to.
+  SaveScreen(shared.ScreenBuffer1);
   SetColours(c.FirstLetterFg, c.MenuBg);
   ClearPromptRow();
   WriteAt(PromptRow, AbortNoticeColumn, "Press Esc key to abort print job.", c.FirstLetterFg, c.MenuBg);

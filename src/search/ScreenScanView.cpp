@@ -15,7 +15,9 @@ constexpr int LastPageRow = 23;   // a line written here fills the page
 constexpr int LastVerseRow = 20;  // a verse that ends here leaves too little room for the next one
 
 // The blank inside of the result window.
-void ClearResultArea(int foreground, int background) { DrawWindow(3, 4, 78, 22, "", 0, 0, foreground, background); }
+void ClearResultArea(int foreground, int background) {
+  DrawWindow({3, 4, 78, 22}, {FrameStyle::Blank, WindowOptions::Plain, foreground, background});
+}
 
 }  // namespace
 
@@ -29,7 +31,7 @@ bool ScreenScanView::bookMissing(std::string_view shortName) {
   // The window goes over whatever the search shows; the snapshot is taken for it alone.
   SavedScreen under(underWindow_);
   Beep();
-  DrawWindow(10, 11, 70, 12, "", 2, 2, colours_.MenuFg, colours_.MenuBg);
+  DrawWindow({10, 11, 70, 12}, {FrameStyle::Double, WindowOptions::Shadowed, colours_.MenuFg, colours_.MenuBg});
   WriteAt(11, 23, std::string(shortName) + " not found on drive " + settings_.dataDrive, colours_.MenuFg,
           colours_.MenuBg);
   WriteAt(12, 12, "- Press Esc to abort or any other key to continue. -", colours_.MenuFg, colours_.MenuBg);
@@ -51,7 +53,8 @@ bool ScreenScanView::bookStarted(std::string_view header, std::string_view short
   WriteAt(1, 30, "Searching " + std::string(shortName) + ". . .", colours_.MenuFg, colours_.MenuBg);
   WriteAt(25, 30, "Press Esc to Abort Search", colours_.MenuFg, colours_.MenuBg);
   if (!displayOn_) {
-    DrawWindow(30, 11, 51, 13, "", 2, 2, colours_.FirstLetterFg, colours_.MenuBg);
+    DrawWindow({30, 11, 51, 13},
+               {FrameStyle::Double, WindowOptions::Shadowed, colours_.FirstLetterFg, colours_.MenuBg});
     WriteAt(12, 34, "DISPLAY IS OFF", colours_.FirstLetterFg, colours_.MenuBg);
   }
   return true;

@@ -16,7 +16,7 @@ namespace {
 
 void DrawBookList(const SharedState& state) {
   const ColourScheme& c = state.settings.colours;
-  DrawWindow(2, 3, 79, 23, "", 2, 0, c.Window2Fg, c.Window2Bg);
+  DrawWindow({2, 3, 79, 23}, {FrameStyle::Double, WindowOptions::Plain, c.Window2Fg, c.Window2Bg});
   WriteAt(4, 2, std::string(78, '\xC4'), c.Window2Fg, c.Window2Bg);
   WriteAt(3, 29, "*  BOOKS OF THE BIBLE  *", c.Window2Fg, c.Window2Bg);
   int row = 6, column = 3;
@@ -83,7 +83,7 @@ Next StartWordSearch(SharedState& state, SearchState& search) {
   // The previous search's lines are in its work file: the store takes them back before this one adds its own.
   state.store.CompactStore();
   DeleteWorkFile();
-  DrawWindow(2, 3, 79, 23, "", 2, 0, c.Window2Fg, c.Window2Bg);
+  DrawWindow({2, 3, 79, 23}, {FrameStyle::Double, WindowOptions::Plain, c.Window2Fg, c.Window2Bg});
 
   AppendingFileSink workFile(WorkFileName);
   ScreenScanView view(state, search);

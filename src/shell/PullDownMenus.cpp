@@ -2,6 +2,7 @@
 #include "shell/PullDownMenus.h"
 #include "services/Text.h"
 
+#include "common/MessageWindow.h"
 #include "console/Console.h"
 #include "console/Keys.h"
 #include "console/SavedScreen.h"
@@ -28,7 +29,8 @@ void DrawPullDown(const ProgramState& state, int menu) {
   const PullDown& pullDown = PullDowns[menu];
   WriteAt(1, MenuTitleColumns[menu], state.menuTitles[menu], c.MenuBg, c.MenuFg);
   SetColours(c.MenuFg, c.MenuBg);
-  DrawWindow(pullDown.left, pullDown.top, pullDown.right, pullDown.bottom, "", 1, 2, c.MenuFg, c.MenuBg);
+  DrawWindow({pullDown.left, pullDown.top, pullDown.right, pullDown.bottom},
+             {FrameStyle::Single, WindowOptions::Shadowed, c.MenuFg, c.MenuBg});
   int row = 3;
   for (const MenuEntry& entry : pullDown.entries) {
     WriteAt(row, pullDown.itemColumn, entry.label, c.MenuFg, c.MenuBg);
@@ -61,18 +63,11 @@ Key ShowQuickHelp(ProgramState& state) {
   const ColourScheme& c = state.settings.colours;
   state.quickHelpLines[5] = std::string(QuickHelpTexts[5]) + CommandLabel(state.settings.externalCommand);
   const SavedScreen under(state.ScreenBuffer2);
-  DrawWindow(27, 5, 60, 20, "Quick Key Help", 2, 2, c.Window1Fg, c.Window1Bg);
+  DrawWindow({27, 5, 60, 20}, {FrameStyle::Double, WindowOptions::Shadowed, c.Window1Fg, c.Window1Bg},
+             "Quick Key Help");
   for (int line = 0; line < QuickHelpLineCount; ++line)
     WriteAt(6 + line, 29, state.quickHelpLines[line], c.Window1Fg, c.Window1Bg);
   return WaitKey();
-}
-
-void ShowMemoryCheck(ProgramState& state) {
-  const ColourScheme& c = state.settings.colours;
-  const SavedScreen under(state.ScreenBuffer2);
-  DrawWindow(30, 11, 50, 11, "", 1, 2, c.FirstLetterFg, c.MenuBg);
-  WriteAt(11, 31, NumberText(state.store.BytesFree()) + " bytes free", c.FirstLetterFg, c.MenuBg);
-  WaitSeconds(3);
 }
 
 Next OpenMenu(ProgramState& state, int menu) {
@@ -122,7 +117,7 @@ Next OpenMenu(ProgramState& state, int menu) {
         if (auto next = RunMenuAction(state, MenuAction::MainMenu)) return *next;
         continue;
       case dos::AltF3:
-        ShowMemoryCheck(state);
+        ShowBytesFree(state);
         continue;
       case dos::Down:
         cursor.previousItem = cursor.item;

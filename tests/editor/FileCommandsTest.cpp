@@ -184,6 +184,9 @@ TEST_F(FileCommandsTest, LoadLeftOrFailingKeepsTheDocumentAndItsName) {
       {"a missing file is named", Keys().press(dos::F8).press(dos::Del, 7).type("MISSING.TXT\r "),
        "Cannot find file MISSING.TXT"},
       {"a directory is no file", Keys().press(dos::F8).press(dos::Del, 7).type("SUBDIR\r "), "  Error #  75  "},
+      // Opens as a regular file, but reading its first bytes fails with EIO.
+      {"a file that opens but cannot be read",
+       Keys().press(dos::F8).press(dos::Del, 7).type("/proc/self/mem\r "), "  Error #  57  "},
   };
   fs::create_directory("SUBDIR");
   for (const auto& c : cases) {

@@ -47,10 +47,12 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 class LoadLinesTest : public ::testing::Test {
  protected:
-  LoadLinesTest() { lineTable.fill(0); }
+  LoadLinesTest() { editor.PageBreakText = PageBreakText; }
 
-  LoadTarget Target(int fieldWidth = DefaultFieldWidth) {
-    return {lineTable, endLine, fieldWidth, PageBreakText};
+  // The document to load into, its lines broken at `fieldWidth`.
+  EditorState& Target(int fieldWidth = DefaultFieldWidth) {
+    editor.FieldWidth = fieldWidth;
+    return editor;
   }
   // Writes the file and loads it from `firstLine`; the lines now in slots firstLine to EndLine - 1.
   std::vector<std::string> Load(std::string_view content, int fieldWidth = DefaultFieldWidth, int firstLine = 1,
@@ -62,14 +64,14 @@ class LoadLinesTest : public ::testing::Test {
   }
   std::vector<std::string> Slots(int first, int end) const {
     std::vector<std::string> lines;
-    for (int n = first; n < end; ++n) lines.push_back(shared.store.FetchString(lineTable[n]));
+    for (int n = first; n < end; ++n) lines.push_back(shared.store.FetchString(editor.LineTable[n]));
     return lines;
   }
 
   ScreenHarness harness;
   SharedState shared;
-  LineSlots lineTable;
-  int endLine = 0;
+  EditorState editor;
+  int& endLine = editor.EndLine;
 };
 
 TEST_F(LoadLinesTest, LineEndsOfEveryKindEndALine) {
@@ -165,7 +167,7 @@ TEST_F(LoadLinesTest, ReadingStopsAtLine4000) {
   EXPECT_EQ(endLine, 4001);
   EXPECT_EQ(lines.front(), "line 1");
   EXPECT_EQ(lines.back(), "line 4000");
-  EXPECT_EQ(lineTable[0], 0);
+  EXPECT_EQ(editor.LineTable[0], 0);
 }
 
 TEST_F(LoadLinesTest, LoadingAfterTheLastLineKeepsTheLinesBeforeAndStopsAt4000) {
