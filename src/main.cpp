@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
       std::fputs(VersionText().c_str(), stdout);
       return 0;
     case CommandLine::Action::BadOption:
-      std::fprintf(stderr, "scroll-desk: unknown option %s\n\n%s", commandLine.badOption.c_str(), UsageText().c_str());
+      std::fprintf(stderr, "scroll-desk: unknown option %s\n\n%s", VisibleText(commandLine.badOption).c_str(),
+                   UsageText().c_str());
       return 2;
     case CommandLine::Action::BatchSearch:
       // No terminal: the batch search runs with its output redirected and never starts the screen.
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
     return status;
   } catch (const std::exception& error) {
     // The terminal object has restored the terminal on its way out.
-    std::fprintf(stderr, "scroll-desk: %s\n", error.what());
+    // The message can name TERM, which comes from outside: shown escaped, it cannot act on the terminal.
+    std::fprintf(stderr, "scroll-desk: %s\n", VisibleText(error.what()).c_str());
     return 1;
   }
 }
