@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/Console.h"
+#include "console/KeyDecoder.h"
 #include "editor/FileLines.h"
 #include "editor/HelpWindows.h"
 #include "services/Failure.h"
@@ -21,6 +22,10 @@ constexpr int ContinueColumn = 29;
 constexpr std::string_view LowMemoryText = "Not enough memory to load entire file";
 constexpr int LowMemoryRow = 9, LowMemoryColumn = 20;
 constexpr int LowMemorySeconds = 2;
+constexpr std::string_view TooLongText = "Loading stopped after 16 MB: not a document; the lines read are kept";
+constexpr std::string_view StoppedText = "Loading stopped by Esc; the lines read are kept";
+static_assert(MostFileBytesRead == 16 << 20, "TooLongText names the limit");
+constexpr int StoppedSeconds = 2;
 
 struct ReferenceFile {
   std::string_view name;
@@ -52,6 +57,17 @@ void ShowLowMemory(const ColourScheme& colours) {
   SetColours(colours.MenuFg, colours.MenuBg);
 }
 
+// A read that stopped before the file's end says so on row 1 for a moment: the document holds only the start of
+// the file.
+void ShowStoppedEarly(const ColourScheme& colours, const FileLines& lines) {
+  if (!lines.stoppedForSize && !lines.stoppedByUser) return;
+  SetColours(colours.MenuFg, colours.MenuBg);
+  ClearPromptRow();
+  WriteAt(1, 1, lines.stoppedForSize ? TooLongText : StoppedText, colours.MenuFg, colours.MenuBg);
+  Beep();
+  WaitSeconds(StoppedSeconds);
+}
+
 struct Stored {
   int next;        // the first line after the last one stored
   bool storeFull;  // a line did not fit into the store
@@ -72,8 +88,11 @@ Stored StoreLines(FarStringStore& store, LoadTarget& target, const FileLines& li
   return stored;
 }
 
+// A long read looks at the keyboard between its pieces: Esc stops it.
 LineReading ReadingFor(const LoadTarget& target, int firstLine) {
-  return {target.fieldWidth, LastDocumentLine - firstLine + 1, target.pageBreakText};
+  LineReading reading{target.fieldWidth, LastDocumentLine - firstLine + 1, target.pageBreakText};
+  reading.mayGoOn = [] { return PollKey() != EscapeKey; };
+  return reading;
 }
 
 int ValidFirstLine(int firstLine) { return std::max(firstLine, 1); }
@@ -94,6 +113,7 @@ int LoadLinesInto(SharedState& shared, LoadTarget target, const std::string& nam
   const FileLines lines = ReadFileLines(name, reading);
   const Stored stored = StoreLines(shared.store, target, lines, firstLine);
   if (lines.stoppedForMemory || stored.storeFull) ShowLowMemory(colours);
+  ShowStoppedEarly(colours, lines);
 
   ClearPromptRow();
   if (reference) {
@@ -109,6 +129,7 @@ int AppendLinesInto(SharedState& shared, LoadTarget target, const std::string& n
   const FileLines lines = ReadFileLines(name, ReadingFor(target, firstLine));
   const Stored stored = StoreLines(shared.store, target, lines, firstLine);
   if (stored.storeFull) ShowLowMemory(shared.settings.colours);
+  ShowStoppedEarly(shared.settings.colours, lines);
   return stored.next;
 }
 
