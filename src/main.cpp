@@ -10,11 +10,14 @@
 #include "search/BatchLookup.h"
 #include "search/BatchSearch.h"
 #include "services/Clock.h"
+#include "services/SignalActions.h"
 #include "shell/CommandLine.h"
 #include "shell/Program.h"
 
 int main(int argc, char** argv) {
   using namespace sd;
+  // A save, a work file or batch output past the file-size limit is a failed write, reported as one.
+  LetWritesPastTheSizeLimitFail();
   const CommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (commandLine.action) {
     case CommandLine::Action::Help:

@@ -201,7 +201,6 @@ void ShowCursorStyle(CursorStyle style) {
 
 void InstallTerminalRestoreHandlers() {
   InstallEndingHandlers();
-  LetWritesPastTheSizeLimitFail();
   std::set_terminate(OnTerminate);
 
   EnsureSignalStack();

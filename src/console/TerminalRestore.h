@@ -45,10 +45,9 @@ void ShowCursorStyle(CursorStyle style);
 // SIGALRM, the real-time signals, ...), a crash (SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP, SIGSYS) and an
 // uncaught exception restore the terminal (terminal modes, normal screen, visible cursor, colours, keypad and Alt
 // mode) before the program ends as the signal would have ended it. Signals that have a handler from before keep
-// it (after a crash, the sanitizer's report still follows). SIGXFSZ no longer ends the program: a write past the
-// file-size limit fails with EFBIG instead. Call it once the CursesTerminal exists. Ctrl-Z and Ctrl-C arrive as
-// keys in raw mode; a SIGTSTP sent from outside goes to ncurses' handler, which restores the terminal before
-// stopping and redraws when the program continues.
+// it (after a crash, the sanitizer's report still follows). Call it once the CursesTerminal exists. Ctrl-Z and
+// Ctrl-C arrive as keys in raw mode; a SIGTSTP sent from outside goes to ncurses' handler, which restores the
+// terminal before stopping and redraws when the program continues.
 void InstallTerminalRestoreHandlers();
 
 }  // namespace sd

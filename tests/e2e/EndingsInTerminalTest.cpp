@@ -1,8 +1,8 @@
 // Every way the built program can be ended from outside gives the terminal back: each signal whose default
 // action ends a process, sent on the title screen, in the menus and in the editor, leaves the terminal's modes
 // (stty -g) and its normal screen as they were before the start, and ends the program as that signal does. A
-// file-size limit makes a save fail with its window instead of ending the program, and a printer command that
-// stops reading still gives its error.
+// file-size limit makes a save fail with its window (and batch output fail with its message) instead of ending
+// the program, and a printer command that stops reading still gives its error.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -211,6 +211,19 @@ TEST_F(EditorInTerminalWithLimits, ASaveBeyondTheFileSizeLimitFailsAndKeepsTheDo
   EXPECT_EQ(session.text(3, 2, 25), "Line 1 of a long document");
   EXPECT_EQ(session.text(4, 2, 25), "Line 2 of a long document");
   LeaveTheEditorAndTheProgram(session);
+}
+
+// The batch search writes its results past a file-size limit: a failed write, said so, not the end by SIGXFSZ.
+TEST(BatchWithLimits, OutputBeyondTheFileSizeLimitIsAFailedWrite) {
+  ScratchDirectory directory;
+  std::string book;
+  for (int verse = 1; verse <= 99; ++verse) book += "01:" + std::string(verse < 10 ? "0" : "") + std::to_string(verse) + " love one another\r\n";
+  WriteFile("BOOK43", book);
+  const std::string command = "ulimit -f 2; \"$0\" --search 43 love --drive-dir . > results.txt 2> message.txt";
+  PtySession session("/bin/sh", {"-c", command, Binary}, directory.path().string());
+  EXPECT_EQ(session.waitForExit(), 1);
+  EXPECT_NE(ReadFile("message.txt").find("cannot write the results to standard output"), std::string::npos)
+      << ReadFile("message.txt");
 }
 
 // A printer command that ends without reading the printout: the write fails (the signal it would raise does not
