@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "services/FileReplacing.h"
 #include "tool_files.h"
@@ -171,7 +170,8 @@ void NewDirectory::putInPlace() {
   } else if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) {
     if (errno != EINVAL && errno != ENOSYS) fail("cannot put in place");
     // A file system without the exchange: the old directory steps aside first. For that moment the target is
-    // missing, but the old files stay whole beside it, and a later run removes them.
+    // missing; a run killed right then leaves the old files whole beside it, for the next run (an import anew)
+    // to remove.
     const fs::path aside = MakeUniqueDirectory(parent, NewDirectoryPrefix(target_));
     if (::rename(target_.c_str(), aside.c_str()) != 0) {
       const std::string why = ErrnoText();
