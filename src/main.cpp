@@ -14,12 +14,15 @@
 #include "search/BatchLookup.h"
 #include "search/BatchSearch.h"
 #include "services/Clock.h"
+#include "services/SignalActions.h"
 #include "shell/CommandLine.h"
 #include "shell/Desk.h"
 #include "shell/Program.h"
 
 int main(int argc, char** argv) {
   using namespace sd;
+  // A save, a work file or batch output past the file-size limit is a failed write, reported as one.
+  LetWritesPastTheSizeLimitFail();
   const CommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (commandLine.action) {
     case CommandLine::Action::Help:
@@ -29,7 +32,7 @@ int main(int argc, char** argv) {
       std::fputs(VersionText().c_str(), stdout);
       return 0;
     case CommandLine::Action::BadOption:
-      std::fprintf(stderr, "scroll-desk: %s\n\n%s", commandLine.error.c_str(), UsageText().c_str());
+      std::fprintf(stderr, "scroll-desk: %s\n\n%s", VisibleText(commandLine.error).c_str(), UsageText().c_str());
       return 2;
     case CommandLine::Action::BatchSearch:
     case CommandLine::Action::BatchLookup:
@@ -81,7 +84,8 @@ int main(int argc, char** argv) {
     return status;
   } catch (const std::exception& error) {
     // The terminal object has restored the terminal on its way out.
-    std::fprintf(stderr, "scroll-desk: %s\n", error.what());
+    // The message can name TERM, which comes from outside: shown escaped, it cannot act on the terminal.
+    std::fprintf(stderr, "scroll-desk: %s\n", VisibleText(error.what()).c_str());
     return 1;
   }
 }

@@ -12,6 +12,8 @@
 #include <system_error>
 
 #include "common/SharedState.h"
+#include "console/Console.h"
+#include "console/MemoryTerminal.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorTexts.h"
 #include "editor/EditorState.h"
@@ -57,11 +59,16 @@ class DocumentFile {
   fs::path path_;
 };
 
-// The load as the editor runs it for an ordinary file, on the screen model without a terminal: the notice on
-// row 1, the store's free room measured, reading with the word wrap at the default margins (field 78) and
-// storing.
+// The load as the editor runs it for an ordinary file, on the screen model with a terminal that has no keys: the
+// notice on row 1, the store's free room measured, reading with the word wrap at the default margins (field 78),
+// a look for Esc between the pieces read, and storing.
 void BM_LoadDocument(benchmark::State& state) {
   const DocumentFile file(4000);
+  // A terminal without keys: a load of more than one piece looks at the keyboard for Esc.
+  FakeClock clock;
+  MemoryTerminal terminal(clock);
+  terminal.recordScreensAtKeys = false;
+  AttachConsole(&terminal, &clock);
   SharedState shared;
   EditorState editor;
   editor.PageBreakText = PageBreakText;
@@ -73,6 +80,7 @@ void BM_LoadDocument(benchmark::State& state) {
   }
   state.counters["lines"] = editor.EndLine - 1;
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(file.path())));
+  AttachConsole(nullptr, &clock);
 }
 
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 
 #include "common/MessageWindow.h"
 #include "console/Console.h"
+#include "console/Keys.h"
 #include "editor/EditorDocument.h"
 #include "editor/FileLines.h"
 #include "editor/HelpWindows.h"
@@ -22,6 +23,10 @@ constexpr int ContinueColumn = 29;
 constexpr MessageWindow LowMemoryWindow{{15, 8, 65, 10}, WindowOptions::Shadowed, 9, 20};
 constexpr std::string_view LowMemoryText = "Not enough memory to load entire file";
 constexpr int LowMemorySeconds = 2;
+constexpr std::string_view TooLongText = "Loading stopped after 16 MB: not a document; the lines read are kept";
+constexpr std::string_view StoppedText = "Loading stopped by Esc; the lines read are kept";
+static_assert(MostFileBytesRead == 16 << 20, "TooLongText names the limit");
+constexpr int StoppedSeconds = 2;
 
 struct ReferenceFile {
   std::string_view name;
@@ -51,8 +56,22 @@ void ShowLowMemory(const ColourScheme& colours) {
   SetColours(colours.MenuFg, colours.MenuBg);
 }
 
+// A read that stopped before the file's end says so on row 1 for a moment: the document holds only the start of
+// the file.
+void ShowStoppedEarly(const ColourScheme& colours, const FileLines& lines) {
+  if (!lines.stoppedForSize && !lines.stoppedByUser) return;
+  SetColours(colours.MenuFg, colours.MenuBg);
+  ClearPromptRow();
+  WriteAt(1, 1, lines.stoppedForSize ? TooLongText : StoppedText, colours.MenuFg, colours.MenuBg);
+  Beep();
+  WaitSeconds(StoppedSeconds);
+}
+
+// A long read looks at the keyboard between its pieces: Esc stops it.
 LineReading ReadingFor(const EditorState& editor, int firstLine) {
-  return {editor.FieldWidth, MaxDocumentLines - firstLine + 1, editor.PageBreakText};
+  LineReading reading{editor.FieldWidth, MaxDocumentLines - firstLine + 1, editor.PageBreakText};
+  reading.mayGoOn = [] { return PollKey() != EscapeKey; };
+  return reading;
 }
 
 int ValidFirstLine(int firstLine) { return std::max(firstLine, 1); }
@@ -74,6 +93,7 @@ int LoadLinesInto(SharedState& shared, EditorState& editor, const std::string& n
   // A store that takes no more ends loading as low room does: the lines before stay.
   const StoredLines stored = StoreFileLines(shared, editor, firstLine, lines);
   if (lines.stoppedForMemory || stored.storeFull) ShowLowMemory(colours);
+  ShowStoppedEarly(colours, lines);
 
   ClearPromptRow();
   if (reference) {
@@ -89,6 +109,7 @@ int AppendLinesInto(SharedState& shared, EditorState& editor, const std::string&
   const FileLines lines = ReadFileLines(name, ReadingFor(editor, firstLine));
   const StoredLines stored = StoreFileLines(shared, editor, firstLine, lines);
   if (stored.storeFull) ShowLowMemory(shared.settings.colours);
+  ShowStoppedEarly(shared.settings.colours, lines);
   return stored.next;
 }
 
