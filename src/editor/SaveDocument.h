@@ -10,8 +10,9 @@
 
 namespace sd {
 
-// The bytes of the document's lines 1 to EndLine - 1, each with CR LF behind it, trailing spaces kept; the
-// page-break marker line is written as the marker's text, which reads back as the marker.
+// The bytes of the document's lines 1 to EndLine - 1, each with CR LF behind it, trailing spaces kept. A
+// page-break line is written as the marker text it holds (a file line of a lone form feed became that marker
+// when it was loaded).
 std::string DocumentBytes(const SharedState& shared, const EditorState& editor);
 
 // Writes the bytes as the named file (a DOS-style name, resolved as every name is) by ReplaceFile, or raises the

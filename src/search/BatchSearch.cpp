@@ -7,8 +7,6 @@
 #include "search/BatchSearch.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -44,20 +42,9 @@ std::string DataDirectoryText(const std::string& driveDirectory) {
 
 // Which of the books 1-66 have a file in the data directory, from one read of the directory (names in any
 // case, as the book files are opened). Where the directory cannot be read, every book is tested on its own.
-std::array<bool, BookCount + 1> BooksPresent(const std::string& directory, const std::string& dataDrive) {
-  std::array<bool, BookCount + 1> present{};
-  std::error_code error;
-  std::filesystem::directory_iterator entries(directory, error);
-  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-    std::string name = entries->path().filename().string();
-    LowerCaseInPlace(name);
-    if (name.size() != 6 || name.compare(0, 4, "book") != 0 || !std::isdigit(static_cast<unsigned char>(name[4])) ||
-        !std::isdigit(static_cast<unsigned char>(name[5])))
-      continue;
-    const int book = (name[4] - '0') * 10 + (name[5] - '0');
-    if (book >= 1 && book <= BookCount) present[book] = true;
-  }
-  if (!error) return present;
+BooksPresent BooksPresentOnDrive(const std::string& directory, const std::string& dataDrive) {
+  if (const std::optional<BooksPresent> listed = BookFilesIn(directory)) return *listed;
+  BooksPresent present{};
   for (int book = 1; book <= BookCount; ++book) present[book] = FileExists(BookFileName(dataDrive, book)) != 0;
   return present;
 }
@@ -275,7 +262,7 @@ int RunBatchScan(const std::string& driveDirectory, int caseMode, const std::vec
   BookTable bookTable;
   LoadBookTable(store, bookTable);
   // Every book file is looked for before the first is read, so a missing one leaves nothing on the output.
-  const std::array<bool, BookCount + 1> present = BooksPresent(dataDirectory, settings.dataDrive);
+  const BooksPresent present = BooksPresentOnDrive(dataDirectory, settings.dataDrive);
   for (const int book : books) {
     if (present[book]) continue;
     std::fprintf(err, "scroll-desk: the book file BOOK%s (%s) is not in %s\n", BookNumberText(book).c_str(),
@@ -321,7 +308,7 @@ int RunBatchSearch(const BatchRequest& request, std::FILE* out, std::FILE* err) 
     search.BookStep = request.books.bookStep;
     search.Pattern1 = request.patterns.pattern1;
     search.Pattern2 = request.patterns.pattern2;
-    StartResults(search, 0);
+    StartResults(search, VerseLookup::Off);
     // Without keys the scan can neither be aborted nor leave early: the books were checked before.
     if (ScanBooks(context) != ScanEnd::BackToMainScreen) FlushResults(context);
   });

@@ -46,12 +46,15 @@ bool AskTargetName(SharedState& state, std::string& targetName, std::string_view
   return exitCode != ExitEsc && targetName.find_first_not_of(' ') != std::string::npos;
 }
 
+// The windows wait for a key; then the main screen kept in ScreenBuffer1 comes back.
 void ShowDiskError(SharedState& state) {
-  ShowMessage(state, {25, 11, 52, 13, false, 12, 27}, "DISK ERROR!  TRY AGAIN.");
+  ShowMessage(state, {{25, 11, 52, 13}, WindowOptions::Plain, 12, 27}, "DISK ERROR!  TRY AGAIN.");
+  RestoreScreen(state.ScreenBuffer1);
 }
 
 void ShowDoesNotExist(SharedState& state, const std::string& targetName) {
-  ShowMessage(state, {20, 11, 61, 13, false, 12, 21}, targetName + " DOES NOT EXIST!  TRY AGAIN.");
+  ShowMessage(state, {{20, 11, 61, 13}, WindowOptions::Plain, 12, 21}, targetName + " DOES NOT EXIST!  TRY AGAIN.");
+  RestoreScreen(state.ScreenBuffer1);
 }
 
 Next BackToFileMenu(const SharedState& state) {

@@ -100,9 +100,8 @@ int PrinterReady(std::string_view port) {
   return ready ? -1 : 0;
 }
 
-std::chrono::milliseconds PrinterStallTimeout{10000};
-
-PrinterOutput::PrinterOutput(std::string_view port) {
+PrinterOutput::PrinterOutput(std::string_view port, std::chrono::milliseconds stallTimeout)
+    : stallTimeout_(stallTimeout) {
   const PrinterTarget target = PrinterTargetFor(port);
   isCommand_ = target.isCommand;
   if (isCommand_) {
@@ -192,8 +191,8 @@ void PrinterOutput::send(std::string_view bytes) {
     }
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      const auto left = PrinterStallTimeout - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                  Clock::now() - lastProgress);
+      const auto left =
+          stallTimeout_ - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastProgress);
       if (left.count() <= 0) giveUp(DeviceTimeout);
       pollfd target{fd_, POLLOUT, 0};
       poll(&target, 1, static_cast<int>(left.count()));
@@ -230,7 +229,7 @@ void PrinterOutput::waitForCommand() {
     if (ioctl(fd_, FIONREAD, &pending) != 0 || pending <= 0) break;
     if (pending != waiting) lastProgress = Clock::now();
     waiting = pending;
-    if (Clock::now() - lastProgress >= PrinterStallTimeout) giveUp(DeviceTimeout);
+    if (Clock::now() - lastProgress >= stallTimeout_) giveUp(DeviceTimeout);
     int status;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       // Gone before reading everything: the printout did not arrive.
@@ -255,7 +254,7 @@ void PrinterOutput::waitForCommand() {
       pid_ = -1;
       Raise(DeviceIoError);
     }
-    if (Clock::now() - drained >= PrinterStallTimeout) giveUp(DeviceTimeout);
+    if (Clock::now() - drained >= stallTimeout_) giveUp(DeviceTimeout);
     poll(nullptr, 0, PollMs);
   }
 }

@@ -295,4 +295,8 @@ int RunInteractiveShell(std::string_view banner) {
   return RunWithTerminalHandedOver({shell}, banner);
 }
 
+std::optional<std::string> ProgramOnPath(const std::string& name) { return FindOnPath(name); }
+
+int RunProgramAndWait(const std::vector<std::string>& arguments) { return RunChild(arguments); }
+
 }  // namespace sd

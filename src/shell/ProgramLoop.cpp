@@ -44,7 +44,7 @@ Next Dispatch(Program& program, const Next& next) {
     case Place::Editor:
       // Entering the editor discards the whole program state (the settings too: the editor reads SEARCH.CFG
       // itself) and starts it afresh on the document.
-      state = ProgramState{};
+      StartAfresh(program);
       return RunEditor(state, state.editor, next.document);
     case Place::Exit:
       return next;

@@ -14,7 +14,6 @@ constexpr int Left = 5, Right = 76, Top = 5;         // the window's interior
 constexpr int TextColumn = Left + 1;
 constexpr int TextWidth = Right - Left - 1;
 constexpr int MostPathRows = 12;
-constexpr int DoubleFrame = 2, WithShadow = 2;
 
 // The path in pieces of the text width.
 std::vector<std::string> Rows(const std::string& path) {
@@ -41,7 +40,7 @@ void ShowRecoveryNotice(SharedState& state, const std::vector<std::string>& copi
 
   const ColourScheme& c = state.settings.colours;
   const int bottom = Top + 4 + static_cast<int>(pathRows.size());
-  DrawWindow(Left, Top, Right, bottom, "", DoubleFrame, WithShadow, c.MenuBg, c.MenuFg);
+  DrawWindow({Left, Top, Right, bottom}, {FrameStyle::Double, WindowOptions::Shadowed, c.MenuBg, c.MenuFg});
   Beep();
   WriteAt(Top + 1, TextColumn,
           copies.size() == 1 ? "A SAVE WAS CUT SHORT.  THE OLD TEXT OF THE FILE IS KEPT IN:"

@@ -19,8 +19,7 @@
 
 #include "common/BookTable.h"
 #include "common/ConfigFile.h"
-#include "console/KeyDecoder.h"
-#include "editor/EditorKeys.h"
+#include "console/Keys.h"
 #include "harness/Harness.h"
 #include "harness/ScopedEnvironment.h"
 #include "search/SearchFixtures.h"
@@ -426,10 +425,10 @@ std::vector<WritingPlace> EditorPlaces() {
        },
        EditorWithText + Extended(dos::F10) + Typed("doc.txt\r"), Typed("y"), FailureShown::EditorWindow, "doc.txt",
        {"doc.txt", "link.txt"}, true, false, Durable::InPlace},
-      {"editor print", WriteSettings, EditorWithText, Extended(editorkey::F5), FailureShown::EditorWindow,
+      {"editor print", WriteSettings, EditorWithText, Extended(dos::F5), FailureShown::EditorWindow,
        "LPT1.PRN", {}, true},
-      {"block print", WriteSettings, EditorWithText + Extended(editorkey::AltB) + Extended(dos::Up),
-       Extended(editorkey::AltP), FailureShown::EditorWindow, "LPT1.PRN", {}, true},
+      {"block print", WriteSettings, EditorWithText + Extended(dos::AltB) + Extended(dos::Up),
+       Extended(dos::AltP), FailureShown::EditorWindow, "LPT1.PRN", {}, true},
   };
   return places;
 }

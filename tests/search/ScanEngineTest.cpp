@@ -362,7 +362,7 @@ TEST_F(ScanEngineTest, ALookupMatchesTheReferenceAtTheStartOfTheLine) {
     SearchState search;
     search.FirstBook = search.LastBook = 19;
     search.Pattern1 = c.reference;
-    StartResults(search, 1);
+    StartResults(search, VerseLookup::NewBook);
     CaptureSink sink;
     NullScanView view;
     ScanContext context{search, store, table, settings, sink, view};
@@ -399,7 +399,7 @@ TEST_F(ScanEngineTest, ALongLookupNeverFillsTheStore) {
   NullScanView view;
   ScanContext context{search, store, table, settings, sink, view};
   search.BookStep = 1;
-  StartResults(search, 1);
+  StartResults(search, VerseLookup::NewBook);
   for (int verse = 1; verse <= 30000; ++verse) {
     search.Pattern1 = "01:" + TwoDigits(verse);
     search.Pattern1Cap.clear();
@@ -566,7 +566,7 @@ TEST_F(ScanEngineTest, TheViewEndsTheSearchWithWhatWasFound) {
     search.FirstBook = 1;
     search.LastBook = 3;
     search.Pattern1 = "love";
-    StartResults(search, 0);
+    StartResults(search, VerseLookup::Off);
     CaptureSink sink;
     StoppingView view(c.questionsAllowed);
     ScanContext context{search, store, table, settings, sink, view};
@@ -585,7 +585,7 @@ TEST_F(ScanEngineTest, TheViewEndsTheSearchWithWhatWasFound) {
   SearchState search;
   search.FirstBook = search.LastBook = 2;
   search.Pattern1 = "love";
-  StartResults(search, 0);
+  StartResults(search, VerseLookup::Off);
   CaptureSink sink;
   ScanContext context{search, store, table, settings, sink, nothing};
   try {
