@@ -2,12 +2,12 @@
 #include "editor/FileLines.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
 #include "services/Failure.h"
+#include "services/FileDescriptors.h"
 #include "services/FileServices.h"
 #include "services/StringStore.h"
 #include "services/Text.h"
@@ -17,20 +17,6 @@ namespace {
 
 constexpr char CarriageReturn = 13, LineFeed = 10, FormFeed = 12, EndOfFileMark = 26, Nul = 0;
 constexpr std::size_t ReadPieceBytes = 1 << 16;
-
-class OpenFile {
- public:
-  explicit OpenFile(int fd) : fd_(fd) {}
-  ~OpenFile() {
-    if (fd_ >= 0) close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // The number of characters of the first piece of a text longer than the width (1-based break position).
 std::size_t BreakPosition(std::string_view text, int width) {
@@ -166,7 +152,7 @@ int WrapWidth(int fieldWidth) {
 FileLines ReadFileLines(const std::string& name, const LineReading& reading) {
   const auto path = ResolveExisting(name);
   if (!path) Raise(PathNotFound);
-  OpenFile file(OpenRegularFile(*path, O_RDONLY));
+  Descriptor file(OpenRegularFile(*path, O_RDONLY));
   if (file.get() < 0) RaiseErrno(errno);
 
   FileLines lines;
@@ -175,8 +161,7 @@ FileLines ReadFileLines(const std::string& name, const LineReading& reading) {
   std::string piece(ReadPieceBytes, '\0');
   for (;;) {
     errno = 0;
-    const ssize_t got = read(file.get(), piece.data(), piece.size());
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = ReadRetrying(file.get(), piece.data(), piece.size());
     if (got < 0) RaiseFailedCall(errno);
     if (got == 0) {
       builder.finish();

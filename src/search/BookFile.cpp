@@ -10,6 +10,7 @@
 
 #include "common/Settings.h"
 #include "services/Failure.h"
+#include "services/FileDescriptors.h"
 #include "services/FileServices.h"
 
 namespace sd {
@@ -90,8 +91,7 @@ std::size_t BookFile::read(char* buffer, std::size_t count, off_t offset) {
   std::size_t got = 0;
   while (got < count) {
     errno = 0;
-    const ssize_t n = ::pread(fd_, buffer + got, count - got, offset + static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = PreadRetrying(fd_, buffer + got, count - got, offset + static_cast<off_t>(got));
     if (n < 0) RaiseFailedCall(errno);
     if (n == 0) break;
     got += static_cast<std::size_t>(n);

@@ -22,6 +22,7 @@
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
 #include "services/FileServices.h"
+#include "services/SignalsIgnored.h"
 #include "services/SystemCalls.h"
 #include "services/Text.h"
 
@@ -74,25 +75,6 @@ bool CommandTargetReady(const std::string& command) {
     from = colon + 1;
   }
 }
-
-// A command that stops reading makes further writes fail with EPIPE instead of killing the program: SIGPIPE is
-// ignored while bytes go to the printer (and only then, so the printer command itself starts with the usual
-// disposition).
-class SigpipeIgnored {
- public:
-  SigpipeIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &saved_);
-  }
-  ~SigpipeIgnored() { sigaction(SIGPIPE, &saved_, nullptr); }
-  SigpipeIgnored(const SigpipeIgnored&) = delete;
-  SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
-
- private:
-  struct sigaction saved_ {};
-};
 
 int FailureForOpen(int error) {
   // A target whose path is not there is a printer that is not attached.
@@ -195,7 +177,9 @@ void PrinterOutput::giveUp(int failureNumber) {
 
 void PrinterOutput::send(std::string_view bytes) {
   using Clock = std::chrono::steady_clock;
-  SigpipeIgnored ignored;
+  // A command that stops reading makes further writes fail with EPIPE instead of ending the program. SIGPIPE is
+  // ignored only while bytes go to the printer, so the printer command itself starts with the usual handling.
+  const SignalsIgnored brokenPipe{SIGPIPE};
   Clock::time_point lastProgress = Clock::now();
   while (!bytes.empty()) {
     errno = 0;  // a failure is reported with this write's errno, never an older one

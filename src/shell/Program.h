@@ -56,6 +56,7 @@ struct Program {
   // restarting it for ever (an unwritable working directory, for example).
   bool starting = false;
   int startupFailures = 0;
+  bool recoveryNoticeShown = false;  // the copies a crash left are named at the first start of a run only
   int exitStatus = 0;
   std::string exitMessage;  // printed on standard error once the terminal is restored
 };
