@@ -189,11 +189,9 @@ std::string ChooseFrom(ListWindow& list) {
 bool AskPattern(const ColourScheme& c, EditorState& editor) {
   int key = editor.LastKey;
   for (;;) {
-    const std::string rest = LineField(editor.field, PromptRow, MaskColumn, MaskWidth, c.MenuFg, c.MenuBg, key,
-                                       editor.DirectoryMask);
+    LineField(editor.field, PromptRow, MaskColumn, MaskWidth, c.MenuFg, c.MenuBg, key, editor.DirectoryMask,
+              FieldView::Scrolling);
     if (key == EndKey && !editor.DirectoryMask.empty()) editor.DirectoryMask.pop_back();  // the place-holder
-    // What the field could not show stays part of the pattern.
-    editor.DirectoryMask += rest;
     if (key != EndKey) break;
   }
   editor.LastKey = key;

@@ -25,8 +25,8 @@ namespace sd {
 namespace {
 
 constexpr int PromptRow = 1;
-// The name fields reach up to the " Col ##" ruler that the line field keeps at column 70; a name longer than
-// the field is kept whole behind it.
+// The name fields reach up to the " Col ##" ruler that the line field keeps at column 70; a longer name
+// scrolls in its field and is edited whole.
 constexpr int RulerColumn = 70;
 constexpr int LoadColumn = 16, MergeColumn = 17, SaveColumn = 16;
 constexpr MessageWindow OverlayWindow{{20, 8, 55, 10}, WindowOptions::Shadowed, 9, 24};
@@ -43,10 +43,9 @@ bool AskFileName(SharedState& shared, EditorState& editor, int column, std::stri
   const ColourScheme& c = shared.settings.colours;
   int key = editor.LastKey;
   for (;;) {
-    const std::string beyondField =
-        LineField(editor.field, PromptRow, column, RulerColumn - column, c.MenuFg, c.MenuBg, key, name);
+    LineField(editor.field, PromptRow, column, RulerColumn - column, c.MenuFg, c.MenuBg, key, name,
+              FieldView::Scrolling);
     if (key == EndKey && !name.empty()) name.pop_back();  // the place-holder of End
-    name += beyondField;
     if (key != EndKey) break;
   }
   editor.LastKey = key;
@@ -109,6 +108,9 @@ CommandResult LoadFile(SharedState& shared, EditorState& editor) {
 
 CommandResult MergeFile(SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
+  // The row is cleared first: no character of the status row may stand behind the prompt.
+  SetColours(c.MenuFg, c.MenuBg);
+  ClearPromptRow();
   ShowPrompt(c, "Merge Filename:");
   if (AskFileName(shared, editor, MergeColumn, editor.MergeName) && !IsNoName(editor.MergeName)) {
     editor.FieldWidth = editor.RightMargin - editor.LeftMargin;
