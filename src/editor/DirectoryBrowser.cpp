@@ -12,6 +12,7 @@
 #include "editor/EditorScreen.h"
 #include "editor/LineField.h"
 #include "editor/LoadLines.h"
+#include "editor/UnsavedChanges.h"
 #include "services/DirectorySearch.h"
 #include "services/Failure.h"
 #include "services/FileServices.h"
@@ -272,6 +273,8 @@ CommandResult DirectoryBrowser(SharedState& shared, EditorState& editor) {
     editor.DocumentName.clear();
     return std::nullopt;
   }
+  // A document of one line or none is replaced by the file rather than added to.
+  if (FirstLoadLine(editor.EndLine) == 1 && !MayGiveUpDocument(shared, editor)) return std::nullopt;
   LoadChosenFile(shared, editor, editor.BrowserPath + chosen);
   return std::nullopt;
 }

@@ -16,6 +16,7 @@
 #include "editor/LineField.h"
 #include "editor/LoadLines.h"
 #include "editor/SaveDocument.h"
+#include "editor/UnsavedChanges.h"
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
 #include "services/FileServices.h"
@@ -89,6 +90,13 @@ CommandResult LoadFile(SharedState& shared, EditorState& editor) {
     ClosingRedisplay(shared, editor);
     return std::nullopt;
   }
+  if (!MayGiveUpDocument(shared, editor)) {
+    // Back to editing where it was: the page the prompt cleared comes back.
+    SetColours(c.MenuFg, c.MenuBg);
+    ClearPromptRow();
+    RedrawPage(shared, editor, editor.TopLine(), editor.TopLine() + DocumentRows - 1);
+    return std::nullopt;
+  }
   // The old lines become dead copies the store takes back when it needs room; they are kept until the new
   // file has been read, which happens before anything of it is stored, so a read failure gives them back.
   const SetAsideLines oldLines = SetLinesAside(editor);
@@ -137,6 +145,7 @@ CommandResult SaveFile(SharedState& shared, EditorState& editor) {
     WriteAt(PromptRow, 1, "Save", c.MenuFg + BlinkingForeground, c.MenuBg);
     try {
       SaveDocumentAs(editor.DocumentName, DocumentBytes(shared, editor));
+      MarkSaved(editor);
     } catch (const Failure& failure) {
       ShowEditorFailure(shared, failure.number(), editor.DocumentName);
     }

@@ -12,6 +12,7 @@
 #include "editor/EditorEntry.h"
 #include "editor/EditorScreen.h"
 #include "editor/FindPrintDate.h"
+#include "editor/UnsavedChanges.h"
 
 namespace sd {
 
@@ -107,6 +108,7 @@ CommandResult CenterLine(SharedState& shared, EditorState& editor) {
 }
 
 CommandResult ClearDocument(SharedState& shared, EditorState& editor) {
+  if (!MayGiveUpDocument(shared, editor)) return std::nullopt;
   editor.DocumentName.clear();
   editor.DirectoryMask = "*.*";
   shared.store.ReleaseStringStore();
