@@ -13,7 +13,7 @@ namespace sd::test {
 namespace {
 
 #ifdef SCROLLDESK_SANITIZED_BUILD
-constexpr int DefaultKeysPerStorm = 5000;  // the sanitizers make every key many times dearer
+constexpr int DefaultKeysPerStorm = 10000;  // the sanitizers make every key many times dearer
 #else
 constexpr int DefaultKeysPerStorm = 25000;
 #endif
