@@ -43,7 +43,7 @@ class RepeatedSearchesInTerminal : public ::testing::Test {
   static std::string MemoryCheck(PtySession& session) {
     session.send(" ");
     EXPECT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
-    session.send("\x1b[1;3R");  // Alt-F3
+    session.press(Keys().press(dos::AltF3));
     EXPECT_TRUE(session.waitFor([&] { return session.text(11, 31, 20).find("bytes free") != std::string::npos; }));
     const std::string figure = session.text(11, 31, 20);
     // The window stays for three seconds; keys typed meanwhile would be dropped.
