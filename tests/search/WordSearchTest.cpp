@@ -543,21 +543,6 @@ TEST(WordSearchTest, AResultLargerThanTheStoreCompletesWithTheBatchSearchesLines
   EXPECT_EQ(ReadFile(WorkFileName), BatchOutput("1", "love"));
 }
 
-// A clock that notes what the memory check (Alt-F3) shows while it waits its three seconds.
-class MemoryCheckWatch : public FakeClock {
- public:
-  explicit MemoryCheckWatch(const MemoryTerminal& terminal) : terminal_(terminal) {}
-  void sleepTicks(double ticks) override {
-    const std::string shown = SearchSession::Text(terminal_.presented, 11, 31, 20);
-    if (shown.find("bytes free") != std::string::npos) figures.push_back(shown);
-    FakeClock::sleepTicks(ticks);
-  }
-  std::vector<std::string> figures;
-
- private:
-  const MemoryTerminal& terminal_;
-};
-
 // Searches one after the other leave the store where it was, whether they ran through, found nothing or were
 // abandoned at a missing book: the memory check shows the same figure before the first and after each.
 TEST(WordSearchTest, RepeatedSearchesLeaveTheFreeBytesWhereTheyWere) {
