@@ -46,14 +46,14 @@ std::string BytesOf(int code) {
 
 std::string Keys::xtermBytes() const {
   std::string bytes;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const Key& key = keys[i];
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const Key& key = steps[i].key;
     if (IsExtended(key)) {
       bytes += BytesOf(ExtendedCode(key));
       continue;
     }
     const auto byte = static_cast<unsigned char>(key[0]);
-    if (key == EscapeKey && i + 1 < keys.size())
+    if (key == EscapeKey && i + 1 < steps.size())
       throw std::logic_error("Esc followed at once by another key reads as Alt with it: send them apart");
     bytes += byte < 0x80 ? std::string(1, static_cast<char>(byte)) : Utf8(Cp437Glyph(byte));
   }

@@ -16,29 +16,43 @@
 namespace sd::test {
 
 struct Keys {
-  std::vector<Key> keys;
+  struct Step {
+    Key key;
+    bool whileBusy = false;  // typed while the program is busy: also seen by reads that do not wait
+  };
+  std::vector<Step> steps;
 
   Keys& type(std::string_view text) {
-    for (char c : text) keys.push_back(Key(1, c));
+    for (char c : text) steps.push_back({Key(1, c)});
     return *this;
   }
   Keys& press(int extendedCode, int times = 1) {
-    for (int i = 0; i < times; ++i) keys.push_back(ExtendedKey(extendedCode));
+    for (int i = 0; i < times; ++i) steps.push_back({ExtendedKey(extendedCode)});
     return *this;
   }
   Keys& press(const Key& key) {
-    keys.push_back(key);
+    steps.push_back({key});
+    return *this;
+  }
+  // A key typed while the program is busy (a running search polls for Esc that way).
+  Keys& whileBusy(const Key& key) {
+    steps.push_back({key, true});
     return *this;
   }
   Keys& then(const Keys& more) {
-    keys.insert(keys.end(), more.keys.begin(), more.keys.end());
+    steps.insert(steps.end(), more.steps.begin(), more.steps.end());
     return *this;
   }
-  std::size_t size() const { return keys.size(); }
+  std::size_t size() const { return steps.size(); }
+  std::vector<Key> keys() const {
+    std::vector<Key> keys;
+    for (const Step& step : steps) keys.push_back(step.key);
+    return keys;
+  }
 
   // Puts the keys at the end of the terminal's script, in order.
   void scriptOn(MemoryTerminal& terminal) const {
-    for (const Key& key : keys) terminal.press(key);
+    for (const Step& step : steps) step.whileBusy ? terminal.pressWhileBusy(step.key) : terminal.press(step.key);
   }
   // What an xterm sends for the keys: text as UTF-8, extended keys as their escape sequences, Alt-letters as
   // ESC and the letter. Esc may only come last: whatever followed it at once would be read as Alt with it.

@@ -24,11 +24,11 @@ std::vector<Key> Decoded(std::string_view bytes) {
 TEST(Keys, XtermBytesDecodeToTheKeysTheyStandFor) {
   for (const int code : ExtendedCodesWithXtermBytes()) {
     const Keys keys = Keys().press(code).type("x");
-    EXPECT_EQ(Decoded(keys.xtermBytes()), keys.keys) << "extended code " << code;
+    EXPECT_EQ(Decoded(keys.xtermBytes()), keys.keys()) << "extended code " << code;
   }
   // Text beyond ASCII goes as UTF-8 and comes back as its code page byte; Enter, Tab and Backspace as they are.
   const Keys text = Keys().type("caf\x82 \x9A" "ber\r\t\b").press(EscapeKey);
-  EXPECT_EQ(Decoded(text.xtermBytes()), text.keys);
+  EXPECT_EQ(Decoded(text.xtermBytes()), text.keys());
 }
 
 TEST(Keys, EscCanOnlyBeSentLast) {

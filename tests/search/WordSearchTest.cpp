@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "harness/Harness.h"
+#include "harness/Keys.h"
 #include "search/BatchSearch.h"
 #include "search/ScanEngine.h"
 #include "search/SearchFixtures.h"
@@ -35,22 +36,21 @@ class SearchSession {
   }
   ~SearchSession() { AttachConsole(nullptr, nullptr); }
 
-  // Each returns the index of its (first) key in screensAtKeys.
+  // Each adds to the script and returns the index of its (first) key in screensAtKeys.
   std::size_t Press(const Key& key) {
-    terminal.press(key);
-    return keys_++;
+    script_.press(key);
+    return script_.size() - 1;
   }
   std::size_t Type(std::string_view text) {
-    terminal.type(text);
-    keys_ += text.size();
-    return keys_ - text.size();
+    script_.type(text);
+    return script_.size() - text.size();
   }
   // The index the next key scripted will have.
-  std::size_t NextKey() const { return keys_; }
+  std::size_t NextKey() const { return script_.size(); }
   // A key typed while the search runs, seen by its polling for Esc.
   std::size_t Busy(const Key& key) {
-    terminal.pressWhileBusy(key);
-    return keys_++;
+    script_.whileBusy(key);
+    return script_.size() - 1;
   }
   // F10 from the Search menu, then the books and the search string, each ended with Enter.
   void StartSearch(std::string_view books, std::string_view searchString) {
@@ -61,6 +61,7 @@ class SearchSession {
   // Runs the program from the main screen; Esc and Y at the Search menu end it.
   void Run() {
     Type("\x1by");
+    script_.scriptOn(terminal);
     harness.Run("X");
     EXPECT_TRUE(terminal.scriptEmpty());
   }
@@ -84,7 +85,7 @@ class SearchSession {
   HookedTerminal terminal{harness.clock};
 
  private:
-  std::size_t keys_ = 0;
+  Keys script_;
 };
 
 // The verse of each fixture book: one per book, holding the word love.
