@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "harness/Harness.h"
@@ -48,9 +48,30 @@ std::optional<fs::path> Resolve(const fs::path& source, const fs::path& includin
   return std::nullopt;
 }
 
+struct IncludeLine {
+  bool quoted;         // "name" rather than <name>
+  std::string target;  // the name between the quotes or brackets
+};
+
+// The include a line of source holds: "#include", blanks allowed around the "#", then the name.
+std::optional<IncludeLine> IncludeIn(std::string_view line) {
+  const auto skipBlanks = [&line] { line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size())); };
+  skipBlanks();
+  if (!line.starts_with('#')) return std::nullopt;
+  line.remove_prefix(1);
+  skipBlanks();
+  if (!line.starts_with("include")) return std::nullopt;
+  line.remove_prefix(7);
+  skipBlanks();
+  if (line.empty() || (line[0] != '"' && line[0] != '<')) return std::nullopt;
+  const char close = line[0] == '"' ? '"' : '>';
+  const std::size_t end = line.find(close, 1);
+  if (end == std::string_view::npos) return std::nullopt;
+  return IncludeLine{close == '"', std::string(line.substr(1, end - 1))};
+}
+
 // Every include of a file of src/ that breaks the layering, as "file:line: what".
 std::vector<std::string> LayeringFaults(const fs::path& source) {
-  static const std::regex IncludeLine(R"(^\s*#\s*include\s*([<"])([^">]+)[">])");
   std::vector<std::string> faults;
   for (const auto& entry : fs::recursive_directory_iterator(source)) {
     if (!entry.is_regular_file()) continue;
@@ -68,12 +89,12 @@ std::vector<std::string> LayeringFaults(const fs::path& source) {
     int number = 0;
     for (std::string line; std::getline(in, line);) {
       ++number;
-      std::smatch include;
-      if (!std::regex_search(line, include, IncludeLine)) continue;
-      const std::string where = file.string() + ":" + std::to_string(number) + ": includes " + include[2].str();
-      const std::optional<fs::path> target = Resolve(source, entry.path(), include[2]);
+      const std::optional<IncludeLine> include = IncludeIn(line);
+      if (!include) continue;
+      const std::string where = file.string() + ":" + std::to_string(number) + ": includes " + include->target;
+      const std::optional<fs::path> target = Resolve(source, entry.path(), include->target);
       if (!target) {
-        if (include[1] == "\"") faults.push_back(where + ", which is not in src/");
+        if (include->quoted) faults.push_back(where + ", which is not in src/");
         continue;
       }
       const std::string targetFolder = FolderOf(*target);

@@ -2,10 +2,6 @@
 // work file the same search leaves on screen, and its exit statuses and messages for bad arguments and
 // missing book files (through the built program, with standard input and output not a terminal).
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -130,13 +126,7 @@ TEST_P(BatchSearchSameAsScreenTest, OutputEqualsTheWorkFileOfTheSearchOnScreen) 
   const BatchArguments parsed = ParseBatchArguments(
       {c.books, c.searchString, "--case", std::to_string(c.caseMode)});
   ASSERT_TRUE(parsed.request) << parsed.error;
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  const int status = RunBatchSearch(*parsed.request, out, stderr);
-  std::fclose(out);
-  const std::string batch(buffer, size);
-  std::free(buffer);
+  const auto [status, batch] = Captured([&](std::FILE* out) { return RunBatchSearch(*parsed.request, out, stderr); });
   EXPECT_EQ(status, BatchDone);
   EXPECT_TRUE(batch == workFile) << FirstDifference(batch, workFile);
 }

@@ -13,6 +13,7 @@
 #include "harness/ChildProcess.h"
 #include "harness/Harness.h"
 #include "harness/RealText.h"
+#include "search/BatchRuns.h"
 #include "search/BatchSearch.h"
 #include "common/BookTable.h"
 #include "search/ScanEngine.h"
@@ -83,13 +84,8 @@ class RealTextCountsTest : public ::testing::Test {
   }
 
   static std::vector<std::string> Run(const BatchRequest& request) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&buffer, &size);
-    EXPECT_EQ(RunBatchSearch(request, out, stderr), BatchDone);
-    std::fclose(out);
-    const std::string text(buffer, size);
-    std::free(buffer);
+    const auto [status, text] = Captured([&](std::FILE* out) { return RunBatchSearch(request, out, stderr); });
+    EXPECT_EQ(status, BatchDone);
     return SplitLines(text);
   }
 

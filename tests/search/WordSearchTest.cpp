@@ -15,6 +15,7 @@
 
 #include "harness/Harness.h"
 #include "harness/Keys.h"
+#include "search/BatchRuns.h"
 #include "search/BatchSearch.h"
 #include "search/ScanEngine.h"
 #include "search/SearchFixtures.h"
@@ -504,13 +505,8 @@ std::string BatchOutput(const std::string& books, const std::string& searchStrin
   const BatchArguments parsed = ParseBatchArguments({books, searchString});
   EXPECT_TRUE(parsed.request) << parsed.error;
   if (!parsed.request) return {};
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  EXPECT_EQ(RunBatchSearch(*parsed.request, out, stderr), BatchDone);
-  std::fclose(out);
-  std::string bytes(buffer, size);
-  std::free(buffer);
+  const auto [status, bytes] = Captured([&](std::FILE* out) { return RunBatchSearch(*parsed.request, out, stderr); });
+  EXPECT_EQ(status, BatchDone);
   return bytes;
 }
 
