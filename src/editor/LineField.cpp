@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/Console.h"
+#include "console/FieldCharacters.h"
 
 namespace sd {
 
@@ -170,7 +171,7 @@ bool CharacterKeyEnds(Field& field, int c, int& key) {
     default:
       break;
   }
-  if (c < editorkey::FirstTyped || c > editorkey::LastTyped) {
+  if (!FieldTakesCharacter(static_cast<unsigned char>(c))) {
     field.warn();
     return false;
   }

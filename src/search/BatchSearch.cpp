@@ -14,6 +14,7 @@
 #include <functional>
 #include <system_error>
 
+#include "console/Cp437.h"
 #include "console/FieldCharacters.h"
 #include "console/Utf8.h"
 #include "common/BookTable.h"
@@ -21,6 +22,7 @@
 #include "search/WorkFile.h"
 #include "services/Failure.h"
 #include "services/FileServices.h"
+#include "services/Text.h"
 
 namespace sd {
 
@@ -50,7 +52,7 @@ std::array<bool, BookCount + 1> BooksPresent(const std::string& directory, const
   std::filesystem::directory_iterator entries(directory, error);
   for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
     std::string name = entries->path().filename().string();
-    LowerCaseInPlace(name);
+    for (char& c : name) c = AsciiLower(c);
     if (name.size() != 6 || name.compare(0, 4, "book") != 0 || !std::isdigit(static_cast<unsigned char>(name[4])) ||
         !std::isdigit(static_cast<unsigned char>(name[5])))
       continue;
@@ -89,20 +91,26 @@ class OutputSink : public StreamSink {
 }  // namespace
 
 std::string SearchStringRefusal(std::string_view text) {
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const unsigned char byte = static_cast<unsigned char>(text[at]);
+  const auto refused = [](const std::string& shown, const char* why, bool control = false) {
+    return std::string("the search string holds ") + (control ? "the control character " : "") + "\"" + shown +
+           "\", which the search field does not take (" + why + ")";
+  };
+  const CodePageText converted = Cp437FromUtf8(text);
+  for (const char c : converted.bytes) {
+    const unsigned char byte = static_cast<unsigned char>(c);
     if (FieldTakesCharacter(byte)) continue;
-    // The whole character, for the message: a UTF-8 sequence when it is one, else the byte.
-    const Utf8Character character = DecodeUtf8(text.substr(at));
-    const std::size_t length = character.status == Utf8Character::Status::Valid ? character.length : 1;
-    const bool control = byte < 0x20 || byte == 0x7F ||
-                         (character.status == Utf8Character::Status::Valid && character.codePoint >= 0x80 &&
-                          character.codePoint < 0xA0);
-    return std::string("the search string holds ") + (control ? "the control character " : "") + "\"" +
-           VisibleText(text.substr(at, length)) +
-           "\", which the search field does not take (it takes the characters from space to \"}\")";
+    const bool control = byte < 0x20 || byte == 0x7F;
+    return refused(control ? VisibleText(std::string(1, c)) : Utf8FromCp437(std::string(1, c)),
+                   "it takes letters, digits and signs, not \"~\", control characters, line drawing or other "
+                   "graphic characters",
+                   control);
   }
-  return {};
+  if (converted.badAt == std::string_view::npos) return {};
+  const std::string_view bad = text.substr(converted.badAt, converted.badLength);
+  const Utf8Character character = DecodeUtf8(bad);
+  if (character.status != Utf8Character::Status::Valid) return refused(VisibleText(bad), "it is not UTF-8");
+  if (character.codePoint < 0xA0) return refused(VisibleText(bad), "it is a control character", true);
+  return refused(std::string(bad), "the code page has no such character");
 }
 
 std::string VisibleText(std::string_view text) {
@@ -226,11 +234,12 @@ BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments) {
     return result;
   }
 
-  const std::string& searchString = positional[1];
-  if (std::string refusal = SearchStringRefusal(searchString); !refusal.empty()) {
+  if (std::string refusal = SearchStringRefusal(positional[1]); !refusal.empty()) {
     result.error = refusal;
     return result;
   }
+  // The string as the field would hold it: each character typed as its byte in the code page.
+  const std::string searchString = Cp437FromUtf8(positional[1]).bytes;
   if (searchString.empty()) {
     result.error = "the search string is empty";
     return result;

@@ -25,7 +25,7 @@ constexpr int SearchStringMaxLength = 40;  // the width of the search-string fie
 
 struct BatchRequest {
   BookSelection books;
-  std::string searchString;  // as the field would hold it
+  std::string searchString;  // as the field would hold it: in the code page
   SearchPatterns patterns;
   int caseMode = CaseMixed;
   std::string driveDirectory;  // where drive C lies for this search; empty: as the environment says
@@ -54,8 +54,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
 // also as "--case=N"; "--" ends the options. The books and the string are checked as the prompts read them.
 BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments);
 
-// Why the search-string field would not take the text, or empty when it takes every character: the field
-// takes only the characters from space to "}", so "~", controls and every character beyond ASCII are refused.
+// Why the search-string field would not take the text (UTF-8, as an argument gives it), or empty when it takes
+// every character: each character is turned into its byte of the code page as a typed one is, and the field
+// takes the printable ASCII characters but "~" and the code page's letters and signs; a character the code page
+// lacks, bytes that are not UTF-8, controls and graphic characters are refused.
 std::string SearchStringRefusal(std::string_view text);
 
 // A text for messages on a terminal: control characters (C0, DEL, C1) and bytes that are not UTF-8 become

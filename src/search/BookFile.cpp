@@ -11,6 +11,7 @@
 #include "common/Settings.h"
 #include "services/Failure.h"
 #include "services/FileServices.h"
+#include "services/Text.h"
 
 namespace sd {
 

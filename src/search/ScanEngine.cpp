@@ -326,28 +326,8 @@ class Scan {
 std::string Capitalised(const std::string& pattern) {
   std::string raised = pattern;
   const std::size_t at = !raised.empty() && raised[0] == ' ' ? 1 : 0;
-  if (at < raised.size()) raised[at] = static_cast<char>(CapitalOf(static_cast<std::uint8_t>(raised[at])));
+  if (at < raised.size()) raised[at] = static_cast<char>(CodePageUpper(static_cast<std::uint8_t>(raised[at])));
   return raised;
-}
-
-std::uint8_t CapitalOf(std::uint8_t character) {
-  // The small letters of code page 437 that have a capital in it; every other character has none.
-  static constexpr std::pair<std::uint8_t, std::uint8_t> AccentedPairs[] = {
-      {0x81, 0x9A},  // ü Ü
-      {0x82, 0x90},  // é É
-      {0x84, 0x8E},  // ä Ä
-      {0x86, 0x8F},  // å Å
-      {0x87, 0x80},  // ç Ç
-      {0x91, 0x92},  // æ Æ
-      {0x94, 0x99},  // ö Ö
-      {0xA4, 0xA5},  // ñ Ñ
-      {0xE5, 0xE4},  // σ Σ
-      {0xED, 0xE8},  // φ Φ
-  };
-  if (character >= 'a' && character <= 'z') return static_cast<std::uint8_t>(character - 32);
-  for (const auto& [small, capital] : AccentedPairs)
-    if (character == small) return capital;
-  return character;
 }
 
 std::string HeaderLine(std::string_view shortName) {
