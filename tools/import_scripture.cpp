@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "common/BookTable.h"
+#include "search/TranslationRecord.h"
 #include "sword_module.h"
 #include "tool_files.h"
 #include "utf8_to_cp437.h"
@@ -63,7 +64,7 @@ struct Options {
 // The record of a SWORD import, kept beside the book files so a later run can tell whether they are current:
 // the module, its version, the conversion rules and the verses written. Bumped when the rules change.
 constexpr std::string_view kSwordRecordFile = ".sword-import";
-constexpr std::string_view kConversionRules = "rules-1";
+constexpr std::string_view kConversionRules = "rules-2";
 
 // One book as parsed from the listing: its number (1-66) and the exact bytes of its file.
 struct ParsedBook {
@@ -405,6 +406,7 @@ std::string ImportSword(const Options& options) {
   }
 
   for (const std::string& line : module.leftOut) Tell(module.name, line);
+  for (const std::string& line : module.repaired) Tell(module.name, line);
   for (const std::string& line : emptied) Tell(module.name, line);
   for (const std::string& line : converter.Report()) Tell(module.name, line);
 
@@ -413,6 +415,7 @@ std::string ImportSword(const Options& options) {
   std::error_code ignored;
   fs::remove(record, ignored);
   const long verified = WriteAndVerify(books, total, options.directory);
+  tools::ReplaceFile(fs::path(options.directory) / TranslationNamesFile, tools::NamesRecord(module), 0644);
   tools::ReplaceFile(record, SwordRecord(module, verified), 0644);
 
   const long leftOut = static_cast<long>(module.leftOut.size() + emptied.size());
