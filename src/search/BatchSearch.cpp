@@ -44,26 +44,6 @@ std::string DataDirectoryText(const std::string& driveDirectory) {
   return std::filesystem::current_path(error).string();
 }
 
-// Which of the books 1-66 have a file in the data directory, from one read of the directory (names in any
-// case, as the book files are opened). Where the directory cannot be read, every book is tested on its own.
-std::array<bool, BookCount + 1> BooksPresent(const std::string& directory, const std::string& dataDrive) {
-  std::array<bool, BookCount + 1> present{};
-  std::error_code error;
-  std::filesystem::directory_iterator entries(directory, error);
-  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-    std::string name = entries->path().filename().string();
-    for (char& c : name) c = AsciiLower(c);
-    if (name.size() != 6 || name.compare(0, 4, "book") != 0 || !std::isdigit(static_cast<unsigned char>(name[4])) ||
-        !std::isdigit(static_cast<unsigned char>(name[5])))
-      continue;
-    const int book = (name[4] - '0') * 10 + (name[5] - '0');
-    if (book >= 1 && book <= BookCount) present[book] = true;
-  }
-  if (!error) return present;
-  for (int book = 1; book <= BookCount; ++book) present[book] = FileExists(BookFileName(dataDrive, book)) != 0;
-  return present;
-}
-
 // Standard output as the sink, telling a failed write apart from a failed read of a book.
 class OutputSink : public StreamSink {
  public:
@@ -165,7 +145,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
     // "--name value" or "--name=value".
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
-    if (name != "--case" && name != "--drive-dir") {
+    if (name != "--case" && name != "--drive-dir" && name != "--compare") {
       options.error = "unknown option " + argument;
       return options;
     }
@@ -188,12 +168,13 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
       options.caseMode = *mode;
     } else {
       if (value.empty()) {
-        options.error = "--drive-dir needs a directory";
+        options.error = name + " needs a directory";
         return options;
       }
       std::error_code error;
       const std::filesystem::path absolute = std::filesystem::absolute(value, error);
-      options.driveDirectory = error ? value : absolute.lexically_normal().string();
+      (name == "--drive-dir" ? options.driveDirectory : options.compareDirectory) =
+          error ? value : absolute.lexically_normal().string();
     }
   }
   return options;
@@ -211,6 +192,7 @@ BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments) {
   BatchRequest request;
   request.caseMode = options.caseMode;
   request.driveDirectory = options.driveDirectory;
+  request.compareDirectory = options.compareDirectory;
   const std::vector<std::string>& positional = options.positional;
 
   if (positional.size() < 2) {
@@ -260,8 +242,9 @@ BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments) {
   return result;
 }
 
-int RunBatchScan(const std::string& driveDirectory, int caseMode, const std::vector<int>& books, std::FILE* out,
+int RunBatchScan(const BatchPlaces& places, int caseMode, const std::vector<int>& books, std::FILE* out,
                  std::FILE* err, const std::function<void(ScanContext&)>& scan) {
+  const std::string& driveDirectory = places.driveDirectory;
   const std::string dataDirectory = DataDirectoryText(driveDirectory);
   // For messages: a directory name can hold any byte.
   const std::string directory = VisibleText(dataDirectory);
@@ -279,6 +262,17 @@ int RunBatchScan(const std::string& driveDirectory, int caseMode, const std::vec
   settings.caseMode = caseMode;
   settings.searchDisplay = 1;
   settings.dataDrive = "C:";
+  if (!places.compareDirectory.empty()) {
+    // Named as the book files of a drive are: the directory and the file's name.
+    settings.compareDrive = places.compareDirectory;
+    if (settings.compareDrive.back() != '/') settings.compareDrive += '/';
+    std::error_code error;
+    if (!std::filesystem::is_directory(places.compareDirectory, error) || !DriveHoldsBookFiles(settings.compareDrive)) {
+      std::fprintf(err, "scroll-desk: the compare directory %s does not exist or holds no book files\n",
+                   VisibleText(places.compareDirectory).c_str());
+      return BatchBookFileMissing;
+    }
+  }
 
   FarStringStore store;
   BookTable bookTable;
@@ -295,7 +289,8 @@ int RunBatchScan(const std::string& driveDirectory, int caseMode, const std::vec
   SearchState search;
   OutputSink sink(out);
   NullScanView view;
-  ScanContext context{search, store, bookTable, settings, sink, view};
+  std::optional<CompareText> compare = CompareTextFor(settings);
+  ScanContext context{search, store, bookTable, settings, sink, view, compare ? &*compare : nullptr};
   // The book table and the results are the store's owners: every flush hands the written lines back.
   store.SetLiveHandleMarker([&](LiveHandles& live) {
     MarkLiveHandles(live, bookTable);
@@ -323,7 +318,8 @@ int RunBatchSearch(const BatchRequest& request, std::FILE* out, std::FILE* err) 
   std::vector<int> books;
   for (int book = request.books.firstBook; book <= request.books.lastBook; book += std::max(1, request.books.bookStep))
     books.push_back(book);
-  return RunBatchScan(request.driveDirectory, request.caseMode, books, out, err, [&](ScanContext& context) {
+  return RunBatchScan({request.driveDirectory, request.compareDirectory}, request.caseMode, books, out, err,
+                      [&](ScanContext& context) {
     SearchState& search = context.search;
     search.FirstBook = request.books.firstBook;
     search.LastBook = request.books.lastBook;

@@ -2,7 +2,10 @@
 #include "search/BookFile.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,6 +32,24 @@ std::size_t Prepare(char* bytes, std::size_t got, int caseMode, bool endOfFile, 
 }
 
 }  // namespace
+
+std::array<bool, BookCount + 1> BooksPresent(const std::string& directory, const std::string& drive) {
+  std::array<bool, BookCount + 1> present{};
+  std::error_code error;
+  std::filesystem::directory_iterator entries(directory, error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    std::string name = entries->path().filename().string();
+    for (char& c : name) c = AsciiLower(c);
+    if (name.size() != 6 || name.compare(0, 4, "book") != 0 || !std::isdigit(static_cast<unsigned char>(name[4])) ||
+        !std::isdigit(static_cast<unsigned char>(name[5])))
+      continue;
+    const int book = (name[4] - '0') * 10 + (name[5] - '0');
+    if (book >= 1 && book <= BookCount) present[book] = true;
+  }
+  if (!error) return present;
+  for (int book = 1; book <= BookCount; ++book) present[book] = FileExists(BookFileName(drive, book)) != 0;
+  return present;
+}
 
 bool BookFile::open(const std::string& name) {
   close();

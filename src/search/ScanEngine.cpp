@@ -263,7 +263,7 @@ class Scan {
       if (!occurrences_.anyWithin(start, end)) continue;
       std::string_view verse(chunk.data() + start, end - start);
       if (s_.VerseMode > 0 && !referenceStarts(verse)) continue;
-      const Step step = keepVerse(Tidied(verse, tidied_));
+      const Step step = keepVerse(book, Tidied(verse, tidied_));
       if (step != Step::Go) return step;
     }
   }
@@ -288,26 +288,37 @@ class Scan {
     return v;
   }
 
-  Step keepVerse(std::string_view verse) {
+  Step keepVerse(int book, std::string_view verse) {
     ++s_.FoundCount;
-    ++s_.ResultIndex;
-    // The display lines are views of the verse: cut, stored and shown without a copy of their own.
-    for (std::string_view rest = verse, line; ; rest.remove_prefix(line.size())) {
-      line = rest.substr(0, DisplayLineCut(rest));
-      const bool first = line.data() == verse.data(), last = line.size() == rest.size();
-      view_.resultLineComing();
-      Handle& entry = nextEntry();  // before storing: see the header above
-      entry = c_.store.StoreString(line);
-      if (!view_.resultLine(line, first, last)) return Step::EndOfSearch;
-      if (last) break;
-      ++s_.ResultIndex;
-    }
+    // The compare text's verse of the same reference follows the found one as lines of its own.
+    std::string compared;
+    if (c_.compare)
+      if (const auto reference = VerseReference(verse)) compared = c_.compare->lineFor(book, *reference);
+    if (!keepLines(verse, compared.empty())) return Step::EndOfSearch;
+    if (!compared.empty() && !keepLines(compared, true)) return Step::EndOfSearch;
     if (s_.ResultIndex > FlushThreshold) {
       FlushResults(c_);
       s_.ResultIndex = 0;
     }
     if (!view_.verseKept()) return Step::EndOfSearch;
     return s_.VerseMode > 0 ? Step::VerseFound : Step::Go;
+  }
+
+  // Takes a text's display lines into the result table and shows them; `endsVerse` when the verse's last line is
+  // its last. False: the user ended the search.
+  bool keepLines(std::string_view text, bool endsVerse) {
+    ++s_.ResultIndex;
+    // The display lines are views of the text: cut, stored and shown without a copy of their own.
+    for (std::string_view rest = text, line; ; rest.remove_prefix(line.size())) {
+      line = rest.substr(0, DisplayLineCut(rest));
+      const bool first = line.data() == text.data(), last = line.size() == rest.size();
+      view_.resultLineComing();
+      Handle& entry = nextEntry();  // before storing: see the header above
+      entry = c_.store.StoreString(line);
+      if (!view_.resultLine(line, first, last && endsVerse)) return false;
+      if (last) return true;
+      ++s_.ResultIndex;
+    }
   }
 
   ScanContext& c_;

@@ -12,6 +12,7 @@
 #include "common/BookTable.h"
 #include "common/Settings.h"
 #include "search/BookFile.h"
+#include "search/CompareText.h"
 #include "search/ScanView.h"
 #include "search/SearchState.h"
 #include "services/StringStore.h"
@@ -36,6 +37,7 @@ struct ScanContext {
   const Settings& settings;
   ResultSink& sink;
   ScanView& view;  // the screen, or nothing in a batch search
+  CompareText* compare = nullptr;  // whose verse follows every found one; none without a compare drive
 };
 
 enum class ScanEnd {
