@@ -59,6 +59,8 @@ class BookFile {
   // The character that ends a line: CR, or LF in a file that holds no CR at all (a book file is looked at
   // whole for that; a file over 8 MB as far as its first window shows).
   char lineEnd() const { return lineEnd_; }
+  // The size the file had when it was opened.
+  off_t size() const { return size_; }
 
  private:
   void close();

@@ -1,12 +1,13 @@
 // The compare text's verses.
 #include "search/CompareText.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <filesystem>
 
 #include "common/BookTable.h"
 #include "search/BookFile.h"
-#include "search/SaveResults.h"
 #include "search/TranslationRecord.h"
 #include "services/Failure.h"
 #include "services/FileServices.h"
@@ -36,37 +37,46 @@ std::string DirectoryOf(std::string_view drive) {
 CompareText::CompareText(std::string drive, std::string mark, int caseMode)
     : drive_(std::move(drive)), mark_(std::move(mark)), caseMode_(caseMode) {}
 
+// The book is read as the scan reads a book, a window at a time with the search's case mode applied; a book
+// the compare text lacks has no verse there.
 void CompareText::load(int book) {
   loadedBook_ = book;
   cursor_ = 0;
-  try {
-    bytes_ = ReadWholeFile(BookFileName(drive_, book));
-  } catch (const Failure&) {
-    bytes_.clear();  // a book the compare text lacks: every verse of it is missing there
+  bytes_.clear();
+  BookFile file(window_);
+  if (!file.open(BookFileName(drive_, book))) return;
+  bytes_.reserve(static_cast<std::size_t>(file.size()) + 2);
+  for (off_t at = 0;;) {
+    bool last = false;
+    const std::string_view chunk = file.chunkAt(at, caseMode_, last);
+    bytes_.append(chunk);
+    if (last || chunk.empty()) return;
+    at += static_cast<off_t>(chunk.size());
   }
 }
 
 std::string CompareText::lineFor(int book, std::string_view reference) {
   if (book != loadedBook_) load(book);
-  const std::string wanted = std::string(reference) + " ";
+  // The line that begins with the reference: from where the last one was found, then from the start. Found
+  // verses come in order, so the compare text's book is looked through about once.
+  const std::string wanted = "\n" + std::string(reference) + " ";
   const std::string_view text = bytes_;
-  // The line that begins with the reference: from where the last one was found, then from the start.
   const auto findFrom = [&](std::size_t from, std::size_t before) -> std::size_t {
-    for (std::size_t at = text.find(wanted, from); at != std::string_view::npos && at < before;
-         at = text.find(wanted, at + 1))
-      if (at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r') return at;
-    return std::string_view::npos;
+    if (from == 0 && text.starts_with(wanted.substr(1))) return 0;
+    const void* found = from < before ? ::memmem(text.data() + from, before - from, wanted.data(), wanted.size())
+                                      : nullptr;
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1
+                 : std::string_view::npos;
   };
   std::size_t at = findFrom(cursor_, text.size());
   if (at == std::string_view::npos) at = findFrom(0, cursor_);
   if (at == std::string_view::npos) return mark_ + " " + std::string(reference) + std::string(Missing);
-  const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+  std::size_t end = at;
+  while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
   cursor_ = end;
-  std::string line(text.substr(at, end - at));
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  if (caseMode_ == CaseUpper) UpperCaseInPlace(line);
-  if (caseMode_ == CaseLower) LowerCaseInPlace(line);
-  return mark_ + " " + line;
+  std::string_view line = text.substr(at, end - at);
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  return mark_ + " " + std::string(line);
 }
 
 std::optional<CompareText> CompareTextFor(const Settings& settings) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/Settings.h"
+#include "search/BookFile.h"
 
 namespace sd {
 
@@ -30,7 +31,8 @@ class CompareText {
   std::string mark_;
   int caseMode_;
   int loadedBook_ = 0;
-  std::string bytes_;       // the book file of the compare text, read whole
+  ByteBuffer window_;       // what the book is read through
+  std::string bytes_;       // the book file of the compare text, read whole, in the search's case
   std::size_t cursor_ = 0;  // where the line after the last one found begins: found verses come in order
 };
 
