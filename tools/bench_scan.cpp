@@ -19,7 +19,7 @@
 #include <system_error>
 
 #include "console/Console.h"
-#include "console/KeyDecoder.h"
+#include "console/Keys.h"
 #include "console/MemoryTerminal.h"
 #include "common/BookTable.h"
 #include "search/ScanEngine.h"

@@ -7,8 +7,6 @@
 #include "search/BatchSearch.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -278,7 +276,7 @@ int RunBatchScan(const BatchPlaces& places, int caseMode, const std::vector<int>
   BookTable bookTable;
   LoadBookTable(store, bookTable);
   // Every book file is looked for before the first is read, so a missing one leaves nothing on the output.
-  const std::array<bool, BookCount + 1> present = BooksPresent(dataDirectory, settings.dataDrive);
+  const BooksPresent present = BooksPresentOnDrive(dataDirectory, settings.dataDrive);
   for (const int book : books) {
     if (present[book]) continue;
     std::fprintf(err, "scroll-desk: the book file BOOK%s (%s) is not in %s\n", BookNumberText(book).c_str(),
@@ -326,7 +324,7 @@ int RunBatchSearch(const BatchRequest& request, std::FILE* out, std::FILE* err) 
     search.BookStep = request.books.bookStep;
     search.Pattern1 = request.patterns.pattern1;
     search.Pattern2 = request.patterns.pattern2;
-    StartResults(search, 0);
+    StartResults(search, VerseLookup::Off);
     // Without keys the scan can neither be aborted nor leave early: the books were checked before.
     if (ScanBooks(context) != ScanEnd::BackToMainScreen) FlushResults(context);
   });

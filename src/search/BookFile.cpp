@@ -13,6 +13,7 @@
 
 #include "common/Settings.h"
 #include "services/Failure.h"
+#include "services/FileDescriptors.h"
 #include "services/FileServices.h"
 #include "services/Text.h"
 
@@ -33,20 +34,9 @@ std::size_t Prepare(char* bytes, std::size_t got, int caseMode, bool endOfFile, 
 
 }  // namespace
 
-std::array<bool, BookCount + 1> BooksPresent(const std::string& directory, const std::string& drive) {
-  std::array<bool, BookCount + 1> present{};
-  std::error_code error;
-  std::filesystem::directory_iterator entries(directory, error);
-  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-    std::string name = entries->path().filename().string();
-    for (char& c : name) c = AsciiLower(c);
-    if (name.size() != 6 || name.compare(0, 4, "book") != 0 || !std::isdigit(static_cast<unsigned char>(name[4])) ||
-        !std::isdigit(static_cast<unsigned char>(name[5])))
-      continue;
-    const int book = (name[4] - '0') * 10 + (name[5] - '0');
-    if (book >= 1 && book <= BookCount) present[book] = true;
-  }
-  if (!error) return present;
+BooksPresent BooksPresentOnDrive(const std::string& directory, const std::string& drive) {
+  if (const std::optional<BooksPresent> listed = BookFilesIn(directory)) return *listed;
+  BooksPresent present{};
   for (int book = 1; book <= BookCount; ++book) present[book] = FileExists(BookFileName(drive, book)) != 0;
   return present;
 }
@@ -112,8 +102,7 @@ std::size_t BookFile::read(char* buffer, std::size_t count, off_t offset) {
   std::size_t got = 0;
   while (got < count) {
     errno = 0;
-    const ssize_t n = ::pread(fd_, buffer + got, count - got, offset + static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = PreadRetrying(fd_, buffer + got, count - got, offset + static_cast<off_t>(got));
     if (n < 0) RaiseFailedCall(errno);
     if (n == 0) break;
     got += static_cast<std::size_t>(n);

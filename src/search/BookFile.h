@@ -17,7 +17,7 @@ constexpr int ChunkBytes = 27000;
 
 // Which of the books 1-66 have a file in the directory, from one read of it (names in any case, as the book
 // files are opened). Where the directory cannot be read, every book is looked for on `drive` ("C:") on its own.
-std::array<bool, BookCount + 1> BooksPresent(const std::string& directory, const std::string& drive);
+BooksPresent BooksPresentOnDrive(const std::string& directory, const std::string& drive);
 
 // Memory for the bytes of a book, kept by the scan from book to book so that it is allocated and touched once.
 class ByteBuffer {

@@ -114,7 +114,7 @@ std::string ResultWindowTitle(const Settings& settings) {
 }
 
 bool DriveHoldsBookFiles(std::string_view drive) {
-  const auto present = BooksPresent(DirectoryOf(drive), std::string(drive));
+  const BooksPresent present = BooksPresentOnDrive(DirectoryOf(drive), std::string(drive));
   return std::find(present.begin() + 1, present.end(), true) != present.end();
 }
 

@@ -25,6 +25,9 @@ namespace {
 
 constexpr int Psalms = 19;
 constexpr int HeaderLength = 77;
+// Where a line feed stands in a verse line (1-based): up to LastLeadingLineFeed it ends stray text before the
+// verse, which is dropped; from FirstTrailingLineFeed on it ends the verse, and what follows is cut off.
+constexpr std::size_t LastLeadingLineFeed = 9, FirstTrailingLineFeed = 12;
 
 enum class Step { Go, EndOfSearch, VerseFound };
 
@@ -139,16 +142,16 @@ class Scan {
     // The entry first: taking it may write the table out, and a batch search then recycles the store.
     Handle& headerEntry = nextEntry();
     headerEntry = c_.store.StoreString(header);
-    if (s_.VerseMode > 0) {
+    if (s_.VerseMode != VerseLookup::Off) {
       if (book == s_.LastHeaderBook) {
-        s_.VerseMode = 2;
+        s_.VerseMode = VerseLookup::SameBook;
         --s_.ResultIndex;
       } else {
         s_.LastHeaderBook = book;
-        s_.VerseMode = 1;
+        s_.VerseMode = VerseLookup::NewBook;
       }
     }
-    if (!view_.bookStarted(header, name, s_.VerseMode < 2)) return Step::EndOfSearch;
+    if (!view_.bookStarted(header, name, s_.VerseMode != VerseLookup::SameBook)) return Step::EndOfSearch;
     if (!patternsReady_) preparePatterns();
     return scanChunks(book, file);
   }
@@ -262,7 +265,7 @@ class Scan {
       const std::size_t start = LineStart(chunk, colon, book);
       if (!occurrences_.anyWithin(start, end)) continue;
       std::string_view verse(chunk.data() + start, end - start);
-      if (s_.VerseMode > 0 && !referenceStarts(verse)) continue;
+      if (s_.VerseMode != VerseLookup::Off && !referenceStarts(verse)) continue;
       const Step step = keepVerse(book, Tidied(verse, tidied_));
       if (step != Step::Go) return step;
     }
@@ -278,10 +281,10 @@ class Scan {
     std::string& v = buffer;
     const std::size_t lf = v.find('\n');
     const std::size_t f = lf + 1;
-    if (f <= 9) {
+    if (f <= LastLeadingLineFeed) {
       v.erase(0, f);
       v.erase(0, v.find_first_not_of(' ') == std::string::npos ? v.size() : v.find_first_not_of(' '));
-    } else if (f >= 12) {
+    } else if (f >= FirstTrailingLineFeed) {
       v.resize(f - 1);
       while (!v.empty() && v.back() == ' ') v.pop_back();
     }
@@ -301,7 +304,7 @@ class Scan {
       s_.ResultIndex = 0;
     }
     if (!view_.verseKept()) return Step::EndOfSearch;
-    return s_.VerseMode > 0 ? Step::VerseFound : Step::Go;
+    return s_.VerseMode != VerseLookup::Off ? Step::VerseFound : Step::Go;
   }
 
   // Takes a text's display lines into the result table and shows them; `endsVerse` when the verse's last line is
@@ -349,9 +352,9 @@ std::string HeaderLine(std::string_view shortName) {
 
 std::size_t DisplayLineCut(std::string_view rest) {
   if (rest.size() <= DisplayLineLength) return rest.size();
-  for (std::size_t k = DisplayLineLength; k >= 40; --k)
+  for (std::size_t k = DisplayLineLength; k >= LowestBreakPosition; --k)
     if (rest[k - 1] == ' ') return k;
-  return 39;
+  return CutPosition;
 }
 
 std::vector<std::string> DisplayLines(std::string_view verse) {
@@ -370,7 +373,7 @@ void FlushResults(ScanContext& context) {
   SearchState& s = context.search;
   context.view.savingStarted();
   int start = 1;
-  if (s.FirstFlushDone == 0) {
+  if (!s.FirstFlushDone) {
     context.sink.writeLine("Search String: " + s.Pattern1 + " " + s.Pattern2);
     start = 0;
   }
@@ -380,7 +383,7 @@ void FlushResults(ScanContext& context) {
     context.sink.writeLine("--> " + s.Pattern1 + " " + s.Pattern2 + "  Total Count:" + FormatNumber(s.FoundCount));
   context.sink.endFlush();
   context.view.savingEnded();
-  s.FirstFlushDone = 1;
+  s.FirstFlushDone = true;
   s.ResultHandles.fill(0);
   // The lines are in the work file now: the store takes them back.
   context.store.CompactStore();

@@ -108,12 +108,6 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string ParentDirectory(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // DOS error numbers for a source that cannot be opened.
 constexpr int DosFileNotFound = 2;
 constexpr int DosPathNotFound = 3;
@@ -131,13 +125,24 @@ constexpr ErrnoDosError OpenErrors[] = {
 };
 
 int DosErrorForOpen(int error, const std::string& path) {
-  if (error == ENOENT) return IsDirectory(ParentDirectory(path)) ? DosFileNotFound : DosPathNotFound;
+  if (error == ENOENT) return IsDirectory(ParentOf(path)) ? DosFileNotFound : DosPathNotFound;
   for (const ErrnoDosError& entry : OpenErrors)
     if (entry.error == error) return entry.dosError;
   return DosAccessDenied;
 }
 
 }  // namespace
+
+std::string ParentOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 std::optional<std::string> DriveDirectory(char letter) {
   if (!IsAsciiLetter(letter)) return std::nullopt;
@@ -264,8 +269,7 @@ int CopyFile(std::string_view source, std::string_view destination) {
   std::array<char, 4096> copyBuffer;
   bool copied = true;
   for (;;) {
-    const ssize_t got = read(in, copyBuffer.data(), copyBuffer.size());
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = ReadRetrying(in, copyBuffer.data(), copyBuffer.size());
     if (got < 0) {
       copied = false;
       break;

@@ -10,6 +10,10 @@
 
 namespace sd {
 
+// The directory part of a path ("." for a bare name, "/" for a file in the root) and the name after it.
+std::string ParentOf(const std::string& path);
+std::string BaseNameOf(const std::string& path);
+
 // The directory a drive letter stands for: SCROLLDESK_DRIVE_<L> when set; drive C defaults to the working
 // directory (""); any other letter without a setting is a drive that does not exist (nullopt).
 std::optional<std::string> DriveDirectory(char letter);

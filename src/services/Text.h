@@ -36,6 +36,11 @@ inline std::string_view TrimBlanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// Long lines (verse lines on the result display, lines of a file read into the editor) break behind the last
+// space at or after position LowestBreakPosition (1-based); a line without one is cut after CutPosition
+// characters.
+constexpr int LowestBreakPosition = 40, CutPosition = 39;
+
 // A number as the screen and the settings file write it, without the space the screen puts behind it: a space
 // (or "-" for a negative number), then the digits. " 42", "-7", " 0".
 std::string FormatNumber(long number);

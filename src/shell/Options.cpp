@@ -94,6 +94,7 @@ Next TogglePrinterPort(ProgramState& state) {
 bool PrinterCheck(ProgramState& state) {
   if (PrinterReady(state.settings.printerPort)) return true;
   ShowPrinterNotReady(state);
+  RestoreScreen(state.ScreenBuffer1);
   return false;
 }
 
@@ -103,7 +104,7 @@ void SendFormFeed(ProgramState& state) {
 
 Next ExternalCommandSetUp(ProgramState& state) {
   const ColourScheme& c = state.settings.colours;
-  DrawWindow(10, 8, 70, 12, "", 2, 0, c.MenuFg, c.MenuBg);
+  DrawWindow({10, 8, 70, 12}, {FrameStyle::Double, WindowOptions::Plain, c.MenuFg, c.MenuBg});
   WriteAt(9, 11, "Current Editor is: ", c.MenuFg, c.MenuBg);
   int exitCode = 0;
   const std::string shown = state.settings.externalCommand.substr(0, 40);
@@ -111,7 +112,7 @@ Next ExternalCommandSetUp(ProgramState& state) {
   InputField(9, 29, 40, c.MenuBg, c.MenuFg, exitCode, command);
   RestoreScreen(state.ScreenBuffer1);
   // Blanks alone count as no command: saved, they would read back as a file that ends early.
-  if (exitCode == 27 || command.find_first_not_of(' ') == std::string::npos) {
+  if (exitCode == ExitEsc || command.find_first_not_of(' ') == std::string::npos) {
     RedrawMenuBar(state);
   } else if (command != shown) {
     // A command longer than the field (from a hand-edited file) is kept whole unless it was edited.
@@ -129,7 +130,9 @@ Next RunExternalCommand(ProgramState& state) {
   }
   std::string label = CommandLabel(settings.externalCommand);
   label.pop_back();
-  ShowMessage(state, {18, 13, 62, 13, true, 13, 22}, label + " not found on drive " + settings.currentDrive);
+  ShowMessage(state, {{18, 13, 62, 13}, WindowOptions::Shadowed, 13, 22},
+              label + " not found on drive " + settings.currentDrive);
+  RestoreScreen(state.ScreenBuffer1);
   return {Place::Menu, RunProgramsMenu};
 }
 

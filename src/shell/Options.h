@@ -20,7 +20,8 @@ std::string NextCompareDriveText(const std::string& compareDrive, int dataDriveL
 Next NextCaseMode(ProgramState& state);
 Next ToggleSound(ProgramState& state);
 Next TogglePrinterPort(ProgramState& state);
-// True when the printer of the current port is ready; otherwise shows "Printer Not Ready." and waits for a key.
+// True when the printer of the current port is ready; otherwise shows "Printer Not Ready." until a key, and
+// then the main screen kept in ScreenBuffer1.
 bool PrinterCheck(ProgramState& state);
 void SendFormFeed(ProgramState& state);
 Next ExternalCommandSetUp(ProgramState& state);

@@ -2,8 +2,10 @@
 // starts, the End and wrap contracts, the ruler, the cursor shapes, word moves and texts longer than the field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "console/FieldCharacters.h"
 #include "editor/LineField.h"
 #include "harness/Harness.h"
 
@@ -106,6 +108,18 @@ TEST_F(LineFieldTest, EditingKeysAndTheKeysItRefuses) {
     EXPECT_TRUE(ScreenHarness::Coloured(Row, Column, c.width, Fg, Bg));
     EXPECT_EQ(ScreenHarness::Text(Row, Column - 1, 1), "#");
     EXPECT_EQ(ScreenHarness::Text(Row, Column + c.width, 1), "#");
+  }
+}
+
+// A document line takes as typing exactly the characters the dialogs' fields take: one rule for every field.
+TEST_F(LineFieldTest, TakesTheCharactersEveryFieldTakes) {
+  constexpr char EditingOrEnding[] = {keychar::Backspace, keychar::Tab, keychar::CtrlEnter, keychar::Enter,
+                                      keychar::Esc};
+  for (int code = 0; code <= 255; ++code) {
+    const char c = static_cast<char>(code);
+    if (std::find(std::begin(EditingOrEnding), std::end(EditingOrEnding), c) != std::end(EditingOrEnding)) continue;
+    const Result result = Run("", 5, Script().type(std::string(1, c) + "\r"));
+    EXPECT_EQ(result.text == std::string(1, c), FieldTakesCharacter(static_cast<unsigned char>(c))) << code;
   }
 }
 

@@ -36,6 +36,10 @@ class PtySession {
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
+  // Gives the emulator an alternate screen apart from the normal one, as xterm has: once the program leaves it,
+  // the normal screen shows what it showed before. Call before the first read.
+  void keepAlternateScreenApart();
+
   void send(std::string_view bytes);
   // Sends the bytes as long as the program takes them within the deadline, reading its output meanwhile so
   // neither side blocks; false when the deadline passed (or the program ended) before all were taken.

@@ -365,7 +365,7 @@ TEST_F(ScanEngineTest, ALookupMatchesTheReferenceAtTheStartOfTheLine) {
     SearchState search;
     search.FirstBook = search.LastBook = 19;
     search.Pattern1 = c.reference;
-    StartResults(search, 1);
+    StartResults(search, VerseLookup::NewBook);
     CaptureSink sink;
     NullScanView view;
     ScanContext context{search, store, table, settings, sink, view};
@@ -402,7 +402,7 @@ TEST_F(ScanEngineTest, ALongLookupNeverFillsTheStore) {
   NullScanView view;
   ScanContext context{search, store, table, settings, sink, view};
   search.BookStep = 1;
-  StartResults(search, 1);
+  StartResults(search, VerseLookup::NewBook);
   for (int verse = 1; verse <= 30000; ++verse) {
     search.Pattern1 = "01:" + TwoDigits(verse);
     search.Pattern1Cap.clear();
@@ -569,7 +569,7 @@ TEST_F(ScanEngineTest, TheViewEndsTheSearchWithWhatWasFound) {
     search.FirstBook = 1;
     search.LastBook = 3;
     search.Pattern1 = "love";
-    StartResults(search, 0);
+    StartResults(search, VerseLookup::Off);
     CaptureSink sink;
     StoppingView view(c.questionsAllowed);
     ScanContext context{search, store, table, settings, sink, view};
@@ -588,7 +588,7 @@ TEST_F(ScanEngineTest, TheViewEndsTheSearchWithWhatWasFound) {
   SearchState search;
   search.FirstBook = search.LastBook = 2;
   search.Pattern1 = "love";
-  StartResults(search, 0);
+  StartResults(search, VerseLookup::Off);
   CaptureSink sink;
   ScanContext context{search, store, table, settings, sink, nothing};
   try {

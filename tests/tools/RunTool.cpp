@@ -7,7 +7,8 @@
 
 namespace sd::test {
 
-RunResult RunTool(const char* program, const std::vector<std::string>& args, const char* path) {
+RunResult RunTool(const char* program, const std::vector<std::string>& args, const char* path,
+                  const std::function<void()>& inChild) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   pid_t child = fork();
@@ -17,6 +18,7 @@ RunResult RunTool(const char* program, const std::vector<std::string>& args, con
     close(fds[0]);
     close(fds[1]);
     if (path) setenv("PATH", path, 1);
+    if (inChild) inChild();
     std::vector<char*> argv{const_cast<char*>(program)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
