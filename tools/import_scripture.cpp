@@ -32,6 +32,7 @@
 #include "search/BatchSearch.h"
 #include "services/FileReplacing.h"
 #include "services/SignalActions.h"
+#include "search/TranslationRecord.h"
 #include "sword_module.h"
 #include "tool_files.h"
 #include "utf8_to_cp437.h"
@@ -68,7 +69,7 @@ struct Options {
 // The record of a SWORD import, kept beside the book files so a later run can tell whether they are current:
 // the module, its version, the conversion rules and the verses written. Bumped when the rules change.
 constexpr std::string_view kSwordRecordFile = ".sword-import";
-constexpr std::string_view kConversionRules = "rules-1";
+constexpr std::string_view kConversionRules = "rules-2";
 
 // One book as parsed from the listing: its number (1-66) and the exact bytes of its file.
 struct ParsedBook {
@@ -410,11 +411,11 @@ void Tell(const std::string& module, const std::string& line) {
   Say(std::cerr, "import-scripture: " + module + ": " + line);
 }
 
-// The book files and the record of a SWORD import, and the temporary copies of them that a stopped run leaves
+// The book files, the book names and the record of a SWORD import, and the temporary copies of them that a stopped run leaves
 // (".BOOK01.x1Y2z3").
 bool IsImportersOwn(std::string_view name) {
   if (name.size() > 8 && name.front() == '.' && name[name.size() - 7] == '.') name = name.substr(1, name.size() - 8);
-  if (name == kSwordRecordFile) return true;
+  if (name == kSwordRecordFile || name == TranslationNamesFile) return true;
   for (int number = 1; number <= BookCount; ++number)
     if (name == BookFile(number)) return true;
   return false;
@@ -447,11 +448,13 @@ std::string ImportSword(const Options& options) {
   }
 
   for (const std::string& line : module.leftOut) Tell(module.name, line);
+  for (const std::string& line : module.repaired) Tell(module.name, line);
   for (const std::string& line : emptied) Tell(module.name, line);
   for (const std::string& line : converter.Report()) Tell(module.name, line);
 
   const fs::path& written = directory.make();
   const long verified = WriteAndVerify(books, total, written, options.directory);
+  tools::ReplaceFile(written / TranslationNamesFile, tools::NamesRecord(module), 0644);
   tools::ReplaceFile(written / kSwordRecordFile, SwordRecord(module, verified), 0644);
   directory.putInPlace();
 

@@ -209,11 +209,13 @@ Next Form::Lookup(SharedState& state, SearchState& search) {
     return {Place::MainScreen};
   }
   DeleteWorkFile();
-  DrawWindow({2, 3, 79, 23}, {FrameStyle::Double, WindowOptions::Plain, c.Window2Fg, c.Window2Bg});
+  DrawWindow({2, 3, 79, 23}, {FrameStyle::Double, WindowOptions::Plain, c.Window2Fg, c.Window2Bg},
+             ResultWindowTitle(state.settings));
 
   AppendingFileSink workFile(WorkFileName);
   ScreenScanView view(state, search);
-  ScanContext context{search, state.store, state.books, state.settings, workFile, view};
+  std::optional<CompareText> compare = CompareTextFor(state.settings);
+  ScanContext context{search, state.store, state.books, state.settings, workFile, view, compare ? &*compare : nullptr};
   if (LookUpRequests(context, requests) == ScanEnd::BackToMainScreen) return {Place::MainScreenKeep};
   return ShowResults(state, context);
 }

@@ -83,11 +83,13 @@ Next StartWordSearch(SharedState& state, SearchState& search) {
   // The previous search's lines are in its work file: the store takes them back before this one adds its own.
   state.store.CompactStore();
   DeleteWorkFile();
-  DrawWindow({2, 3, 79, 23}, {FrameStyle::Double, WindowOptions::Plain, c.Window2Fg, c.Window2Bg});
+  DrawWindow({2, 3, 79, 23}, {FrameStyle::Double, WindowOptions::Plain, c.Window2Fg, c.Window2Bg},
+             ResultWindowTitle(state.settings));
 
   AppendingFileSink workFile(WorkFileName);
   ScreenScanView view(state, search);
-  ScanContext context{search, state.store, state.books, state.settings, workFile, view};
+  std::optional<CompareText> compare = CompareTextFor(state.settings);
+  ScanContext context{search, state.store, state.books, state.settings, workFile, view, compare ? &*compare : nullptr};
   if (ScanBooks(context) == ScanEnd::BackToMainScreen) return {Place::MainScreenKeep};
   return ShowResults(state, context);
 }

@@ -87,7 +87,9 @@ TEST_F(LineFieldTest, EditingKeysAndTheKeysItRefuses) {
       {"Del on the last character", "abc", 5, Script().press(dos::Right, 2).press(dos::Del), "ab", 0},
       {"Del in the middle", "abcd", 5, Script().press(dos::Right).press(dos::Del), "acd", 0},
       {"Del past the text", "abc", 5, Script().press(dos::Right, 3).press(dos::Del), "abc", 1},
-      {"tilde, DEL and codes above 125", "", 5, Script().type("~\x7f\x80\xc8\xff}"), "}", 5},
+      {"tilde, DEL, line drawing and the no-break space", "", 5, Script().type("~\x7f\xc8\xff}"), "}", 4},
+      {"the code page's letters and signs are typed", "", 5, Script().type("\x80\xa4\xa8\xad\xe1"),
+       "\x80\xa4\xa8\xad\xe1", 0},  // Ç ñ ¿ ¡ ß
       {"control characters", "", 5, Script().type("\x01\x07\x1f"), "", 3},
       {"space and } are typed", "", 5, Script().type(" }"), " }", 0},
   };

@@ -8,6 +8,7 @@
 #include "search/ScanEngine.h"
 #include "search/BookFile.h"
 #include "services/FileServices.h"
+#include "services/Text.h"
 #include "search/SearchInput.h"
 #include "search/SearchFixtures.h"
 
@@ -110,14 +111,16 @@ TEST(ScanPiecesTest, CapitalisedRaisesTheFirstLetterOrTheOneAfterALeadingSpace) 
   } cases[] = {
       {"lord", "Lord"}, {" lord ", " Lord "}, {"Lord", "Lord"}, {"LORD", "LORD"},
       {"1 john", "1 john"}, {" ", " "}, {"", ""}, {"  x", "  x"},
-      // Code page 437: accented small letters with a capital get it, everything else stays.
+      // Code page 437: accented small letters with a capital get it; those whose capital the code page lacks
+      // get the bare capital an imported text has; everything else stays.
       {"\x82lan", "\x90lan"},   // élan, Élan
       {" \x81" "ber", " \x9A" "ber"},  // über after a word mark
       {"\xA4", "\xA5"},          // ñ Ñ
       {"\x87" "a", "\x80" "a"},        // ça Ça
       {"\x90", "\x90"},          // É is a capital already
       {"\xAB", "\xAB"},          // ½ has none
-      {"\x8B", "\x8B"},          // ï has none in the code page
+      {"\xA0ngel", "Angel"},    // ángel: Ángel is imported as Angel
+      {"\x8B", "I"},             // ï: the code page lacks Ï
       {"\xE1", "\xE1"},          // ß
       {"{", "{"}, {"~", "~"},
   };

@@ -234,7 +234,7 @@ TEST_F(ImporterCare, ASwordImportKilledWhileItWritesLeavesTheOldTranslationWhole
   const fs::path target = root_ / "KJV";
   fs::copy(*old, target);
   const std::map<std::string, std::string> before = FilesIn(target);
-  ASSERT_EQ(before.size(), 67u);  // 66 books and the record
+  ASSERT_EQ(before.size(), 68u);  // 66 books, the book names of the language and the record
 
   // The 30th rename puts the 30th book in place: 29 of the new translation are written by then.
 #if defined(__x86_64__)
