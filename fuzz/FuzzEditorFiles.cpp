@@ -41,8 +41,7 @@ std::vector<std::string> Load(Document& document, const std::string& path, int f
   EditorState& editor = document.editor;
   editor.FieldWidth = fieldWidth;
   editor.PageBreakText = PageBreakText;
-  LoadLinesInto(document.shared, {editor.LineTable, editor.EndLine, fieldWidth, editor.PageBreakText}, path,
-                FirstLoadLine(editor.EndLine));
+  LoadLinesInto(document.shared, editor, path, FirstLoadLine(editor.EndLine));
   std::vector<std::string> lines;
   for (int line = 1; line < editor.EndLine; ++line) lines.push_back(LineText(document.shared, editor, line));
   return lines;

@@ -1,5 +1,9 @@
-// The program entry: options, the terminal, and the run.
+// The program entry: options, the desk, the terminal, and the run.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -10,11 +14,15 @@
 #include "search/BatchLookup.h"
 #include "search/BatchSearch.h"
 #include "services/Clock.h"
+#include "services/SignalActions.h"
 #include "shell/CommandLine.h"
+#include "shell/Desk.h"
 #include "shell/Program.h"
 
 int main(int argc, char** argv) {
   using namespace sd;
+  // A save, a work file or batch output past the file-size limit is a failed write, reported as one.
+  LetWritesPastTheSizeLimitFail();
   const CommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (commandLine.action) {
     case CommandLine::Action::Help:
@@ -24,18 +32,41 @@ int main(int argc, char** argv) {
       std::fputs(VersionText().c_str(), stdout);
       return 0;
     case CommandLine::Action::BadOption:
-      std::fprintf(stderr, "scroll-desk: unknown option %s\n\n%s", commandLine.badOption.c_str(), UsageText().c_str());
+      std::fprintf(stderr, "scroll-desk: %s\n\n%s", VisibleText(commandLine.error).c_str(), UsageText().c_str());
       return 2;
     case CommandLine::Action::BatchSearch:
-      // No terminal: the batch search runs with its output redirected and never starts the screen.
-      return BatchSearchCommand(commandLine.batchArguments, UsageText());
     case CommandLine::Action::BatchLookup:
-      return BatchLookupCommand(commandLine.batchArguments, UsageText());
     case CommandLine::Action::Run:
       break;
   }
-  if (!StdioIsTerminal()) {
+  const bool batch = commandLine.action != CommandLine::Action::Run;
+  // Checked before a desk is prepared, so that a start without a terminal changes nothing.
+  if (!batch && !StdioIsTerminal()) {
     std::fputs("scroll-desk: standard input and output must be a terminal\n", stderr);
+    return 1;
+  }
+
+  const DeskFacts facts = DeskFactsNow(commandLine.deskDirectory, commandLine.driveDirectoryGiven);
+  const Desk desk = ChooseDesk(facts);
+  if (batch) {
+    // The batch commands read the book files from --drive-dir, else SCROLLDESK_DRIVE_C, else the desk, which is
+    // prepared only for arguments that will run (help and bad arguments change nothing). No screen: they run
+    // with their output redirected and never start the terminal.
+    const bool search = commandLine.action == CommandLine::Action::BatchSearch;
+    std::vector<std::string> arguments = commandLine.batchArguments;
+    const bool willRun = search ? ParseBatchArguments(arguments).request.has_value()
+                                : ParseBatchLookupArguments(arguments).request.has_value();
+    if (willRun) {
+      if (!PrepareDesk(desk, facts.installed, stderr)) return 1;
+      if (!desk.directory.empty() && !facts.bookDirectoryNamed)
+        arguments.insert(arguments.begin(), {"--drive-dir", desk.directory});
+    }
+    return search ? BatchSearchCommand(arguments, UsageText()) : BatchLookupCommand(arguments, UsageText());
+  }
+  if (!PrepareDesk(desk, facts.installed, stderr)) return 1;
+  if (!desk.directory.empty() && ::chdir(desk.directory.c_str()) != 0) {
+    std::fprintf(stderr, "scroll-desk: cannot work in the desk %s: %s\n", desk.directory.c_str(),
+                 std::strerror(errno));
     return 1;
   }
 
@@ -53,7 +84,8 @@ int main(int argc, char** argv) {
     return status;
   } catch (const std::exception& error) {
     // The terminal object has restored the terminal on its way out.
-    std::fprintf(stderr, "scroll-desk: %s\n", error.what());
+    // The message can name TERM, which comes from outside: shown escaped, it cannot act on the terminal.
+    std::fprintf(stderr, "scroll-desk: %s\n", VisibleText(error.what()).c_str());
     return 1;
   }
 }

@@ -12,6 +12,9 @@
 #include <system_error>
 
 #include "common/SharedState.h"
+#include "console/Console.h"
+#include "console/MemoryTerminal.h"
+#include "editor/EditorDocument.h"
 #include "editor/EditorTexts.h"
 #include "editor/EditorState.h"
 #include "editor/LoadLines.h"
@@ -56,23 +59,28 @@ class DocumentFile {
   fs::path path_;
 };
 
-// The load as the editor runs it for an ordinary file, on the screen model without a terminal: the notice on
-// row 1, the store's free room measured, reading with the word wrap at the default margins (field 78) and
-// storing.
+// The load as the editor runs it for an ordinary file, on the screen model with a terminal that has no keys: the
+// notice on row 1, the store's free room measured, reading with the word wrap at the default margins (field 78),
+// a look for Esc between the pieces read, and storing.
 void BM_LoadDocument(benchmark::State& state) {
   const DocumentFile file(4000);
+  // A terminal without keys: a load of more than one piece looks at the keyboard for Esc.
+  FakeClock clock;
+  MemoryTerminal terminal(clock);
+  terminal.recordScreensAtKeys = false;
+  AttachConsole(&terminal, &clock);
   SharedState shared;
-  LineSlots lineTable{};
-  int endLine = 0;
-  shared.store.SetLiveHandleMarker([&](LiveHandles& live) { live.MarkAll(lineTable); });
+  EditorState editor;
+  editor.PageBreakText = PageBreakText;
+  shared.store.SetLiveHandleMarker([&](LiveHandles& live) { MarkLiveHandles(live, editor); });
   for (auto _ : state) {
     shared.store.ResetStringStore();
-    lineTable.fill(0);
-    endLine = LoadLinesInto(shared, {lineTable, endLine, 78, PageBreakText}, file.path(), 1);
-    benchmark::DoNotOptimize(endLine);
+    ClearLines(editor);
+    benchmark::DoNotOptimize(LoadLinesInto(shared, editor, file.path(), 1));
   }
-  state.counters["lines"] = endLine - 1;
+  state.counters["lines"] = editor.EndLine - 1;
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(file.path())));
+  AttachConsole(nullptr, &clock);
 }
 
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
@@ -87,7 +95,7 @@ void BM_SaveDocument(benchmark::State& state) {
   editor.PageBreakText = PageBreakText;
   shared.store.SetLiveHandleMarker([&](LiveHandles& live) { MarkLiveHandles(live, editor); });
   shared.store.ResetStringStore();
-  editor.EndLine = LoadLinesInto(shared, {editor.LineTable, editor.EndLine, 78, PageBreakText}, file.path(), 1);
+  LoadLinesInto(shared, editor, file.path(), 1);
   const std::string target = file.pathBeside("SAVED.TXT");
   std::size_t bytes = 0;
   for (auto _ : state) {

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -28,9 +29,14 @@
 #include <vector>
 
 #include "common/BookTable.h"
+#include "search/BatchSearch.h"
+#include "services/FileReplacing.h"
+#include "services/SignalActions.h"
+#include "search/TranslationRecord.h"
 #include "sword_module.h"
 #include "tool_files.h"
 #include "utf8_to_cp437.h"
+#include "whole_directory.h"
 
 extern char** environ;
 
@@ -63,7 +69,7 @@ struct Options {
 // The record of a SWORD import, kept beside the book files so a later run can tell whether they are current:
 // the module, its version, the conversion rules and the verses written. Bumped when the rules change.
 constexpr std::string_view kSwordRecordFile = ".sword-import";
-constexpr std::string_view kConversionRules = "rules-1";
+constexpr std::string_view kConversionRules = "rules-2";
 
 // One book as parsed from the listing: its number (1-66) and the exact bytes of its file.
 struct ParsedBook {
@@ -322,6 +328,19 @@ std::string RunListingCommand() {
   return output;
 }
 
+// Before any text is read: the book directory is one the user may write, or one that can be made.
+void CheckDirectory(const std::string& directory) {
+  const fs::path existing = tools::NearestExisting(directory);
+  struct stat info {};
+  if (::stat(existing.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    throw ImportError("cannot use " + directory + " as the book directory: " + existing.string() +
+                      " is not a directory");
+  if (UserMayWrite(existing.string(), info)) return;
+  if (existing == fs::path(directory)) throw ImportError(directory + " is read-only: its books are not replaced");
+  throw ImportError(existing.string() + " is read-only: " + directory + " cannot be made there");
+}
+
+// The book directory, made when missing.
 fs::path PrepareDirectory(const std::string& directory) {
   std::error_code error;
   fs::create_directories(directory, error);
@@ -331,13 +350,11 @@ fs::path PrepareDirectory(const std::string& directory) {
   return fs::path(directory);
 }
 
-// Writes the books into the directory, then reads every file back. Returns the verses verified.
-long WriteAndVerify(const std::vector<ParsedBook>& books, std::optional<long> expected,
-                    const std::string& directoryName) {
-  const fs::path directory = PrepareDirectory(directoryName);
-  const mode_t mask = umask(0);
-  umask(mask);
-  for (const ParsedBook& book : books) WriteBookFile(directory, book, 0666 & ~mask);
+// Writes the books into the directory, then reads every file back. Returns the verses verified; `shown` names
+// the directory in messages.
+long WriteAndVerify(const std::vector<ParsedBook>& books, std::optional<long> expected, const fs::path& directory,
+                    const std::string& shown) {
+  for (const ParsedBook& book : books) WriteBookFile(directory, book, NewFileMode());
 
   long verified = 0;
   for (const ParsedBook& book : books) {
@@ -347,13 +364,14 @@ long WriteAndVerify(const std::vector<ParsedBook>& books, std::optional<long> ex
                         std::to_string(book.verses));
     verified += verses;
   }
-  RequireVerseTotal(verified, expected, directoryName + " holds");
+  RequireVerseTotal(verified, expected, shown + " holds");
   return verified;
 }
 
 std::string Import(const Options& options) {
   const bool realText = !options.fromFile;
   const std::string source = realText ? std::string(kListingCommandText) : *options.fromFile;
+  CheckDirectory(options.directory);
   const std::string listing = realText ? RunListingCommand() : ReadWholeFile(*options.fromFile);
   const std::vector<ParsedBook> books = ParseListing(listing, source);
 
@@ -366,7 +384,7 @@ std::string Import(const Options& options) {
     throw ImportError(source + " gave " + Plural(static_cast<long>(books.size()), "book") + ", expected 66");
   RequireVerseTotal(total, expected, source + " gave");
 
-  const long verified = WriteAndVerify(books, expected, options.directory);
+  const long verified = WriteAndVerify(books, expected, PrepareDirectory(options.directory), options.directory);
   return Plural(static_cast<long>(books.size()), "book") + ", " + Plural(verified, "verse") + " written to " +
          options.directory;
 }
@@ -377,13 +395,38 @@ std::string SwordRecord(const tools::ModuleText& module, long verses) {
          "\n";
 }
 
+// Writes the text's lines with their control characters (and bytes that are no UTF-8) escaped: module texts,
+// file names and listing lines come from outside and must not act on the terminal.
+void Say(std::ostream& out, std::string_view text) {
+  size_t from = 0;
+  do {
+    const size_t end = std::min(text.find('\n', from), text.size());
+    out << VisibleText(text.substr(from, end - from)) << "\n";
+    from = end + 1;
+  } while (from < text.size());
+}
+
 // Everything the importer changed or left out is said on standard error, one line each.
 void Tell(const std::string& module, const std::string& line) {
-  std::cerr << "import-scripture: " << module << ": " << line << "\n";
+  Say(std::cerr, "import-scripture: " + module + ": " + line);
+}
+
+// The book files, the book names and the record of a SWORD import, and the temporary copies of them that a stopped run leaves
+// (".BOOK01.x1Y2z3").
+bool IsImportersOwn(std::string_view name) {
+  if (name.size() > 8 && name.front() == '.' && name[name.size() - 7] == '.') name = name.substr(1, name.size() - 8);
+  if (name == kSwordRecordFile || name == TranslationNamesFile) return true;
+  for (int number = 1; number <= BookCount; ++number)
+    if (name == BookFile(number)) return true;
+  return false;
 }
 
 // Imports the 66 books of a SWORD module: its verses in its own versification, converted to code page 437.
+// The books and their record go into a new directory, which then takes the place of the old one whole: a run
+// that stops anywhere leaves the old translation as it was. A target that cannot be replaced is refused before the
+// module is read.
 std::string ImportSword(const Options& options) {
+  tools::NewDirectory directory(options.directory, IsImportersOwn);
   const tools::ModuleText module = tools::ReadModule(*options.swordModule);
   tools::Utf8ToCp437 converter;
   std::vector<std::string> emptied;
@@ -405,15 +448,15 @@ std::string ImportSword(const Options& options) {
   }
 
   for (const std::string& line : module.leftOut) Tell(module.name, line);
+  for (const std::string& line : module.repaired) Tell(module.name, line);
   for (const std::string& line : emptied) Tell(module.name, line);
   for (const std::string& line : converter.Report()) Tell(module.name, line);
 
-  // An interrupted import leaves no record, so the next run imports again.
-  const fs::path record = fs::path(options.directory) / kSwordRecordFile;
-  std::error_code ignored;
-  fs::remove(record, ignored);
-  const long verified = WriteAndVerify(books, total, options.directory);
-  tools::ReplaceFile(record, SwordRecord(module, verified), 0644);
+  const fs::path& written = directory.make();
+  const long verified = WriteAndVerify(books, total, written, options.directory);
+  tools::ReplaceFile(written / TranslationNamesFile, tools::NamesRecord(module), 0644);
+  tools::ReplaceFile(written / kSwordRecordFile, SwordRecord(module, verified), 0644);
+  directory.putInPlace();
 
   const long leftOut = static_cast<long>(module.leftOut.size() + emptied.size());
   return "66 books, " + Plural(verified, "verse") + " written to " + options.directory + " from " + module.name +
@@ -477,12 +520,15 @@ constexpr std::string_view kUsage =
     "engKJV2006eb: Debian packages sword-text-*), in the module's own versification, as plain text in code\n"
     "page 437; what is left out or replaced is listed on standard error. With --check, DIR must hold the\n"
     "current import of MODULE. --count lists the verses per book of the module's versification, --info\n"
-    "prints its short name and version (\"WEB 426.0\").\n";
+    "prints its short name and version (\"WEB 426.0\").\n"
+    "\n"
+    "Installed, this tool is scroll-desk-import.\n";
 
 // Returns the options, or nullopt after printing help or a usage error (with `status` set to the exit status).
 std::optional<Options> ParseArguments(int argc, char** argv, int& status) {
   auto usageError = [&](const std::string& message) -> std::optional<Options> {
-    std::cerr << "import-scripture: " << message << "\n" << kUsage;
+    Say(std::cerr, "import-scripture: " + message);
+    std::cerr << kUsage;
     status = 2;
     return std::nullopt;
   };
@@ -536,6 +582,8 @@ std::optional<Options> ParseArguments(int argc, char** argv, int& status) {
 }  // namespace sd
 
 int main(int argc, char** argv) {
+  // A file-size limit makes a write fail with its message, and the run cleans up after itself.
+  sd::LetWritesPastTheSizeLimitFail();
   int status = 0;
   std::optional<sd::Options> options = sd::ParseArguments(argc, argv, status);
   if (!options) return status;
@@ -546,10 +594,10 @@ int main(int argc, char** argv) {
     else if (options->infoOnly) result = sd::DescribeSword(*options);
     else if (options->swordModule) result = sd::ImportSword(*options);
     else result = sd::Import(*options);
-    std::cout << result << "\n";
+    sd::Say(std::cout, result);
     return 0;
   } catch (const std::exception& error) {
-    std::cerr << "import-scripture: " << error.what() << "\n";
+    sd::Say(std::cerr, std::string("import-scripture: ") + error.what());
     return 1;
   }
 }

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Scroll-Desk needs to build, test and run, when any of them is missing.
 # Quiet and quick when everything is present; uses sudo when not run as root.
+#   tools/install-deps.sh                 the build, the tests and the program's run-time packages
+#   tools/install-deps.sh ci              also what CI needs to build and check the Debian package
+#   tools/install-deps.sh screenshots     also what tools/screenshots.sh needs (X server, xterm, ImageMagick)
 set -euo pipefail
 
 packages=(
@@ -10,10 +13,19 @@ packages=(
   libbenchmark-dev                       # benchmarks
   clang libclang-rt-14-dev               # fuzz targets (tools/fuzz.sh)
   libvterm-dev tmux                      # end-to-end tests in a pseudo-terminal
+  groff-base                             # the manual pages' lint check
   bible-kjv bible-kjv-text               # the King James text for the importer
   libsword-dev                           # the importer's reader of SWORD modules (other translations)
   sword-text-kjv sword-text-web sword-text-sparv  # the modules the tests import
 )
+case ${1:-} in
+  "") ;;
+  ci) packages+=(dpkg-dev lintian) ;;    # cpack's library dependencies (dpkg-shlibdeps), the package check
+  screenshots) packages+=(xvfb xterm xdotool imagemagick fonts-dejavu-core) ;;
+  *)
+    echo "usage: tools/install-deps.sh [ci | screenshots]" >&2
+    exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,8 +1,9 @@
 // key-storm: starts the built program in a real pseudo-terminal and sends it a seeded, reproducible storm of
 // keys drawn from a weighted mix for the screen on show (title screen, search program, editor, questions), with
 // resizes now and then. It fails, naming the seed, the key count reached and the last keys, when the program
-// crashes or ends with a status other than a quit's, a sanitizer reports on its standard error, the screen stops
-// answering or spins, or its memory keeps growing. A quit restarts the program.
+// crashes or ends with a status other than a quit's, a sanitizer reports on its standard error (a leak report at
+// an end included), the screen stops answering or spins, or its memory keeps growing. A quit restarts the
+// program. Before the storm, starts on terminals the program cannot drive must be refused cleanly.
 //
 //   key-storm --program PATH [--keys N] [--seed S] [--dir DIR] [--text DIR] [--data DIR]
 //             [--answer-seconds S] [--rss-growth-mb M] [--probe-every N]
@@ -292,6 +293,7 @@ class Storm {
   int run() {
     const auto started = SteadyClock::now();
     try {
+      refusedStarts();
       start();
       while (sent_ < options_.keys) {
         if (session_->ended()) restartAfterExit();
@@ -328,6 +330,22 @@ class Storm {
     // The first screen must come.
     if (!session_->waitFor([&] { return screenOf() != Shown::Nothing; }, answerDeadline()) && !session_->ended())
       throw StormFailure("no first screen within " + std::to_string(options_.answerSeconds) + " s of the start");
+  }
+
+  // Starts on terminals the program cannot drive (no such description, an empty TERM) end at once with status 1
+  // and leave nothing for the sanitizers to report, whatever the failed set-up allocated.
+  void refusedStarts() {
+    for (const std::string term : {"no-such-terminal", ""}) {
+      remember("start with TERM=" + term);
+      sd::test::PtySession refused(options_.program, {}, desk_.desk().string(), desk_.ErrorFile().string(), term,
+                                   25, 80);
+      const int status = refused.waitForExit(answerDeadline());
+      checkSanitizer();
+      if (status != 1)
+        throw StormFailure("a start with TERM=" + term + (status < 0 ? " did not end" : " ended with status " +
+                                                                                           std::to_string(status)) +
+                           "; it is refused with status 1");
+    }
   }
 
   std::uint64_t companionRuns() const {
@@ -664,9 +682,12 @@ void SetEnvironment(const Desk& desk) {
   ::setenv("ESCDELAY", std::to_string(EscDelayMs).c_str(), 1);
   ::setenv("SCROLLDESK_QUIET", "1", 1);
   for (char letter = 'A'; letter <= 'Z'; ++letter) ::unsetenv(("SCROLLDESK_DRIVE_" + std::string(1, letter)).c_str());
-  // A small quarantine, so the sanitizer's own keeping of freed memory does not pass for growth.
+  // A small quarantine, so the sanitizer's own keeping of freed memory does not pass for growth; and the leak
+  // check at every end of the program, whatever the caller's options say.
   const char* asan = std::getenv("ASAN_OPTIONS");
-  ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "quarantine_size_mb=16").c_str(), 1);
+  ::setenv("ASAN_OPTIONS",
+           (std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "quarantine_size_mb=16:detect_leaks=1").c_str(),
+           1);
 }
 
 }  // namespace

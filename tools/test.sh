@@ -25,8 +25,11 @@ run_configuration() {
   show_ctest_log "$dir/ctest.log"
 }
 
-run_configuration build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_configuration build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCROLLDESK_SANITIZE=ON -DSCROLLDESK_BENCHMARKS=OFF
+# The tests are asked for: a build directory configured before their packages were installed fails loudly
+# instead of running none.
+run_configuration build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCROLLDESK_TESTS=ON
+run_configuration build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCROLLDESK_SANITIZE=ON -DSCROLLDESK_BENCHMARKS=OFF \
+  -DSCROLLDESK_TESTS=ON
 
 if [ "${#failed[@]}" -ne 0 ]; then
   echo "test.sh: tests failed in ${failed[*]}" >&2

@@ -1,18 +1,21 @@
-// File work the command-line tools share: reading a whole file, and replacing a file by a complete new copy,
+// File work the command-line tools share: reading a whole regular file of a bounded size, and replacing a file by a complete new copy,
 // so a failed run never leaves a target half written. Failures are ToolErrors with a message for the user.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
+
+#include "services/FileDescriptors.h"
+#include "services/FileServices.h"
 
 namespace sd::tools {
 
@@ -23,13 +26,34 @@ class ToolError : public std::runtime_error {
 
 inline std::string ErrnoText() { return std::strerror(errno); }
 
+// Far above any file the tools read: the King James listing is 4.5 MB, a book file a few hundred kB.
+inline constexpr std::uintmax_t kMostBytesRead = std::uintmax_t{64} << 20;
+
+// Reads a regular file whole. A device, a FIFO or a directory is refused before it is read (it could be endless,
+// as /dev/zero, or never answer), and so is a file larger than kMostBytesRead.
 inline std::string ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ToolError("cannot read " + path.string() + ": " + ErrnoText());
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) throw ToolError("cannot read " + path.string());
-  return content.str();
+  const std::string name = path.string();
+  const std::string tooLarge = name + " is larger than " + std::to_string(kMostBytesRead >> 20) +
+                               " MB, far more than any Bible text; it is not read";
+  const int fd = OpenRegularFile(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == EINVAL)
+      throw ToolError(name + " is not a regular file (a device, a FIFO or a directory); only files are read");
+    throw ToolError("cannot read " + name + ": " + ErrnoText());
+  }
+  Descriptor file(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > kMostBytesRead) throw ToolError(tooLarge);
+  std::string content;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw ToolError("cannot read " + name + ": " + ErrnoText());
+    if (got == 0) return content;
+    content.append(buffer, static_cast<std::size_t>(got));
+    if (content.size() > kMostBytesRead) throw ToolError(tooLarge);  // it grew while being read
+  }
 }
 
 // Writes a hidden temporary file beside the target and renames it into place, so the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,10 @@ std::string BookNumberText(int book);
 std::string ShortName(std::string_view displayName);
 // The data drive, "BOOK" and the two-digit number: "C:BOOK09".
 std::string BookFileName(std::string_view dataDrive, int book);
+
+// Which books 1-66 have a file in the directory, from one read of it: names in any case, as book files are
+// opened ("book05" is book 5). Entry 0 is unused. nullopt when the directory cannot be read.
+using BooksPresent = std::array<bool, BookCount + 1>;
+std::optional<BooksPresent> BookFilesIn(const std::string& directory);
 
 }  // namespace sd

@@ -8,17 +8,17 @@
 #include "common/ConfigFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <optional>
 
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
+#include "services/FileReplacing.h"
 #include "services/FileServices.h"
-#include "services/SystemCalls.h"
 #include "services/Text.h"
 
 namespace sd {
@@ -160,52 +160,9 @@ std::string ConfigFilePath() {
   return ResolveExisting(typed).value_or(typed);
 }
 
-namespace {
-
-// The mode a new copy of the file gets: the old file's, else what the umask leaves of rw-rw-rw-.
-mode_t ModeForNewCopy(const std::string& target) {
-  struct stat info;
-  if (::stat(target.c_str(), &info) == 0) return info.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-}  // namespace
-
+// The file is the program's own: whatever else took its name (a FIFO, a link to a device) is replaced.
 void SaveSettings(const Settings& settings) {
-  const std::string target = ConfigFilePath();
-  // A file the user made read-only stays as it is (replacing it needs only the directory to be writable).
-  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) RaiseErrno(errno);
-  std::string temporary = target + ".XXXXXX";
-  errno = 0;
-  const int fd = SysMakeTemporary(temporary.data(), O_CLOEXEC);
-  if (fd < 0) RaiseErrno(errno);
-  const auto fail = [&](int error) {
-    ::unlink(temporary.c_str());
-    RaiseWriteFailure(error);
-  };
-  if (::fchmod(fd, ModeForNewCopy(target)) != 0) {
-    const int error = errno;
-    SysClose(fd);
-    fail(error);
-  }
-  if (!WriteAll(fd, FormatConfig(settings))) {
-    const int error = errno;
-    SysClose(fd);
-    fail(error);
-  }
-  // Durable before the rename, so a crash never leaves an empty file in place of the old one.
-  errno = 0;
-  if (SysFsync(fd) != 0) {
-    const int error = errno;
-    SysClose(fd);
-    fail(error);
-  }
-  errno = 0;
-  if (SysClose(fd) != 0 && errno != EINTR) fail(errno);
-  errno = 0;
-  if (SysRename(temporary.c_str(), target.c_str()) != 0) fail(errno);
+  ReplaceFile(ReplaceTargetAt(ConfigFilePath(), OtherThanAFile::Replaced), FormatConfig(settings));
 }
 
 bool ParseConfig(std::string_view bytes, Settings& settings) {
@@ -226,31 +183,15 @@ bool ParseConfig(std::string_view bytes, Settings& settings) {
 
 bool ReadConfigFile(Settings& settings) {
   const std::string path = ConfigFilePath();
-  // O_NONBLOCK: a FIFO of the name must not wait for a writer. Only a regular file counts; anything else
-  // (a FIFO, a device, a directory) is a file that cannot be opened, as is one without read permission.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  std::string bytes(MaxConfigBytes, '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      RaiseErrno(error);
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  bytes.resize(got);
-  if (!ParseConfig(bytes, settings)) SaveSettings(settings);
+  // Only a regular file counts, and opening it never waits: anything else (a FIFO, a device, a directory) is a
+  // file that cannot be opened, as is one without read permission.
+  Descriptor file(OpenRegularFile(path, O_RDONLY));
+  if (file.get() < 0) return false;
+  errno = 0;
+  const std::optional<std::string> bytes = ReadAll(file.get(), MaxConfigBytes);
+  if (!bytes) RaiseErrno(errno);
+  file.close();
+  if (!ParseConfig(*bytes, settings)) SaveSettings(settings);
   return true;
 }
 

@@ -1,26 +1,52 @@
-// The message window.
+// The message windows.
 #include "common/MessageWindow.h"
 
 #include "console/Console.h"
+#include "console/SavedScreen.h"
 
 namespace sd {
 
-void ShowMessage(SharedState& state, const MessageWindow& window, std::string_view text, int foreground,
-                 int background) {
-  DrawWindow(window.left, window.top, window.right, window.bottom, "", 2, window.shadow ? 2 : 0, foreground,
-             background);
+namespace {
+
+constexpr MessageWindow PrinterNotReadyWindow{{20, 8, 55, 10}, WindowOptions::Shadowed, 9, 21};
+constexpr std::string_view PrinterNotReadyText = "Printer Not Ready.  Press Esc key.";
+
+constexpr Rectangle BytesFreeArea{30, 11, 50, 11};
+constexpr int BytesFreeSeconds = 3;
+
+}  // namespace
+
+void DrawMessage(const MessageWindow& window, std::string_view text, int foreground, int background) {
+  DrawWindow(window.interior, {FrameStyle::Double, window.options, foreground, background});
   Beep();
   WriteAt(window.row, window.column, text, foreground, background);
-  WaitKey();
-  RestoreScreen(state.ScreenBuffer1);
 }
 
-void ShowPrinterNotReady(SharedState& state) {
-  ShowMessage(state, {20, 8, 55, 10, true, 9, 21}, "Printer Not Ready.  Press Esc key.");
+Key ShowMessage(const MessageWindow& window, std::string_view text, int foreground, int background) {
+  const SavedScreen under;
+  DrawMessage(window, text, foreground, background);
+  return WaitKey();
 }
 
-void ShowMessage(SharedState& state, const MessageWindow& window, std::string_view text) {
-  ShowMessage(state, window, text, state.settings.colours.MenuFg, state.settings.colours.MenuBg);
+Key ShowMessage(const SharedState& state, const MessageWindow& window, std::string_view text) {
+  return ShowMessage(window, text, state.settings.colours.MenuFg, state.settings.colours.MenuBg);
+}
+
+void ShowPrinterNotReady(const SharedState& state) {
+  ShowPrinterNotReady(state.settings.colours.MenuFg, state.settings.colours.MenuBg);
+}
+
+void ShowPrinterNotReady(int foreground, int background) {
+  ShowMessage(PrinterNotReadyWindow, PrinterNotReadyText, foreground, background);
+}
+
+void ShowBytesFree(const SharedState& state) {
+  const ColourScheme& c = state.settings.colours;
+  const SavedScreen under;
+  DrawWindow(BytesFreeArea, {FrameStyle::Single, WindowOptions::Shadowed, c.FirstLetterFg, c.MenuBg});
+  WriteAt(BytesFreeArea.top, BytesFreeArea.left + 1, NumberText(state.store.BytesFree()) + " bytes free",
+          c.FirstLetterFg, c.MenuBg);
+  WaitSeconds(BytesFreeSeconds);
 }
 
 }  // namespace sd

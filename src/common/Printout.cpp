@@ -9,7 +9,7 @@ namespace sd {
 
 bool Printout(SharedState& shared, const std::function<void(PrinterOutput&)>& print) {
   try {
-    PrinterOutput printer(shared.settings.printerPort);
+    PrinterOutput printer(shared.settings.printerPort, shared.printerStallTimeout);
     print(printer);
     printer.close();
   } catch (const Failure& failure) {

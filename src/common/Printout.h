@@ -9,8 +9,8 @@
 
 namespace sd {
 
-// Opens the printer port, lets `print` write, closes it. A printer that takes nothing for PrinterStallTimeout
-// ends the printout with the "Printer Not Ready" window over ScreenBuffer1 (false). Keys typed while printing
+// Opens the printer port, lets `print` write, closes it. A printer that takes nothing for the stall limit
+// (printerStallTimeout) ends the printout with the "Printer Not Ready" window over ScreenBuffer1 (false). Keys typed while printing
 // are dropped on every way out, so none acts afterwards. Other failures are raised.
 bool Printout(SharedState& shared, const std::function<void(PrinterOutput&)>& print);
 

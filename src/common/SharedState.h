@@ -4,12 +4,14 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <string>
 
 #include "common/BookTable.h"
 #include "common/FixedTexts.h"
 #include "common/Settings.h"
 #include "console/Screen.h"
+#include "services/Printer.h"
 #include "services/StringStore.h"
 
 namespace sd {
@@ -18,14 +20,16 @@ enum class ActiveTrap { Shell, Editor };
 
 struct SharedState {
   Settings settings;
-  std::array<std::string, MenuCount> MenuTitles;
-  std::array<std::string, QuickHelpLineCount> QuickHelpLines;
-  std::string MenuBarLine;
+  std::array<std::string, MenuCount> menuTitles;
+  std::array<std::string, QuickHelpLineCount> quickHelpLines;
+  std::string menuBarLine;
   ScreenBuffer ScreenBuffer1 = BlankScreenBuffer();
   ScreenBuffer ScreenBuffer2 = BlankScreenBuffer();
   FarStringStore store;
   BookTable books;
   ActiveTrap trap = ActiveTrap::Shell;
+  // How long a printout may stall before it ends with "Printer Not Ready"; the run's own value (Program).
+  std::chrono::milliseconds printerStallTimeout = DefaultPrinterStallTimeout;
 };
 
 }  // namespace sd

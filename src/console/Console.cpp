@@ -33,20 +33,16 @@ void SetColours(int foreground, int background) {
   TheScreen().background = background;
 }
 
-void SetForeground(int foreground) { TheScreen().foreground = foreground; }
-
 void Locate(int row, int column) {
   TheScreen().cursor.row = row;
   TheScreen().cursor.column = column;
 }
 
-void LocateColumn(int column) { TheScreen().cursor.column = column; }
-
 void ShowCursor(bool visible) { TheScreen().cursor.visible = visible; }
 
-void SetCursorShape(int firstScanLine, int lastScanLine) {
-  TheScreen().cursor.firstScanLine = firstScanLine;
-  TheScreen().cursor.lastScanLine = lastScanLine;
+void SetCursorShape(CursorShape shape) {
+  TheScreen().cursor.firstScanLine = shape.firstScanLine;
+  TheScreen().cursor.lastScanLine = shape.lastScanLine;
 }
 
 int CursorRow() { return TheScreen().cursor.row; }

@@ -28,11 +28,15 @@ void AttachConsole(Terminal* terminal, Clock* clock);
 
 // Colours and cursor.
 void SetColours(int foreground, int background);
-void SetForeground(int foreground);
 void Locate(int row, int column);
-void LocateColumn(int column);
 void ShowCursor(bool visible);
-void SetCursorShape(int firstScanLine, int lastScanLine);
+// The cursor shapes of the input fields, as the scan lines of the character cell they cover: a line at the
+// bottom while typing overwrites, a full block while it inserts.
+struct CursorShape {
+  int firstScanLine, lastScanLine;
+};
+constexpr CursorShape OvertypeCursor{7, 9}, InsertCursor{0, 7};
+void SetCursorShape(CursorShape shape);
 int CursorRow();
 int CursorColumn();
 

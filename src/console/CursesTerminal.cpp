@@ -22,9 +22,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "console/Cp437.h"
+#include "console/Utf8.h"
+#include "console/TerminalDescription.h"
 #include "console/TerminalRestore.h"
 #include "services/Clock.h"
 
@@ -77,8 +80,6 @@ bool HasCapability(const char* name) {
   const char* text = tigetstr(name);
   return text != nullptr && text != reinterpret_cast<char*>(-1) && *text != '\0';
 }
-
-bool CanAddressCursor() { return HasCapability("cup"); }
 
 std::string CannotDriveMessage() {
   const char* term = std::getenv("TERM");
@@ -146,23 +147,8 @@ int CapabilityKeyCode(const char* name) {
 // Key codes handed to define_key for sequences this TERM's entry lacks; far above ncurses' own codes.
 constexpr int FirstPrivateKeyCode = 0x3000;
 
-void AppendUtf8(std::string& bytes, char32_t c) {
-  if (c < 0x80) {
-    bytes.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    bytes.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    bytes.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c <= 0x10FFFF) {
-    bytes.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    bytes.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
+constexpr int DefaultEscapeDelayMs = 25;
+constexpr int LongestEscapeDelayMs = 1000;
 
 bool EnvironmentSays(const char* name, const char* value) {
   const char* setting = std::getenv(name);
@@ -171,6 +157,16 @@ bool EnvironmentSays(const char* name, const char* value) {
 
 }  // namespace
 
+int EscapeDelayMs(const char* setting) {
+  if (setting == nullptr) return DefaultEscapeDelayMs;
+  const std::string_view text(setting);
+  // Digits alone, so "-1", "abc", " 5" and "5ms" are no setting; more than four digits are more than a second.
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string_view::npos)
+    return DefaultEscapeDelayMs;
+  const int value = std::stoi(std::string(text));
+  return value <= LongestEscapeDelayMs ? value : DefaultEscapeDelayMs;
+}
+
 bool StdioIsTerminal() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
 
 CursesTerminal::CursesTerminal() {
@@ -178,17 +174,12 @@ CursesTerminal::CursesTerminal() {
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   KeepShellModes();
 
+  // Asked of the terminal description alone first: a newterm that fails keeps what it allocated for good, and
+  // one that succeeds has already taken the terminal over.
+  if (!CanDriveTerminal()) throw std::runtime_error(CannotDriveMessage());
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) throw std::runtime_error(CannotDriveMessage());
   set_term(screen_);
-  if (!CanAddressCursor()) {
-    // A terminal that cannot place the cursor (TERM=dumb) would run the program invisibly.
-    endwin();
-    delscreen(screen_);
-    screen_ = nullptr;
-    RestoreShellModes();
-    throw std::runtime_error(CannotDriveMessage());
-  }
   raw();
   noecho();
   nonl();  // Enter arrives as 13, Ctrl-J as 10
@@ -196,9 +187,8 @@ CursesTerminal::CursesTerminal() {
   intrflush(stdscr, FALSE);
   typeahead(-1);  // no peeking at the keyboard while drawing: it costs a poll every few lines
   scrollok(stdscr, FALSE);
-  // ncurses takes ESCDELAY from the environment itself; without it a short delay keeps Esc quick.
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
-  escapeDelayMs_ = get_escdelay();
+  escapeDelayMs_ = EscapeDelayMs(std::getenv("ESCDELAY"));
+  set_escdelay(escapeDelayMs_);
 
   if (has_colors() && start_color() == OK) {
     if (COLORS >= 16 && COLOR_PAIRS >= 16 * 8) {

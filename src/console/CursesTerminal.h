@@ -19,6 +19,11 @@ namespace sd {
 // True when standard input and output are both terminals (the program cannot run otherwise).
 bool StdioIsTerminal();
 
+// The escape delay (how long a lone ESC waits for the rest of a key) a setting of ESCDELAY asks for: a whole
+// number of milliseconds from 0 to 1000. Anything else (unset, empty, negative, not a number, longer than a
+// second) gives the program's own 25 ms.
+int EscapeDelayMs(const char* setting);
+
 class CursesTerminal : public Terminal {
  public:
   // Takes over the terminal on standard input and output; throws std::runtime_error when ncurses cannot

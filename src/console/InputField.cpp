@@ -5,7 +5,7 @@
 
 #include "console/Console.h"
 #include "console/FieldCharacters.h"
-#include "console/KeyDecoder.h"
+#include "console/Keys.h"
 
 namespace sd {
 
@@ -57,7 +57,7 @@ void InputField(int row, int column, int width, int foreground, int background, 
   ShowCursor(false);
   Locate(row, column);
   WriteText(field.text + std::string(width - field.length(), ' '));
-  SetCursorShape(7, 9);
+  SetCursorShape(OvertypeCursor);
   field.placeCursor();
   ShowCursor(true);
   exitCode = ExitEnter;
@@ -73,12 +73,15 @@ void InputField(int row, int column, int width, int foreground, int background, 
     int& i = field.index;
     if (!IsExtended(key)) {
       const unsigned char c = static_cast<unsigned char>(key[0]);
-      if (c == 13) {
+      if (c == keychar::Enter) {
         done = true;
-      } else if (c == 9 || c == 27) {
-        exitCode = c;
+      } else if (c == keychar::Tab) {
+        exitCode = ExitTab;
         done = true;
-      } else if (c == 8) {
+      } else if (c == keychar::Esc) {
+        exitCode = ExitEsc;
+        done = true;
+      } else if (c == keychar::Backspace) {
         if (i == 1) {
           warn = true;
         } else {
@@ -129,7 +132,7 @@ void InputField(int row, int column, int width, int foreground, int background, 
         break;
       case dos::Ins:
         field.insert = !field.insert;
-        if (field.insert) SetCursorShape(0, 7); else SetCursorShape(7, 9);
+        SetCursorShape(field.insert ? InsertCursor : OvertypeCursor);
         break;
       case dos::End:
         if (i < length + 1) i = length + 1;
@@ -158,7 +161,7 @@ void InputField(int row, int column, int width, int foreground, int background, 
     field.placeCursor();
   }
   ShowCursor(false);
-  SetCursorShape(7, 9);
+  SetCursorShape(OvertypeCursor);
   text = field.text;
 }
 

@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "console/Keys.h"
+
 namespace sd {
 
 // Exit codes besides the extended key codes 72 Up, 80 Down, 73 PgUp, 81 PgDn and 117 Ctrl-End.
-enum InputFieldExit : int { ExitEnter = 0, ExitTab = 9, ExitEsc = 27 };
+enum InputFieldExit : int { ExitEnter = 0, ExitTab = keychar::Tab, ExitEsc = keychar::Esc };
 
 // Edits `text` (at most `width` characters) at (row, column) in the given colours until the field ends; the
 // key that ended it comes back in `exitCode`.

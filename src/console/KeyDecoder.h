@@ -11,21 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "console/Terminal.h"
+#include "console/Keys.h"
 
 namespace sd {
-
-// Extended codes of the DOS keys the decoder produces (the rest follow the same BIOS table).
-namespace dos {
-constexpr int ShiftTab = 15, F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67,
-              F10 = 68, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81,
-              Ins = 82, Del = 83, ShiftF1 = 84, CtrlF1 = 94, AltF1 = 104, AltF2 = 105, AltF3 = 106, CtrlLeft = 115,
-              CtrlRight = 116, CtrlEnd = 117, CtrlPgDn = 118, CtrlHome = 119, CtrlPgUp = 132, F11 = 133, F12 = 134,
-              AltZ = 44;
-}
-
-// The Esc key (also the first byte of every escape sequence).
-inline const Key EscapeKey = "\x1b";
 
 enum class DecodeStatus {
   Key,       // a key was decoded from the first `consumed` bytes

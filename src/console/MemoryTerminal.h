@@ -32,7 +32,6 @@ class MemoryTerminal : public Terminal {
   // Time passes with no key: polling reads see nothing for this many milliseconds.
   void idle(double milliseconds) { script_.push_back({Key{}, milliseconds, false}); }
   bool scriptEmpty() const { return script_.empty(); }
-  std::size_t keysLeft() const { return script_.size(); }
 
   void present(const Screen& screen) override;
   Key readKey(int timeoutMs) override;

@@ -45,10 +45,14 @@ struct Screen {
   }
 };
 
+// Added to a foreground colour (0-15), makes the text blink.
+constexpr int BlinkingForeground = 16;
+
 // The text-mode attribute byte: foreground mod 16 in bits 0-3, background mod 8 in bits 4-6, bit 7 (blink)
 // when the foreground is 16 or more.
 constexpr std::uint8_t MakeAttribute(int foreground, int background) {
-  return static_cast<std::uint8_t>((foreground & 15) | ((background & 7) << 4) | ((foreground & 16) ? 0x80 : 0));
+  return static_cast<std::uint8_t>((foreground & 15) | ((background & 7) << 4) |
+                                   ((foreground & BlinkingForeground) ? 0x80 : 0));
 }
 constexpr int AttributeForeground(std::uint8_t attr) { return attr & 15; }
 constexpr int AttributeBackground(std::uint8_t attr) { return (attr >> 4) & 7; }

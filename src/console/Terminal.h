@@ -6,20 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "console/Keys.h"
 #include "console/Screen.h"
 #include "services/TerminalHandOver.h"
 
 namespace sd {
-
-// A key as the program sees it: one character, or code 0 followed by the extended key code.
-using Key = std::string;
-
-inline Key ExtendedKey(int code) { return Key{'\0', static_cast<char>(code)}; }
-inline bool IsExtended(const Key& key) { return key.size() > 1; }
-// The extended code of a key, 0 for an ordinary one.
-inline int ExtendedCode(const Key& key) {
-  return key.size() > 1 ? static_cast<unsigned char>(key.back()) : 0;
-}
 
 // One tone of a sound: frequency in hertz and length in ticks of the 18.2 Hz clock.
 struct Tone {

@@ -13,6 +13,9 @@
 #include <cstring>
 #include <exception>
 #include <iterator>
+#include <vector>
+
+#include "services/SignalActions.h"
 
 namespace sd {
 namespace {
@@ -60,10 +63,42 @@ extern "C" void OnFatalSignal(int signalNumber) {
   ::raise(signalNumber);
 }
 
-// A crash (a fault, an abort): the terminal is put back first, then the signal takes its course. A handler that
-// was there before (the sanitizers' reports) still runs; without one the default action ends the program (and
-// dumps core) once this handler returns, as the signal, raised again, or the fault, repeated, arrives anew.
-constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
+// The signals a terminal sends and a user sends to end a program: ncurses has put handlers of its own on some of
+// them, which end the program by exit() from within the handler, so these are always taken over.
+constexpr int TerminalSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+// The other signals whose default action ends the program, with or without a core dump, apart from the real-time
+// ones (SIGRTMIN to SIGRTMAX, known only at run time). Sent from outside, each ends the program as it would have,
+// after the terminal is put back.
+constexpr int OtherEndingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                      SIGPIPE, SIGIO,   SIGPWR,  SIGSTKFLT, SIGXCPU};
+
+// A handler someone installed before (a profiler's SIGPROF, say) is theirs to keep.
+bool HasOwnHandler(int signalNumber) {
+  struct sigaction current {};
+  if (::sigaction(signalNumber, nullptr, &current) != 0) return true;
+  return IsHandler(current) && current.sa_handler != OnFatalSignal;  // ours, from an earlier call
+}
+
+void InstallEndingHandlers() {
+  std::vector<int> others(std::begin(OtherEndingSignals), std::end(OtherEndingSignals));
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) others.push_back(s);
+  struct sigaction action {};
+  action.sa_handler = OnFatalSignal;
+  // One restore at a time: a second signal waits until the first has put the terminal back.
+  sigemptyset(&action.sa_mask);
+  for (int s : TerminalSignals) sigaddset(&action.sa_mask, s);
+  for (int s : others) sigaddset(&action.sa_mask, s);
+  action.sa_flags = SA_RESETHAND;
+  for (int s : TerminalSignals) ::sigaction(s, &action, nullptr);
+  for (int s : others)
+    if (!HasOwnHandler(s)) ::sigaction(s, &action, nullptr);
+}
+
+// A crash (a fault, an abort, an illegal instruction, a trap, a refused system call): the terminal is put back
+// first, then the signal takes its course. A handler that was there before (the sanitizers' reports) still runs;
+// without one the default action ends the program (and dumps core) once this handler returns, as the signal,
+// raised again, or the fault, repeated, arrives anew.
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP, SIGSYS};
 struct sigaction crashActionsBefore[std::size(CrashSignals)];
 
 extern "C" void OnCrashSignal(int signalNumber, siginfo_t* info, void* context) {
@@ -71,9 +106,7 @@ extern "C" void OnCrashSignal(int signalNumber, siginfo_t* info, void* context) 
   for (std::size_t i = 0; i < std::size(CrashSignals); ++i) {
     if (CrashSignals[i] != signalNumber) continue;
     const struct sigaction& before = crashActionsBefore[i];
-    const bool hasHandler = (before.sa_flags & SA_SIGINFO) ? before.sa_sigaction != nullptr
-                                                            : before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN;
-    if (hasHandler) {
+    if (IsHandler(before)) {
       ::sigaction(signalNumber, &before, nullptr);
       if (before.sa_flags & SA_SIGINFO)
         before.sa_sigaction(signalNumber, info, context);
@@ -167,12 +200,7 @@ void ShowCursorStyle(CursorStyle style) {
 }
 
 void InstallTerminalRestoreHandlers() {
-  struct sigaction action {};
-  action.sa_handler = OnFatalSignal;
-  sigemptyset(&action.sa_mask);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&action.sa_mask, s);
-  action.sa_flags = SA_RESETHAND;
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(s, &action, nullptr);
+  InstallEndingHandlers();
   std::set_terminate(OnTerminate);
 
   EnsureSignalStack();

@@ -41,12 +41,13 @@ enum CursorStyle : int { OwnCursor = 0, ThinCursor = 1, BlockCursor = 2 };
 // cursor while stopped and the program's again when it continues.
 void ShowCursorStyle(CursorStyle style);
 
-// Makes SIGINT, SIGTERM, SIGHUP, SIGQUIT, a crash (SIGSEGV, SIGBUS, SIGFPE, SIGABRT) and an uncaught exception
-// restore the terminal (terminal modes, normal screen, visible cursor, colours, keypad and Alt mode) before the
-// program ends. After a crash the handler installed before (a sanitizer's report) or the default action (the
-// core dump) still follows. Call it once the CursesTerminal exists. Ctrl-Z and Ctrl-C arrive as keys in raw
-// mode; a SIGTSTP sent from outside goes to ncurses' handler, which restores the terminal before stopping and
-// redraws when the program continues.
+// Makes every signal whose default action ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGPIPE,
+// SIGALRM, the real-time signals, ...), a crash (SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP, SIGSYS) and an
+// uncaught exception restore the terminal (terminal modes, normal screen, visible cursor, colours, keypad and Alt
+// mode) before the program ends as the signal would have ended it. Signals that have a handler from before keep
+// it (after a crash, the sanitizer's report still follows). Call it once the CursesTerminal exists. Ctrl-Z and
+// Ctrl-C arrive as keys in raw mode; a SIGTSTP sent from outside goes to ncurses' handler, which restores the
+// terminal before stopping and redraws when the program continues.
 void InstallTerminalRestoreHandlers();
 
 }  // namespace sd

@@ -15,7 +15,7 @@ struct FrameCharacters {
   std::uint8_t topLeft, top, topRight, side, bottomLeft, bottom, bottomRight;
 };
 
-// Frame styles 0-3; any other style uses the last entry.
+// One entry per FrameStyle, in its order.
 constexpr std::array<FrameCharacters, 5> FrameTable{{
     {' ', ' ', ' ', ' ', ' ', ' ', ' '},
     {218, 196, 191, 179, 192, 196, 217},
@@ -24,8 +24,8 @@ constexpr std::array<FrameCharacters, 5> FrameTable{{
     {213, 205, 184, 179, 212, 205, 190},
 }};
 
-const FrameCharacters& FrameFor(int style) {
-  return FrameTable[(style >= 0 && style <= 3) ? style : 4];
+const FrameCharacters& FrameFor(FrameStyle style) {
+  return FrameTable[std::min(static_cast<std::size_t>(style), FrameTable.size() - 1)];
 }
 
 void PutLine(Screen& screen, int row, int column, const std::string& cells, std::uint8_t attr) {
@@ -39,13 +39,13 @@ void PutShadow(Screen& screen, int row, int column, int count, std::uint8_t attr
 
 }  // namespace
 
-void DrawWindow(int left, int top, int right, int bottom, std::string_view title, int frameStyle, int windowOptions,
-                int foreground, int background, int /*page*/) {
+void DrawWindow(const Rectangle& interior, const WindowStyle& style, std::string_view title) {
   Screen& screen = TheScreen();
+  const auto [left, top, right, bottom] = interior;
   const int width = right - left + 1;
   if (width < 0) return;
-  const FrameCharacters& frame = FrameFor(frameStyle);
-  const std::uint8_t attr = MakeAttribute(foreground, background);
+  const FrameCharacters& frame = FrameFor(style.frame);
+  const std::uint8_t attr = MakeAttribute(style.foreground, style.background);
 
   std::string topLine(width + 2, static_cast<char>(frame.top));
   topLine.front() = static_cast<char>(frame.topLeft);
@@ -60,8 +60,8 @@ void DrawWindow(int left, int top, int right, int bottom, std::string_view title
   if (!title.empty() && static_cast<int>(title.size()) + 2 < width)
     topLine.replace(1, title.size() + 2, "[" + std::string(title) + "]");
 
-  const bool shadow = windowOptions >= 2;
-  const std::uint8_t shadowAttr = MakeAttribute(foreground & 15, 0);
+  const bool shadow = style.options == WindowOptions::Shadowed;
+  const std::uint8_t shadowAttr = MakeAttribute(style.foreground & 15, 0);
   PutLine(screen, top - 1, left - 1, topLine, attr);
   for (int row = top; row <= bottom + 1; ++row) {
     if (shadow) PutShadow(screen, row, left - 3, 2, shadowAttr);

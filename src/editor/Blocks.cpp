@@ -1,16 +1,18 @@
-// The block commands. Cutting and inserting move handles only, never line text; the block table's handles
-// stay live for the store's compaction through MarkLiveHandles.
+// The block commands. Cutting and inserting move handles only, never line text, and go through the
+// document's own functions; the block table's handles stay live for the store's compaction through
+// MarkLiveHandles.
 #include "editor/Blocks.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "common/MessageWindow.h"
 #include "common/Printout.h"
 #include "console/Console.h"
+#include "console/Keys.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorFailureWindow.h"
-#include "editor/EditorKeys.h"
 #include "editor/EditorScreen.h"
 #include "services/Failure.h"
 #include "services/Printer.h"
@@ -69,24 +71,11 @@ void EndMarking(const SharedState& shared, const EditorState& editor, const Mark
 // first row, which now shows the line that followed the block.
 void DeleteBlock(SharedState& shared, EditorState& editor, const Marking& marking) {
   ShowNotice(shared, "Deleting Block.... wait.");
-  auto& slots = editor.LineTable;
-  const int count = editor.BlockCount;
-  for (int line = marking.startLine; line <= MaxDocumentLines; ++line)
-    slots[static_cast<std::size_t>(line)] =
-        line + count <= MaxDocumentLines ? slots[static_cast<std::size_t>(line + count)] : 0;
-  // A block that took in the line after the end removes only the document's lines before it.
-  editor.EndLine = std::max(editor.EndLine - count, marking.startLine);
+  RemoveLines(editor, marking.startLine, editor.BlockCount);
   editor.CurrentLine = marking.startLine;
   editor.CursorRow = marking.startRow;
   RedrawRows(shared, editor, editor.CursorRow, editor.CurrentLine);
   ClearPrompt(shared);
-}
-
-// The last slot that holds part of the document: the line before EndLine, or EndLine itself when text was
-// typed on the line after the end.
-int LastLineInUse(const SharedState& shared, const EditorState& editor) {
-  const int end = std::min(editor.EndLine, MaxDocumentLines);
-  return end >= 1 && !LineText(shared, editor, end).empty() ? end : std::max(editor.EndLine - 1, 0);
 }
 
 // Sends the block: each line behind LeftMargin - 1 spaces with CR LF, a page-break line as a form feed
@@ -95,12 +84,10 @@ int LastLineInUse(const SharedState& shared, const EditorState& editor) {
 void SendBlock(SharedState& shared, EditorState& editor) {
   const std::string& port = shared.settings.printerPort;
   if (!PrinterReady(port)) {
-    const ColourScheme& c = shared.settings.colours;
-    SaveScreen(shared.ScreenBuffer1);
-    ShowMessage(shared, {20, 8, 55, 10, true, 9, 21}, "Printer Not Ready.  Press Esc key.", c.Window2Fg,
-                c.Window2Bg);
+    ShowPrinterNotReady(shared.settings.colours.Window2Fg, shared.settings.colours.Window2Bg);
     return;
   }
+  // The screen a printout that stalls comes back to.
   SaveScreen(shared.ScreenBuffer1);
   const std::string indent(static_cast<std::size_t>(std::max(editor.LeftMargin - 1, 0)), ' ');
   try {
@@ -138,7 +125,7 @@ CommandResult MarkBlock(SharedState& shared, EditorState& editor) {
   std::string text = editor.CurrentText;
   // The block's slot of a line takes the line's handle when the line is reached: stored lines never change
   // (every edit stores a fresh copy), so the block is a snapshot without a copy of its own.
-  editor.BlockTable[1] = editor.LineTable[static_cast<std::size_t>(editor.CurrentLine)];
+  editor.BlockTable[1] = LineHandle(editor, editor.CurrentLine);
   for (;;) {
     ShowMarked(shared, editor, text);
     const Key key = WaitKey();
@@ -157,8 +144,7 @@ CommandResult MarkBlock(SharedState& shared, EditorState& editor) {
         ScrollTextUp(editor);
         marking.startRow = std::max(marking.startRow - 1, FirstDocumentRow);
       }
-      editor.BlockTable[static_cast<std::size_t>(editor.BlockCount)] =
-          editor.LineTable[static_cast<std::size_t>(editor.CurrentLine)];
+      editor.BlockTable[static_cast<std::size_t>(editor.BlockCount)] = LineHandle(editor, editor.CurrentLine);
     } else if (code == dos::Up && editor.BlockCount > 1) {
       editor.BlockTable[static_cast<std::size_t>(editor.BlockCount)] = 0;
       --editor.BlockCount;
@@ -174,7 +160,7 @@ CommandResult MarkBlock(SharedState& shared, EditorState& editor) {
     } else if (code == dos::Del) {
       DeleteBlock(shared, editor, marking);
       return std::nullopt;
-    } else if (code == editorkey::AltP) {
+    } else if (code == dos::AltP) {
       SendBlock(shared, editor);
       break;
     }
@@ -184,24 +170,15 @@ CommandResult MarkBlock(SharedState& shared, EditorState& editor) {
 }
 
 CommandResult InsertBlock(SharedState& shared, EditorState& editor) {
-  const int count = editor.BlockCount;
-  const int at = editor.CurrentLine;
-  if (count <= 0) return std::nullopt;
-  // Every line from the current one to the last in use moves down by the block's length; none may pass
-  // line 4000, so a block that does not fit is not inserted at all.
-  const int lastMoved = std::max(LastLineInUse(shared, editor), at - 1);
-  if (lastMoved + count > MaxDocumentLines) {
+  if (editor.BlockCount <= 0) return std::nullopt;
+  // The document takes the block's handles themselves; the block stays as it is for the next Alt-N. A block
+  // that would push a line past line 4000 is not inserted at all.
+  const std::span<const Handle> block(editor.BlockTable.data() + 1, static_cast<std::size_t>(editor.BlockCount));
+  if (!InsertLines(shared, editor, editor.CurrentLine, block)) {
     Beep();
     return std::nullopt;
   }
   ShowNotice(shared, "Inserting Block.... wait.");
-  auto& slots = editor.LineTable;
-  for (int line = lastMoved; line >= at; --line)
-    slots[static_cast<std::size_t>(line + count)] = slots[static_cast<std::size_t>(line)];
-  // The document takes the block's handles themselves; the block stays as it is for the next Alt-N.
-  for (int k = 1; k <= count; ++k)
-    slots[static_cast<std::size_t>(at + k - 1)] = editor.BlockTable[static_cast<std::size_t>(k)];
-  editor.EndLine = std::min(std::max(editor.EndLine, at) + count, MaxDocumentLines + 1);
   RedrawRows(shared, editor, editor.CursorRow, editor.CurrentLine);
   ClearPrompt(shared);
   return std::nullopt;

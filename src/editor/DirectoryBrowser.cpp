@@ -84,7 +84,8 @@ struct ListWindow {
 
   // The window drawn afresh with the first entries, the prompt, and the highlight on entry 1.
   void drawFromTop() {
-    DrawWindow(ListLeft, ListTop, ListRight, ListBottom, entries[0], 2, 0, c.MenuBg, c.MenuFg);
+    DrawWindow({ListLeft, ListTop, ListRight, ListBottom}, {FrameStyle::Double, WindowOptions::Plain, c.MenuBg, c.MenuFg},
+               entries[0]);
     for (int row = ListTop; row <= ListBottom; ++row) write(row - ListTop + 1, row, c.MenuBg, c.MenuFg);
     SetColours(c.FirstLetterFg, c.MenuBg);
     ClearPromptRow();
@@ -92,7 +93,10 @@ struct ListWindow {
     i = 1;
     r = ListTop;
   }
-  void blank() const { DrawWindow(ListLeft + 1, ListTop + 1, ListRight - 1, ListBottom - 1, "", 0, 0, c.MenuBg, c.MenuFg); }
+  void blank() const {
+    DrawWindow({ListLeft + 1, ListTop + 1, ListRight - 1, ListBottom - 1},
+               {FrameStyle::Blank, WindowOptions::Plain, c.MenuBg, c.MenuFg});
+  }
   // The blanked list shows the entries from `first` on; the highlight goes to the first one.
   void showFrom(int first) {
     blank();
@@ -164,7 +168,7 @@ std::string ChooseFrom(ListWindow& list) {
     if (list.noFiles) return "";
     if (!IsExtended(key)) {
       if (key == EscapeKey) return "";
-      if (key == Key(1, '\r')) return list.entries[static_cast<std::size_t>(list.i)];
+      if (IsCharacter(key, keychar::Enter)) return list.entries[static_cast<std::size_t>(list.i)];
       continue;
     }
     switch (ExtendedCode(key)) {
@@ -241,7 +245,7 @@ void LoadChosenFile(SharedState& shared, EditorState& editor, const std::string&
 
 CommandResult DirectoryBrowser(SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
-  SaveScreen(shared.ScreenBuffer1);
+  SavedScreen editing;
   SetColours(c.MenuFg, c.MenuBg);
   ClearPromptRow();
   WriteAt(PromptRow, 1, PathPrompt, c.MenuFg, c.MenuBg);
@@ -251,7 +255,6 @@ CommandResult DirectoryBrowser(SharedState& shared, EditorState& editor) {
 
   if (editor.LastKey != dos::CtrlF1 && !AskPattern(c, editor)) {
     ClearPromptRow();
-    RestoreScreen(shared.ScreenBuffer1);
     return std::nullopt;
   }
   editor.BrowserPath = BrowserPathOf(editor.DirectoryMask);
@@ -264,7 +267,7 @@ CommandResult DirectoryBrowser(SharedState& shared, EditorState& editor) {
   }
   const std::string chosen = ChooseFrom(list);
 
-  RestoreScreen(shared.ScreenBuffer1);
+  editing.restore();
   SetColours(c.MenuFg, c.MenuBg);
   ClearPromptRow();
   if (chosen.empty()) {

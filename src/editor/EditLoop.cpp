@@ -6,10 +6,10 @@
 #include <string>
 
 #include "console/Console.h"
+#include "console/Keys.h"
 #include "editor/Blocks.h"
 #include "editor/DirectoryBrowser.h"
 #include "editor/EditorDocument.h"
-#include "editor/EditorKeys.h"
 #include "editor/EditorScreen.h"
 #include "editor/FileCommands.h"
 #include "editor/FindPrintDate.h"
@@ -34,25 +34,25 @@ constexpr KeyCommand KeyTable[] = {
     {CtrlEnterKey, NextLine},
     {EscKey, ExitDialog},
     {WrapKey, WordWrap},
-    {editorkey::AltP, PrintBlock},
-    {editorkey::AltA, TabSet},
-    {editorkey::AltS, DosShell},
-    {editorkey::AltD, DirectoryBrowser},
+    {dos::AltP, PrintBlock},
+    {dos::AltA, TabSet},
+    {dos::AltS, DosShell},
+    {dos::AltD, DirectoryBrowser},
     {dos::AltZ, InsertDate},
-    {editorkey::AltX, DashLine},
-    {editorkey::AltC, CenterLine},
-    {editorkey::AltB, MarkBlock},
-    {editorkey::AltN, InsertBlock},
-    {editorkey::AltM, MarginSet},
+    {dos::AltX, DashLine},
+    {dos::AltC, CenterLine},
+    {dos::AltB, MarkBlock},
+    {dos::AltN, InsertBlock},
+    {dos::AltM, MarginSet},
     {dos::F1, ShowHelpIndex},
-    {editorkey::F2, FindInDocument},
-    {editorkey::F3, InsertLine},
-    {editorkey::F4, DeleteLine},
-    {editorkey::F5, PrintDocument},
-    {editorkey::F6, ShowDateTime},
-    {editorkey::F7, ClearDocument},
-    {editorkey::F8, LoadFile},
-    {editorkey::F9, MergeFile},
+    {dos::F2, FindInDocument},
+    {dos::F3, InsertLine},
+    {dos::F4, DeleteLine},
+    {dos::F5, PrintDocument},
+    {dos::F6, ShowDateTime},
+    {dos::F7, ClearDocument},
+    {dos::F8, LoadFile},
+    {dos::F9, MergeFile},
     {dos::F10, SaveFile},
     {dos::Up, LineUp},
     {dos::PgUp, PageUp},
@@ -60,10 +60,10 @@ constexpr KeyCommand KeyTable[] = {
     {dos::PgDn, PageDown},
     {dos::CtrlF1, DirectoryBrowser},  // without the pattern prompt
     {dos::AltF1, LeaveToWordSearch},
-    {editorkey::AltF2, LeaveToTitleScreen},
-    {editorkey::AltF3, MemoryCheck},
-    {editorkey::AltF4, MiracleFile},
-    {editorkey::AltF5, ParableFile},
+    {dos::AltF2, LeaveToTitleScreen},
+    {dos::AltF3, MemoryCheck},
+    {dos::AltF4, MiracleFile},
+    {dos::AltF5, ParableFile},
     {dos::CtrlEnd, BottomRow},
     {dos::CtrlPgDn, LastPage},
     {dos::CtrlHome, TopRow},
@@ -95,7 +95,7 @@ CommandResult EditPass(SharedState& shared, EditorState& editor) {
   SetColours(c.MenuFg, c.MenuBg);
   WriteStatusRow(shared, editor);
   editor.CurrentLine = std::clamp(editor.CurrentLine, 1, MaxDocumentLines);
-  if (editor.CurrentLine > editor.EndLine) editor.EndLine = editor.CurrentLine + 1;
+  TakeInLine(editor, editor.CurrentLine);
 
   std::string text = LineText(shared, editor, editor.CurrentLine);
   editor.FieldWidth = editor.RightMargin - editor.LeftMargin;
@@ -110,7 +110,7 @@ CommandResult EditPass(SharedState& shared, EditorState& editor) {
     text.append(static_cast<std::size_t>(std::max(editor.TabSize, 0)), ' ');
     editor.LastKey = EndKey;  // the next pass starts behind the spaces
   }
-  if (key == editorkey::AltL) {
+  if (key == dos::AltL) {
     text.clear();
     BlankField(shared, editor, editor.CursorRow);
   }

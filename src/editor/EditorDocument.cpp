@@ -3,22 +3,48 @@
 
 #include <algorithm>
 
+#include "services/Failure.h"
+
 namespace sd {
 
 namespace {
 
 bool InTable(int line) { return line >= 1 && line <= MaxDocumentLines; }
 
+Handle& Slot(EditorState& editor, int line) { return editor.LineTable[static_cast<std::size_t>(line)]; }
+
 }  // namespace
 
 std::string LineText(const SharedState& shared, const EditorState& editor, int line) {
-  if (!InTable(line)) return {};
-  return shared.store.FetchString(editor.LineTable[static_cast<std::size_t>(line)]);
+  return shared.store.FetchString(LineHandle(editor, line));
+}
+
+Handle LineHandle(const EditorState& editor, int line) {
+  return InTable(line) ? editor.LineTable[static_cast<std::size_t>(line)] : Handle{0};
+}
+
+int LastLineInUse(const SharedState& shared, const EditorState& editor) {
+  const int end = std::min(editor.EndLine, MaxDocumentLines);
+  return end >= 1 && !LineText(shared, editor, end).empty() ? end : std::max(editor.EndLine - 1, 0);
 }
 
 void StoreLine(SharedState& shared, EditorState& editor, int line, std::string_view text) {
   if (!InTable(line)) return;
-  editor.LineTable[static_cast<std::size_t>(line)] = shared.store.StoreString(text);
+  Slot(editor, line) = shared.store.StoreString(text);
+}
+
+StoredLines StoreFileLines(SharedState& shared, EditorState& editor, int firstLine, const FileLines& lines) {
+  StoredLines stored{firstLine, false};
+  // A store that takes no more (its free room can lie in pieces too small for a line) ends the run.
+  try {
+    for (int i = 0; i < lines.count() && InTable(stored.next); ++i, ++stored.next)
+      StoreLine(shared, editor, stored.next, lines.line(i));
+  } catch (const Failure& failure) {
+    if (failure.number() != OutOfMemory) throw;
+    stored.storeFull = true;
+  }
+  editor.EndLine = stored.next;
+  return stored;
 }
 
 bool OpenLine(SharedState& shared, EditorState& editor, int line) {
@@ -28,21 +54,57 @@ bool OpenLine(SharedState& shared, EditorState& editor, int line) {
   if (last == MaxDocumentLines &&
       (editor.EndLine > MaxDocumentLines || !LineText(shared, editor, MaxDocumentLines).empty()))
     return false;
-  auto& slots = editor.LineTable;
-  for (int i = std::min(last, MaxDocumentLines - 1); i >= line; --i)
-    slots[static_cast<std::size_t>(i + 1)] = slots[static_cast<std::size_t>(i)];
-  slots[static_cast<std::size_t>(line)] = 0;
+  for (int i = std::min(last, MaxDocumentLines - 1); i >= line; --i) Slot(editor, i + 1) = Slot(editor, i);
+  Slot(editor, line) = 0;
   editor.EndLine = std::min(editor.EndLine + 1, MaxDocumentLines + 1);
   return true;
 }
 
 void RemoveLine(EditorState& editor, int line) {
   if (!InTable(line)) return;
-  auto& slots = editor.LineTable;
   const int last = std::min(std::max(editor.EndLine, line), MaxDocumentLines);
-  for (int i = line; i <= last; ++i)
-    slots[static_cast<std::size_t>(i)] = i < MaxDocumentLines ? slots[static_cast<std::size_t>(i + 1)] : 0;
+  for (int i = line; i <= last; ++i) Slot(editor, i) = i < MaxDocumentLines ? Slot(editor, i + 1) : 0;
   editor.EndLine = std::max(editor.EndLine - 1, 0);
+}
+
+bool InsertLines(const SharedState& shared, EditorState& editor, int at, std::span<const Handle> handles) {
+  const int count = static_cast<int>(handles.size());
+  if (!InTable(at) || count <= 0) return false;
+  const int lastMoved = std::max(LastLineInUse(shared, editor), at - 1);
+  if (lastMoved + count > MaxDocumentLines) return false;
+  for (int line = lastMoved; line >= at; --line) Slot(editor, line + count) = Slot(editor, line);
+  std::copy(handles.begin(), handles.end(), editor.LineTable.begin() + at);
+  editor.EndLine = std::min(std::max(editor.EndLine, at) + count, MaxDocumentLines + 1);
+  return true;
+}
+
+void RemoveLines(EditorState& editor, int first, int count) {
+  if (!InTable(first) || count <= 0) return;
+  for (int line = first; line <= MaxDocumentLines; ++line)
+    Slot(editor, line) = line + count <= MaxDocumentLines ? Slot(editor, line + count) : 0;
+  editor.EndLine = std::max(editor.EndLine - count, first);
+}
+
+void ClearLines(EditorState& editor) {
+  editor.LineTable.fill(0);
+  editor.EndLine = 0;
+}
+
+SetAsideLines SetLinesAside(EditorState& editor) {
+  SetAsideLines aside{editor.LineTable, editor.EndLine};
+  ClearLines(editor);
+  return aside;
+}
+
+void PutLinesBack(EditorState& editor, const SetAsideLines& lines) {
+  editor.LineTable = lines.lineTable;
+  editor.EndLine = lines.endLine;
+}
+
+void AddLineAtEnd(EditorState& editor) { editor.EndLine = std::min(editor.EndLine + 1, MaxDocumentLines + 1); }
+
+void TakeInLine(EditorState& editor, int line) {
+  if (line > editor.EndLine) editor.EndLine = std::min(line, MaxDocumentLines) + 1;
 }
 
 }  // namespace sd

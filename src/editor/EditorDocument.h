@@ -1,21 +1,39 @@
-// The document's lines: reading and storing them through the text store, and opening or closing a line's
-// slot. Only handles move; no slot beyond line 4000 is ever read or written.
+// The document's lines: the one place that changes the line table and EndLine. Lines are read and stored
+// through the text store; opening, removing and inserting lines move handles only, and no slot beyond line
+// 4000 is ever read or written.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "common/SharedState.h"
 #include "editor/EditorState.h"
+#include "editor/FileLines.h"
 
 namespace sd {
 
 // The text of line n; empty for a slot without text and for any n outside 1 to 4000.
 std::string LineText(const SharedState& shared, const EditorState& editor, int line);
+// The handle in line n's slot (0 for none and outside 1 to 4000): stored lines never change, so a copy of
+// the handle is a snapshot of the line.
+Handle LineHandle(const EditorState& editor, int line);
+
+// The last slot that holds part of the document: the line before EndLine, or EndLine itself when text was
+// typed on the line after the end.
+int LastLineInUse(const SharedState& shared, const EditorState& editor);
 
 // Stores the text under a fresh handle and puts it into line n's slot at once, so the store's compaction
 // always sees it (n in 1 to 4000).
 void StoreLine(SharedState& shared, EditorState& editor, int line, std::string_view text);
+
+struct StoredLines {
+  int next;        // the first line after the last one stored, now the document's EndLine
+  bool storeFull;  // the store took no further line; the lines stored before it stay
+};
+// Stores the file's lines as lines `firstLine` on (never past line 4000), each in its slot as soon as it is
+// stored; the document then ends after the last one.
+StoredLines StoreFileLines(SharedState& shared, EditorState& editor, int firstLine, const FileLines& lines);
 
 // Opens an empty line at `line`: it and every line below move down one slot and EndLine grows by one.
 // Refused (false, nothing moved) when a line in use would be pushed past line 4000.
@@ -24,5 +42,31 @@ bool OpenLine(SharedState& shared, EditorState& editor, int line);
 // Removes `line`: the lines below move up one slot, an empty slot comes in at line 4000, and EndLine drops
 // by one. The removed text stays in the store until a compaction takes it back.
 void RemoveLine(EditorState& editor, int line);
+
+// Puts the handles in as lines from `at` on; the lines from `at` to the last in use move down behind them.
+// Refused (false, nothing moved) when a line in use would pass line 4000.
+bool InsertLines(const SharedState& shared, EditorState& editor, int at, std::span<const Handle> handles);
+
+// Removes `count` lines from `first` on; the lines below move up and empty slots come in at the end. Lines
+// taken in from the line after the end do not shorten the document: EndLine never drops below `first`.
+void RemoveLines(EditorState& editor, int first, int count);
+
+// Empties every slot: a document without lines (EndLine 0).
+void ClearLines(EditorState& editor);
+
+// The document's lines set aside while another file is loaded in their place, so that a load that cannot
+// read its file puts them back. While aside they are dead for the store's compaction.
+struct SetAsideLines {
+  EditorState::Lines lineTable;
+  int endLine;
+};
+// Takes the lines out of the document, which is then empty.
+SetAsideLines SetLinesAside(EditorState& editor);
+void PutLinesBack(EditorState& editor, const SetAsideLines& lines);
+
+// Enter: the document gains an empty line at its end (never a line past 4000).
+void AddLineAtEnd(EditorState& editor);
+// A line being edited beyond the line after the end becomes part of the document: EndLine moves behind it.
+void TakeInLine(EditorState& editor, int line);
 
 }  // namespace sd

@@ -2,8 +2,11 @@
 #include "editor/EditorEntry.h"
 
 #include "common/ConfigFile.h"
+#include "common/MessageWindow.h"
 #include "console/Console.h"
+#include "console/SavedScreen.h"
 #include "editor/EditLoop.h"
+#include "editor/EditorDocument.h"
 #include "editor/EditorScreen.h"
 #include "editor/EditorTexts.h"
 #include "editor/LoadLines.h"
@@ -13,18 +16,16 @@ namespace sd {
 
 namespace {
 
-constexpr int DoubleFrame = 2, WithShadow = 2;
+constexpr MessageWindow NotFoundWindow{{20, 8, 55, 10}, WindowOptions::Shadowed, 9, 24};
+constexpr int NotFoundSeconds = 2;
 
 // The named file cannot be opened: its name and " NOT FOUND!" for two seconds, then an unnamed document.
 void ReportNotFound(SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
-  SaveScreen(shared.ScreenBuffer1);
-  DrawWindow(20, 8, 55, 10, "", DoubleFrame, WithShadow, c.Window2Fg, c.Window2Bg);
-  Beep();
-  WriteAt(9, 24, editor.DocumentName + " NOT FOUND!", c.Window2Fg, c.Window2Bg);
-  WaitSeconds(2);
+  const SavedScreen under;
+  DrawMessage(NotFoundWindow, editor.DocumentName + " NOT FOUND!", c.Window2Fg, c.Window2Bg);
+  WaitSeconds(NotFoundSeconds);
   editor.DocumentName.clear();
-  RestoreScreen(shared.ScreenBuffer1);
 }
 
 }  // namespace
@@ -48,16 +49,14 @@ void EnterEditor(SharedState& shared, EditorState& editor) {
 }
 
 void StartDocument(SharedState& shared, EditorState& editor) {
-  editor.LineTable.fill(0);
+  ClearLines(editor);
   shared.store.ResetStringStore();
   shared.trap = ActiveTrap::Editor;
   WriteHeaderRow(shared);
-  SaveScreen(shared.ScreenBuffer1);
   editor.CursorRow = FirstDocumentRow;
   editor.CurrentLine = 1;
   editor.TabSize = 5;
   editor.TabSizeText = "5";
-  editor.EndLine = 0;
   if (!editor.DocumentName.empty()) {
     if (FileExists(editor.DocumentName)) {
       LoadLines(shared, editor, editor.DocumentName);
@@ -65,7 +64,7 @@ void StartDocument(SharedState& shared, EditorState& editor) {
       ReportNotFound(shared, editor);
     }
   }
-  SetCursorShape(7, 9);
+  SetCursorShape(OvertypeCursor);
   const ColourScheme& c = shared.settings.colours;
   SetColours(c.MenuFg, c.MenuBg);
 }

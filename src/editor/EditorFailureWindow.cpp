@@ -1,7 +1,9 @@
 // The editor's failure window for commands that keep the document.
 #include "editor/EditorFailureWindow.h"
 
+#include "common/MessageWindow.h"
 #include "console/Console.h"
+#include "console/SavedScreen.h"
 #include "services/Failure.h"
 #include "services/Text.h"
 
@@ -9,8 +11,7 @@ namespace sd {
 
 namespace {
 
-constexpr int DoubleFrame = 2, WithShadow = 2;
-constexpr int MessageRow = 9, MessageColumn = 17;
+constexpr MessageWindow FailureWindow{{15, 8, 65, 10}, WindowOptions::Shadowed, 9, 17};
 
 }  // namespace
 
@@ -19,21 +20,20 @@ std::string EditorFailureMessage(int failureNumber, const std::string& name) {
   return "  Error # " + FormatNumber(failureNumber) + "  ";
 }
 
-void DrawEditorFailure(SharedState& shared, const std::string& message) {
+void DrawEditorFailure(const SharedState& shared, const std::string& message) {
   const ColourScheme& c = shared.settings.colours;
-  SaveScreen(shared.ScreenBuffer2);
-  DrawWindow(15, 8, 65, 10, "", DoubleFrame, WithShadow, c.MenuBg, c.MenuFg);
-  Beep();
-  SetColours(c.MenuBg, c.MenuFg);
   // A long name (a path) ends at the screen's edge rather than running on into the next row.
-  WriteAt(MessageRow, MessageColumn, message.substr(0, ScreenColumns - MessageColumn + 1), c.MenuBg, c.MenuFg);
+  DrawMessage(FailureWindow, std::string_view(message).substr(0, ScreenColumns - FailureWindow.column + 1), c.MenuBg,
+              c.MenuFg);
 }
 
 void ShowEditorFailure(SharedState& shared, int failureNumber, const std::string& name) {
   const ColourScheme& c = shared.settings.colours;
-  DrawEditorFailure(shared, EditorFailureMessage(failureNumber, name));
-  WaitKey();
-  RestoreScreen(shared.ScreenBuffer2);
+  {
+    const SavedScreen under;
+    DrawEditorFailure(shared, EditorFailureMessage(failureNumber, name));
+    WaitKey();
+  }
   SetColours(c.MenuFg, c.MenuBg);
 }
 

@@ -10,8 +10,8 @@ namespace sd {
 
 // "Cannot find file NAME" for failure 53, "  Error #  N  " for any other.
 std::string EditorFailureMessage(int failureNumber, const std::string& name);
-// The window with the message, the screen under it saved into ScreenBuffer2; the caller waits for the key.
-void DrawEditorFailure(SharedState& shared, const std::string& message);
+// The window with the message; the caller waits for the key and puts the screen back.
+void DrawEditorFailure(const SharedState& shared, const std::string& message);
 // The window for the failure; waits for a key, then restores the screen.
 void ShowEditorFailure(SharedState& shared, int failureNumber, const std::string& name);
 

@@ -15,7 +15,6 @@ namespace {
 constexpr int PromptRow = 1, PromptWidth = 79, StatusRowColumn = 62, RowNumberWidth = 4;
 // The frame of the blank window lies on rows 3 and 25 and columns 1 and 80.
 constexpr int TextAreaLeft = 2, TextAreaTop = 4, TextAreaRight = 79, TextAreaBottom = 24;
-constexpr int NoFrame = 0, NoShadow = 0;
 
 std::string RightAligned(int number, std::size_t width) {
   std::string text = std::to_string(number);
@@ -65,7 +64,8 @@ void ClearPromptRow() {
 }
 
 void ClearTextArea(int foreground, int background) {
-  DrawWindow(TextAreaLeft, TextAreaTop, TextAreaRight, TextAreaBottom, "", NoFrame, NoShadow, foreground, background);
+  DrawWindow({TextAreaLeft, TextAreaTop, TextAreaRight, TextAreaBottom},
+             {FrameStyle::Blank, WindowOptions::Plain, foreground, background});
 }
 
 void WriteStatusRow(const SharedState& shared, const EditorState& editor) {

@@ -18,6 +18,7 @@ constexpr int FirstDocumentRow = 3, LastDocumentRow = 25, DocumentRows = LastDoc
 
 struct EditorState {
   // Slot n holds the handle of document line n (0: no text, which reads as an empty line); slot 0 is unused.
+  // The table and EndLine change only through the functions of editor/EditorDocument.h.
   using Lines = std::array<Handle, MaxDocumentLines + 1>;
   Lines LineTable{};
   int EndLine = 0;      // one past the document's last line

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/MessageWindow.h"
 #include "console/Console.h"
+#include "editor/EditorDocument.h"
 #include "editor/EditorFailureWindow.h"
 #include "editor/EditorScreen.h"
 #include "editor/LineField.h"
@@ -27,7 +29,7 @@ constexpr int PromptRow = 1;
 // the field is kept whole behind it.
 constexpr int RulerColumn = 70;
 constexpr int LoadColumn = 16, MergeColumn = 17, SaveColumn = 16;
-constexpr int DoubleFrame = 2, WithShadow = 2;
+constexpr MessageWindow OverlayWindow{{20, 8, 55, 10}, WindowOptions::Shadowed, 9, 24};
 constexpr std::string_view OverlayQuestion = "Overlay existing file?  Y/N";
 
 void ShowPrompt(const ColourScheme& c, std::string_view label) {
@@ -63,14 +65,9 @@ int OpenFailure(const std::string& name) {
   return file.get() < 0 ? FailureForErrno(errno) : 0;
 }
 
-bool OverlayConfirmed(SharedState& shared) {
+bool OverlayConfirmed(const SharedState& shared) {
   const ColourScheme& c = shared.settings.colours;
-  SaveScreen(shared.ScreenBuffer1);
-  DrawWindow(20, 8, 55, 10, "", DoubleFrame, WithShadow, c.Window2Fg, c.Window2Bg);
-  Beep();
-  WriteAt(9, 24, OverlayQuestion, c.Window2Fg, c.Window2Bg);
-  const Key key = WaitKey();
-  RestoreScreen(shared.ScreenBuffer1);
+  const Key key = ShowMessage(OverlayWindow, OverlayQuestion, c.Window2Fg, c.Window2Bg);
   return key == "Y" || key == "y";
 }
 
@@ -95,18 +92,14 @@ CommandResult LoadFile(SharedState& shared, EditorState& editor) {
   }
   // The old lines become dead copies the store takes back when it needs room; they are kept until the new
   // file has been read, which happens before anything of it is stored, so a read failure gives them back.
-  const EditorState::Lines oldLines = editor.LineTable;
-  const int oldEndLine = editor.EndLine;
+  const SetAsideLines oldLines = SetLinesAside(editor);
   const std::string oldName = editor.DocumentName;
   editor.DocumentName = name;
-  editor.LineTable.fill(0);
-  editor.EndLine = 1;
   try {
     LoadLines(shared, editor, editor.DocumentName);
   } catch (const Failure& failure) {
     // The file opened but could not be read: the document is the one it was.
-    editor.LineTable = oldLines;
-    editor.EndLine = oldEndLine;
+    PutLinesBack(editor, oldLines);
     editor.DocumentName = oldName;
     ShowEditorFailure(shared, failure.number(), name);
     ClosingRedisplay(shared, editor);
@@ -121,8 +114,7 @@ CommandResult MergeFile(SharedState& shared, EditorState& editor) {
     editor.FieldWidth = editor.RightMargin - editor.LeftMargin;
     try {
       // A file that cannot be opened or read fails before any line of the document is changed.
-      AppendLinesInto(shared, {editor.LineTable, editor.EndLine, editor.FieldWidth, editor.PageBreakText},
-                      editor.MergeName, editor.EndLine);
+      AppendLinesInto(shared, editor, editor.MergeName, editor.EndLine);
     } catch (const Failure& failure) {
       ShowEditorFailure(shared, failure.number(), editor.MergeName);
     }
@@ -140,7 +132,7 @@ CommandResult SaveFile(SharedState& shared, EditorState& editor) {
   const bool accepted = AskFileName(shared, editor, SaveColumn, editor.DocumentName);
   if (accepted && !IsNoName(editor.DocumentName) &&
       (!FileExists(editor.DocumentName) || OverlayConfirmed(shared))) {
-    WriteAt(PromptRow, 1, "Save", c.MenuFg + 16, c.MenuBg);
+    WriteAt(PromptRow, 1, "Save", c.MenuFg + BlinkingForeground, c.MenuBg);
     try {
       SaveDocumentAs(editor.DocumentName, DocumentBytes(shared, editor));
     } catch (const Failure& failure) {

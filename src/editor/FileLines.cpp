@@ -2,36 +2,21 @@
 #include "editor/FileLines.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
 #include "services/Failure.h"
+#include "services/FileDescriptors.h"
 #include "services/FileServices.h"
 #include "services/StringStore.h"
+#include "services/Text.h"
 
 namespace sd {
 namespace {
 
 constexpr char CarriageReturn = 13, LineFeed = 10, FormFeed = 12, EndOfFileMark = 26, Nul = 0;
-// No space before this position breaks a line there; without one the line is cut after `CutPosition`.
-constexpr int LowestBreakPosition = 40, CutPosition = 39;
 constexpr std::size_t ReadPieceBytes = 1 << 16;
-
-class OpenFile {
- public:
-  explicit OpenFile(int fd) : fd_(fd) {}
-  ~OpenFile() {
-    if (fd_ >= 0) close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // The number of characters of the first piece of a text longer than the width (1-based break position).
 std::size_t BreakPosition(std::string_view text, int width) {
@@ -48,8 +33,11 @@ class LineBuilder {
   LineBuilder(const LineReading& reading, FileLines& lines)
       : reading_(reading), width_(WrapWidth(reading.fieldWidth)), lines_(lines), bytesFree_(reading.bytesFree) {}
 
-  // False once reading is over: the end mark, the line limit or the store's room reached.
+  // False once reading is over: the end mark, the line limit, the store's room or the byte limit reached, or the
+  // user stopped it.
   bool take(std::string_view bytes) {
+    if (!mayTakeMore()) return false;
+    bytesTaken_ += bytes.size();
     for (const char byte : bytes) {
       if (skipLineFeed_) {
         skipLineFeed_ = false;
@@ -85,6 +73,19 @@ class LineBuilder {
 
  private:
   bool full() const { return lines_.count() >= reading_.maxLines; }
+
+  // Before a further piece: the lines read so far stay, the text of a line begun included.
+  bool mayTakeMore() {
+    if (bytesTaken_ == 0) return true;
+    if (bytesTaken_ >= reading_.maxFileBytes)
+      lines_.stoppedForSize = true;
+    else if (reading_.mayGoOn && !reading_.mayGoOn())
+      lines_.stoppedByUser = true;
+    else
+      return true;
+    if (!pending_.empty()) finish();
+    return false;
+  }
 
   // A file line begins: it is read only while the store has room for it.
   bool beginLine() {
@@ -131,6 +132,7 @@ class LineBuilder {
   const int width_;
   FileLines& lines_;
   long bytesFree_;
+  std::uint64_t bytesTaken_ = 0;  // bytes of the file taken in so far
   std::string pending_;        // the current file line's characters not yet broken off
   bool lineStarted_ = false;   // the current file line has begun (a byte of it was seen)
   bool skipLineFeed_ = false;  // the last byte was a CR, whose LF belongs to the line end
@@ -150,7 +152,7 @@ int WrapWidth(int fieldWidth) {
 FileLines ReadFileLines(const std::string& name, const LineReading& reading) {
   const auto path = ResolveExisting(name);
   if (!path) Raise(PathNotFound);
-  OpenFile file(OpenRegularFile(*path, O_RDONLY));
+  Descriptor file(OpenRegularFile(*path, O_RDONLY));
   if (file.get() < 0) RaiseErrno(errno);
 
   FileLines lines;
@@ -159,8 +161,7 @@ FileLines ReadFileLines(const std::string& name, const LineReading& reading) {
   std::string piece(ReadPieceBytes, '\0');
   for (;;) {
     errno = 0;
-    const ssize_t got = read(file.get(), piece.data(), piece.size());
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = ReadRetrying(file.get(), piece.data(), piece.size());
     if (got < 0) RaiseFailedCall(errno);
     if (got == 0) {
       builder.finish();

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace sd {
+
+constexpr long LowMemoryBytes = 10000;
+constexpr std::uint64_t MostFileBytesRead = std::uint64_t{16} << 20;
 
 // What the reading may produce.
 struct LineReading {
@@ -18,14 +22,21 @@ struct LineReading {
   // file line when less than `LowMemoryBytes` of it remain; each line produced takes its length plus the
   // store's record overhead.
   long bytesFree = -1;
+  // Reading stops, before the next piece, once this many bytes of the file have been taken in: far more than a
+  // document of 4000 lines can hold, so only a file that is no document (NUL characters, which are dropped, for
+  // gigabytes) reads this far.
+  std::uint64_t maxFileBytes = MostFileBytesRead;
+  // Asked before each piece after the first; reading stops when it says no (the user pressed Esc). Ordinary
+  // documents are read in one piece and never ask.
+  std::function<bool()> mayGoOn = {};
 };
-
-constexpr long LowMemoryBytes = 10000;
 
 struct FileLines {
   std::string text;                 // the lines one after another
   std::vector<std::uint32_t> ends;  // where each line ends in `text`
   bool stoppedForMemory = false;    // lines were left unread because the store's room ran low
+  bool stoppedForSize = false;      // the file went on beyond the bytes a document can hold
+  bool stoppedByUser = false;       // reading was stopped by the user
 
   int count() const { return static_cast<int>(ends.size()); }
   std::string_view line(int index) const;

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int PromptRow = 1;
 constexpr int FindColumn = 9, FindWidth = 60;
-constexpr int BlinkingForeground = 16;
 constexpr int MatchRow = FirstDocumentRow, RowAfterMatch = FirstDocumentRow + 1;
 constexpr int AbortNoticeColumn = 40;
 constexpr int DateColumn = 9, TimeColumn = 58;
@@ -89,7 +88,7 @@ void PrintLines(const SharedState& shared, const EditorState& editor, PrinterOut
     WriteText("Printing line number");
     WriteNumber(k);
     if (k == 1) PresentScreen();  // the job shows at once; PollKey keeps showing it now and then
-    if (PollKey() == Key(1, EscKey)) break;
+    if (PollKey() == EscapeKey) break;
     std::string text = LineText(shared, editor, k);
     if (text == editor.PageBreakText) {
       printer.write(FormFeed);
@@ -129,13 +128,13 @@ CommandResult FindInDocument(SharedState& shared, EditorState& editor) {
 
 CommandResult PrintDocument(SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
-  SaveScreen(shared.ScreenBuffer1);
   if (!PrinterReady(shared.settings.printerPort)) {
-    ShowMessage(shared, {20, 8, 55, 10, true, 9, 21}, "Printer Not Ready.  Press Esc key.", c.Window2Fg,
-                c.Window2Bg);
+    ShowPrinterNotReady(c.Window2Fg, c.Window2Bg);
     SetColours(c.MenuFg, c.MenuBg);
     return std::nullopt;
   }
+  // The screen a printout that stalls comes back to.
+  SaveScreen(shared.ScreenBuffer1);
   SetColours(c.FirstLetterFg, c.MenuBg);
   ClearPromptRow();
   WriteAt(PromptRow, AbortNoticeColumn, "Press Esc key to abort print job.", c.FirstLetterFg, c.MenuBg);

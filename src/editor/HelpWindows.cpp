@@ -4,13 +4,12 @@
 #include <array>
 
 #include "console/Console.h"
+#include "console/SavedScreen.h"
 #include "editor/EditorTexts.h"
 
 namespace sd {
 
 namespace {
-
-constexpr int DoubleFrame = 2, NoShadow = 0, WithShadow = 2;
 
 // Help index: interior columns 12-69, rows 5-21; the pairs of entries on rows 6-19.
 constexpr int HelpLeft = 12, HelpTop = 5, HelpRight = 69, HelpBottom = 21;
@@ -33,7 +32,8 @@ constexpr std::array<TextRun, 2> ParablesLayout{{{1, 15, 4, 12}, {16, 19, 20, 6}
 
 void ListWindow(const ColourScheme& colours, std::string_view title, int frameForeground,
                 const std::array<std::string_view, ReferenceListCount>& texts, const std::array<TextRun, 2>& layout) {
-  DrawWindow(ListLeft, ListTop, ListRight, ListBottom, title, DoubleFrame, NoShadow, frameForeground, ListBg);
+  DrawWindow({ListLeft, ListTop, ListRight, ListBottom}, {FrameStyle::Double, WindowOptions::Plain, frameForeground, ListBg},
+             title);
   for (const TextRun& run : layout)
     for (int n = run.first; n <= run.last; ++n)
       WriteAt(run.row + (n - run.first), run.column, texts[n - 1], ListTextFg, ListBg);
@@ -43,9 +43,9 @@ void ListWindow(const ColourScheme& colours, std::string_view title, int frameFo
 }  // namespace
 
 int HelpIndex(const ColourScheme& colours, ScreenBuffer& screenBuffer) {
-  SaveScreen(screenBuffer);
-  DrawWindow(HelpLeft, HelpTop, HelpRight, HelpBottom, " HELP INDEX ", DoubleFrame, WithShadow, colours.Window2Fg,
-             colours.Window2Bg);
+  const SavedScreen under(screenBuffer);
+  DrawWindow({HelpLeft, HelpTop, HelpRight, HelpBottom},
+             {FrameStyle::Double, WindowOptions::Shadowed, colours.Window2Fg, colours.Window2Bg}, " HELP INDEX ");
   for (int pair = 0; pair < EditorHelpCount / 2; ++pair) {
     WriteAt(HelpFirstRow + pair, HelpLeftColumn, EditorHelpTable[2 * pair], colours.Window1Fg, colours.Window1Bg);
     WriteAt(HelpFirstRow + pair, HelpRightColumn, EditorHelpTable[2 * pair + 1], colours.Window1Fg,
@@ -54,7 +54,6 @@ int HelpIndex(const ColourScheme& colours, ScreenBuffer& screenBuffer) {
   WriteAt(HelpExitRow, HelpExitColumn, "Press ESC to exit", colours.Window2Fg, colours.Window2Bg);
   SetColours(colours.MenuFg, colours.MenuBg);
   const Key key = WaitKey();
-  RestoreScreen(screenBuffer);
   return IsExtended(key) ? ExtendedCode(key) : 0;
 }
 

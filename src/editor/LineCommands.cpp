@@ -97,7 +97,7 @@ CommandResult ClearDocument(SharedState& shared, EditorState& editor) {
   editor.DocumentName.clear();
   editor.DirectoryMask = "*.*";
   shared.store.ReleaseStringStore();
-  editor.LineTable.fill(0);
+  ClearLines(editor);
   editor.BlockTable.fill(0);  // the block's length stays: inserting it gives that many empty lines
   const ColourScheme& c = shared.settings.colours;
   ClearTextArea(c.MenuFg, c.MenuBg);

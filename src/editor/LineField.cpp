@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/Console.h"
+#include "console/FieldCharacters.h"
 
 namespace sd {
 
@@ -21,12 +22,12 @@ struct CodeRange {
   int first, last;
 };
 constexpr CodeRange EndingCodes[] = {
-    {editorkey::AltP, dos::F10},     // Alt with letters from P on, digits or punctuation; F1 to F10
-    {dos::Home, dos::PgUp},          // Home, Up, PgUp
-    {dos::Down, dos::PgDn},          // Down, PgDn
+    {dos::AltP, dos::F10},          // Alt with letters from P on, digits or punctuation; F1 to F10
+    {dos::Home, dos::PgUp},         // Home, Up, PgUp
+    {dos::Down, dos::PgDn},         // Down, PgDn
     {dos::CtrlF1, dos::CtrlF1},
-    {dos::AltF1, editorkey::AltF5},  // Alt-F1 to Alt-F5
-    {dos::CtrlEnd, dos::CtrlHome},   // Ctrl-End, Ctrl-PgDn, Ctrl-Home
+    {dos::AltF1, dos::AltF5},       // Alt-F1 to Alt-F5
+    {dos::CtrlEnd, dos::CtrlHome},  // Ctrl-End, Ctrl-PgDn, Ctrl-Home
     {dos::CtrlPgUp, dos::CtrlPgUp},
 };
 
@@ -36,7 +37,7 @@ bool EndsTheField(int code) {
 }
 
 void ShowShape(bool insertMode) {
-  if (insertMode) SetCursorShape(0, 7); else SetCursorShape(7, 9);
+  SetCursorShape(insertMode ? InsertCursor : OvertypeCursor);
 }
 
 // The two-column number of the ruler, right-aligned.
@@ -147,17 +148,17 @@ bool ExtendedKeyEnds(Field& field, int code, int& key) {
 }
 
 // Acts on a one-byte key; true when it ends the call with `key` set.
-bool CharacterKeyEnds(Field& field, int c, int& key) {
+bool CharacterKeyEnds(Field& field, unsigned char c, int& key) {
   switch (c) {
-    case editorkey::Enter:
+    case keychar::Enter:
       key = EnterKey;
       return true;
-    case editorkey::Tab:
-    case editorkey::CtrlEnter:
-    case editorkey::Esc:
-      key = c;
+    case keychar::Tab:
+    case keychar::CtrlEnter:
+    case keychar::Esc:
+      key = c;  // TabKey, CtrlEnterKey, EscKey: their end codes are their character codes
       return true;
-    case editorkey::Backspace:
+    case keychar::Backspace:
       // Never joins lines: at the first position there is nothing to remove.
       if (field.index > 1) {
         field.text.erase(field.index - 2, 1);
@@ -170,7 +171,7 @@ bool CharacterKeyEnds(Field& field, int c, int& key) {
     default:
       break;
   }
-  if (c < editorkey::FirstTyped || c > editorkey::LastTyped) {
+  if (!FieldTakesCharacter(static_cast<unsigned char>(c))) {
     field.warn();
     return false;
   }
@@ -201,7 +202,7 @@ struct LeaveInOvertype {
   EditorFieldState& state;
   ~LeaveInOvertype() {
     ShowCursor(false);
-    SetCursorShape(7, 9);
+    SetCursorShape(OvertypeCursor);
     state.InsertMode = false;
   }
 };

@@ -5,9 +5,20 @@
 
 #include <string>
 
-#include "editor/EditorKeys.h"
+#include "console/Keys.h"
 
 namespace sd {
+
+// How a LineField call ended, as the editor's LastKey holds it: one of these codes, or the extended code of the
+// key that ended it (dos::Up, dos::F2, ...). Tab, Ctrl-Enter and Esc keep their character codes; Enter is 0.
+enum LineFieldEnd : int {
+  EnterKey = 0,
+  TabKey = keychar::Tab,
+  CtrlEnterKey = keychar::CtrlEnter,
+  EscKey = keychar::Esc,
+  EndKey = 998,   // End: the text comes back with one place-holder character at its end
+  WrapKey = 999,  // a character was typed beyond the field and added to the text
+};
 
 // What LineField keeps between calls; it belongs to the editor's state, so discarding that state resets it.
 struct EditorFieldState {

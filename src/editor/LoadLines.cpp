@@ -1,5 +1,5 @@
-// The editor's loader: reads a file as document lines and stores them in the line table, showing on row 1
-// what it does and, for the two reference files, their list window.
+// The editor's loader: reads a file as document lines and hands them to the document, showing on row 1 what it
+// does and, for the two reference files, their list window.
 #include "editor/LoadLines.h"
 
 #include "editor/EditorScreen.h"
@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <string_view>
 
+#include "common/MessageWindow.h"
 #include "console/Console.h"
+#include "console/Keys.h"
+#include "editor/EditorDocument.h"
 #include "editor/FileLines.h"
 #include "editor/HelpWindows.h"
-#include "services/Failure.h"
 
 namespace sd {
 namespace {
@@ -18,9 +20,13 @@ namespace {
 constexpr std::string_view LoadingText = "Loading ";
 constexpr std::string_view ContinueText = "PRESS A KEY TO TO CONTINUE";
 constexpr int ContinueColumn = 29;
+constexpr MessageWindow LowMemoryWindow{{15, 8, 65, 10}, WindowOptions::Shadowed, 9, 20};
 constexpr std::string_view LowMemoryText = "Not enough memory to load entire file";
-constexpr int LowMemoryRow = 9, LowMemoryColumn = 20;
 constexpr int LowMemorySeconds = 2;
+constexpr std::string_view TooLongText = "Loading stopped after 16 MB: not a document; the lines read are kept";
+constexpr std::string_view StoppedText = "Loading stopped by Esc; the lines read are kept";
+static_assert(MostFileBytesRead == 16 << 20, "TooLongText names the limit");
+constexpr int StoppedSeconds = 2;
 
 struct ReferenceFile {
   std::string_view name;
@@ -39,41 +45,33 @@ const ReferenceFile* ReferenceFileNamed(std::string_view name) {
 void ShowLoading(const ColourScheme& colours, std::string_view name) {
   SetColours(colours.MenuFg, colours.MenuBg);
   ClearPromptRow();
-  WriteAt(1, 1, LoadingText, colours.MenuFg + 16, colours.MenuBg);
+  WriteAt(1, 1, LoadingText, colours.MenuFg + BlinkingForeground, colours.MenuBg);
   const int nameColumn = static_cast<int>(LoadingText.size()) + 1;
   WriteAt(1, nameColumn, name.substr(0, ScreenColumns - nameColumn + 1), colours.MenuFg, colours.MenuBg);
 }
 
 void ShowLowMemory(const ColourScheme& colours) {
-  DrawWindow(15, 8, 65, 10, "", 2, 2, colours.MenuBg, colours.MenuFg);
-  Beep();
-  WriteAt(LowMemoryRow, LowMemoryColumn, LowMemoryText, colours.MenuBg, colours.MenuFg);
+  DrawMessage(LowMemoryWindow, LowMemoryText, colours.MenuBg, colours.MenuFg);
   WaitSeconds(LowMemorySeconds);
   SetColours(colours.MenuFg, colours.MenuBg);
 }
 
-struct Stored {
-  int next;        // the first line after the last one stored
-  bool storeFull;  // a line did not fit into the store
-};
-
-// Each handle goes into its slot at once, where the store's owners see it. A store that takes no more (its
-// free room can lie in pieces too small for a line) ends loading as low room does: the lines before stay.
-Stored StoreLines(FarStringStore& store, LoadTarget& target, const FileLines& lines, int firstLine) {
-  Stored stored{firstLine, false};
-  try {
-    for (int i = 0; i < lines.count(); ++i, ++stored.next)
-      target.lineTable[stored.next] = store.StoreString(lines.line(i));
-  } catch (const Failure& failure) {
-    if (failure.number() != OutOfMemory) throw;
-    stored.storeFull = true;
-  }
-  target.endLine = stored.next;
-  return stored;
+// A read that stopped before the file's end says so on row 1 for a moment: the document holds only the start of
+// the file.
+void ShowStoppedEarly(const ColourScheme& colours, const FileLines& lines) {
+  if (!lines.stoppedForSize && !lines.stoppedByUser) return;
+  SetColours(colours.MenuFg, colours.MenuBg);
+  ClearPromptRow();
+  WriteAt(1, 1, lines.stoppedForSize ? TooLongText : StoppedText, colours.MenuFg, colours.MenuBg);
+  Beep();
+  WaitSeconds(StoppedSeconds);
 }
 
-LineReading ReadingFor(const LoadTarget& target, int firstLine) {
-  return {target.fieldWidth, LastDocumentLine - firstLine + 1, target.pageBreakText};
+// A long read looks at the keyboard between its pieces: Esc stops it.
+LineReading ReadingFor(const EditorState& editor, int firstLine) {
+  LineReading reading{editor.FieldWidth, MaxDocumentLines - firstLine + 1, editor.PageBreakText};
+  reading.mayGoOn = [] { return PollKey() != EscapeKey; };
+  return reading;
 }
 
 int ValidFirstLine(int firstLine) { return std::max(firstLine, 1); }
@@ -82,18 +80,20 @@ int ValidFirstLine(int firstLine) { return std::max(firstLine, 1); }
 
 int FirstLoadLine(int endLine) { return endLine >= 3 ? endLine : 1; }
 
-int LoadLinesInto(SharedState& shared, LoadTarget target, const std::string& name, int firstLine) {
+int LoadLinesInto(SharedState& shared, EditorState& editor, const std::string& name, int firstLine) {
   const ColourScheme& colours = shared.settings.colours;
   firstLine = ValidFirstLine(firstLine);
   ShowLoading(colours, name);
   const ReferenceFile* reference = ReferenceFileNamed(name);
   if (reference) reference->window(colours);
 
-  LineReading reading = ReadingFor(target, firstLine);
+  LineReading reading = ReadingFor(editor, firstLine);
   reading.bytesFree = shared.store.BytesFree();
   const FileLines lines = ReadFileLines(name, reading);
-  const Stored stored = StoreLines(shared.store, target, lines, firstLine);
+  // A store that takes no more ends loading as low room does: the lines before stay.
+  const StoredLines stored = StoreFileLines(shared, editor, firstLine, lines);
   if (lines.stoppedForMemory || stored.storeFull) ShowLowMemory(colours);
+  ShowStoppedEarly(colours, lines);
 
   ClearPromptRow();
   if (reference) {
@@ -104,11 +104,12 @@ int LoadLinesInto(SharedState& shared, LoadTarget target, const std::string& nam
   return stored.next;
 }
 
-int AppendLinesInto(SharedState& shared, LoadTarget target, const std::string& name, int firstLine) {
+int AppendLinesInto(SharedState& shared, EditorState& editor, const std::string& name, int firstLine) {
   firstLine = ValidFirstLine(firstLine);
-  const FileLines lines = ReadFileLines(name, ReadingFor(target, firstLine));
-  const Stored stored = StoreLines(shared.store, target, lines, firstLine);
+  const FileLines lines = ReadFileLines(name, ReadingFor(editor, firstLine));
+  const StoredLines stored = StoreFileLines(shared, editor, firstLine, lines);
   if (stored.storeFull) ShowLowMemory(shared.settings.colours);
+  ShowStoppedEarly(shared.settings.colours, lines);
   return stored.next;
 }
 
@@ -123,8 +124,7 @@ void ClosingRedisplay(const SharedState& shared, EditorState& editor) {
 
 void LoadLines(SharedState& shared, EditorState& editor, const std::string& name) {
   editor.FieldWidth = editor.RightMargin - editor.LeftMargin;
-  LoadLinesInto(shared, {editor.LineTable, editor.EndLine, editor.FieldWidth, editor.PageBreakText}, name,
-                FirstLoadLine(editor.EndLine));
+  LoadLinesInto(shared, editor, name, FirstLoadLine(editor.EndLine));
   ClosingRedisplay(shared, editor);
 }
 

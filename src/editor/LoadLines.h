@@ -3,43 +3,31 @@
 // document's last line or when the text store runs low.
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "common/SharedState.h"
 #include "editor/EditorState.h"
-#include "services/StringStore.h"
 
 namespace sd {
-
-// The document's last line; slot 0 of the line table is never part of the document.
-constexpr int LastDocumentLine = MaxDocumentLines;
-using LineSlots = std::array<Handle, LastDocumentLine + 1>;
-
-// What the loader needs of the document.
-struct LoadTarget {
-  LineSlots& lineTable;
-  int& endLine;
-  int fieldWidth;
-  std::string pageBreakText;
-};
 
 // Where loading into a document with this EndLine begins: after its last line when it has two lines or
 // more, else at line 1 (a document of at most one line is replaced).
 int FirstLoadLine(int endLine);
 
-// Reads the file's lines into the table from `firstLine`; returns the first line after the last one read,
-// which also becomes the target's EndLine. Row 1 shows "Loading " and the name while the file is read;
-// "MIRACLE.DAT" and "PARABLE.DAT" (exactly these names) show their list window, and afterwards "PRESS A KEY TO
-// TO CONTINUE" and wait for a key. Reading stops after line 4000 and, with a window saying so, when less than
-// 10000 bytes of the store are left or the store takes no further line; the lines read before stay. A file
-// that cannot be opened or read raises its failure before any slot is changed. The caller redraws the
-// document afterwards.
-int LoadLinesInto(SharedState& shared, LoadTarget target, const std::string& name, int firstLine);
+// Reads the file's lines into the document from `firstLine`, broken at its FieldWidth; returns the first line
+// after the last one read, which also becomes its EndLine. Row 1 shows "Loading " and the name while the file
+// is read; "MIRACLE.DAT" and "PARABLE.DAT" (exactly these names) show their list window, and afterwards "PRESS
+// A KEY TO TO CONTINUE" and wait for a key. Reading stops after line 4000 and, with a window saying so, when
+// less than 10000 bytes of the store are left or the store takes no further line; the lines read before stay.
+// It also stops after 16 MB of a file that is no document (NUL characters fill no line), and when Esc is
+// pressed during a long read; row 1 then says so for a moment, and the lines read stay too. A file that cannot
+// be opened or read raises its failure before any slot is changed. The caller redraws the document afterwards.
+int LoadLinesInto(SharedState& shared, EditorState& editor, const std::string& name, int firstLine);
 
 // The same reading without the notice, the windows and the watch on the store's room: what merging a file into
-// the document needs. Only a store that takes no further line stops it early, with the low-memory window.
-int AppendLinesInto(SharedState& shared, LoadTarget target, const std::string& name, int firstLine);
+// the document needs. A store that takes no further line stops it early, with the low-memory window; 16 MB of a
+// file that is no document and Esc stop it as they stop a load.
+int AppendLinesInto(SharedState& shared, EditorState& editor, const std::string& name, int firstLine);
 
 // The document after a load or merge: the text area cleared and redrawn from line 1, the cursor on line 1.
 void ClosingRedisplay(const SharedState& shared, EditorState& editor);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/EditorCommands.h"
+#include "editor/EditorDocument.h"
 #include "editor/EditorScreen.h"
 
 namespace sd {
@@ -20,7 +21,7 @@ void ToTop(EditorState& editor, int line) {
 
 CommandResult NextLine(SharedState&, EditorState& editor) {
   // The line is never split; the document gains an empty line at its end.
-  editor.EndLine = std::min(editor.EndLine + 1, MaxDocumentLines + 1);
+  AddLineAtEnd(editor);
   StepDown(editor);
   return std::nullopt;
 }

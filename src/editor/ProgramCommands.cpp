@@ -2,7 +2,9 @@
 // screen, the memory check, the DOS shell and the two reference files.
 #include <string>
 
+#include "common/MessageWindow.h"
 #include "console/Console.h"
+#include "console/SavedScreen.h"
 #include "editor/EditorCommands.h"
 #include "editor/EditorEntry.h"
 #include "editor/HelpWindows.h"
@@ -12,16 +14,14 @@ namespace sd {
 
 namespace {
 
-constexpr int SingleFrame = 1, DoubleFrame = 2, WithShadow = 2;
 
 CommandResult ReferenceFile(SharedState& shared, EditorState& editor, const std::string& name,
                             void (*showWindow)(const ColourScheme&)) {
   if (editor.DocumentName != name) return LeaveEditor(shared, editor, {Place::Editor, 0, name});
   // The file is open already: its list window, until a key.
-  SaveScreen(shared.ScreenBuffer1);
+  const SavedScreen under;
   showWindow(shared.settings.colours);
   WaitKey();
-  RestoreScreen(shared.ScreenBuffer1);
   return std::nullopt;
 }
 
@@ -29,13 +29,14 @@ CommandResult ReferenceFile(SharedState& shared, EditorState& editor, const std:
 
 CommandResult ExitDialog(SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
-  SaveScreen(shared.ScreenBuffer1);
-  DrawWindow(20, 8, 60, 10, "", DoubleFrame, WithShadow, c.Window2Fg, c.Window2Bg);
+  SavedScreen under;
+  DrawWindow({20, 8, 60, 10}, {FrameStyle::Double, WindowOptions::Shadowed, c.Window2Fg, c.Window2Bg});
   WriteAt(9, 24, "EXIT SCROLL-DESK EDITOR?   (Y/N)", c.Window2Fg, c.Window2Bg);
   const Key answer = WaitKey();
-  if (answer == "Y" || answer == "y") return LeaveToWordSearch(shared, editor);
-  RestoreScreen(shared.ScreenBuffer1);
-  return std::nullopt;
+  if (answer != "Y" && answer != "y") return std::nullopt;
+  // The word-search program draws its own screen.
+  under.keep();
+  return LeaveToWordSearch(shared, editor);
 }
 
 CommandResult LeaveToWordSearch(SharedState& shared, EditorState& editor) {
@@ -48,27 +49,21 @@ CommandResult LeaveToTitleScreen(SharedState& shared, EditorState& editor) {
 }
 
 CommandResult MemoryCheck(SharedState& shared, EditorState&) {
-  const ColourScheme& c = shared.settings.colours;
-  SaveScreen(shared.ScreenBuffer2);
   // What the store can still take: the text a document may yet grow by.
-  const long figure = shared.store.BytesFree();
-  DrawWindow(30, 11, 50, 11, "", SingleFrame, WithShadow, c.FirstLetterFg, c.MenuBg);
-  WriteAt(11, 31, NumberText(figure) + " bytes free", c.FirstLetterFg, c.MenuBg);
-  WaitSeconds(3);
-  RestoreScreen(shared.ScreenBuffer2);
-  SetColours(c.MenuFg, c.MenuBg);
+  ShowBytesFree(shared);
+  SetColours(shared.settings.colours.MenuFg, shared.settings.colours.MenuBg);
   return std::nullopt;
 }
 
 CommandResult DosShell(SharedState& shared, EditorState&) {
   static constexpr const char* Banner = "YOU ARE IN DOS.  TYPE  EXIT  TO RETURN TO SCROLL-DESK";
-  SaveScreen(shared.ScreenBuffer1);
+  SavedScreen editing;
   SetColours(7, 0);
   ClearScreen();
   WriteLine(Banner);
   // The interpreter runs on the terminal's own screen; the banner is its first line there too.
   RunInteractiveShell(Banner);
-  RestoreScreen(shared.ScreenBuffer1);
+  editing.restore();
   SetColours(shared.settings.colours.MenuFg, shared.settings.colours.MenuBg);
   return std::nullopt;
 }

@@ -1,5 +1,5 @@
-// Writing the editor's document to a file: its lines as CR LF lines (the page-break marker as a form feed),
-// and the file replaced only by a complete copy.
+// Writing the editor's document to a file: its lines as CR LF lines, and the file replaced only by a complete
+// copy.
 #pragma once
 
 #include <string>
@@ -10,16 +10,14 @@
 
 namespace sd {
 
-// The bytes of the document's lines 1 to EndLine - 1, each with CR LF behind it, trailing spaces kept; the
-// page-break marker line is written as a form feed, so the file reads back as it was loaded.
+// The bytes of the document's lines 1 to EndLine - 1, each with CR LF behind it, trailing spaces kept. A
+// page-break line is written as the marker text it holds (a file line of a lone form feed became that marker
+// when it was loaded).
 std::string DocumentBytes(const SharedState& shared, const EditorState& editor);
 
-// Writes the bytes as the named file (a DOS-style name, resolved as every name is), or raises the failure and
-// leaves an existing file as it was. The bytes go to a temporary file beside the target, made durable and
-// renamed over it; where that cannot replace the target (a directory that takes no new file, a target with
-// further hard links), the target is written in place and put back as it was if writing fails. A target the
-// user may not write (for root: by its permission bits) is refused with failure 70; a directory, FIFO or
-// device of that name with failure 75.
+// Writes the bytes as the named file (a DOS-style name, resolved as every name is) by ReplaceFile, or raises the
+// failure and leaves an existing file as it was. A target the user may not write (for root: by its permission
+// bits) is refused with failure 70; a directory, FIFO or device of that name with failure 75.
 void SaveDocumentAs(std::string_view name, std::string_view bytes);
 
 }  // namespace sd

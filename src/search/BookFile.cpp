@@ -2,7 +2,10 @@
 #include "search/BookFile.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +13,9 @@
 
 #include "common/Settings.h"
 #include "services/Failure.h"
+#include "services/FileDescriptors.h"
 #include "services/FileServices.h"
+#include "services/Text.h"
 
 namespace sd {
 
@@ -28,6 +33,13 @@ std::size_t Prepare(char* bytes, std::size_t got, int caseMode, bool endOfFile, 
 }
 
 }  // namespace
+
+BooksPresent BooksPresentOnDrive(const std::string& directory, const std::string& drive) {
+  if (const std::optional<BooksPresent> listed = BookFilesIn(directory)) return *listed;
+  BooksPresent present{};
+  for (int book = 1; book <= BookCount; ++book) present[book] = FileExists(BookFileName(drive, book)) != 0;
+  return present;
+}
 
 bool BookFile::open(const std::string& name) {
   close();
@@ -90,8 +102,7 @@ std::size_t BookFile::read(char* buffer, std::size_t count, off_t offset) {
   std::size_t got = 0;
   while (got < count) {
     errno = 0;
-    const ssize_t n = ::pread(fd_, buffer + got, count - got, offset + static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = PreadRetrying(fd_, buffer + got, count - got, offset + static_cast<off_t>(got));
     if (n < 0) RaiseFailedCall(errno);
     if (n == 0) break;
     got += static_cast<std::size_t>(n);

@@ -9,7 +9,7 @@
 
 #include "console/Console.h"
 #include "console/InputField.h"
-#include "console/KeyDecoder.h"
+#include "console/Keys.h"
 #include "common/BookTable.h"
 #include "search/SaveResults.h"
 #include "search/ScanEngine.h"
@@ -88,7 +88,7 @@ class Form {
       }
       chapter_.clear();
       verse_.clear();
-      DrawWindow(39, 11, 74, 13, "", 0, 0, c_.MenuFg, c_.MenuBg);
+      DrawWindow({39, 11, 74, 13}, {FrameStyle::Blank, WindowOptions::Plain, c_.MenuFg, c_.MenuBg});
     }
   }
 
@@ -123,18 +123,19 @@ class Form {
     WriteAt(1, 1, std::string(ScreenColumns, ' '), c_.MenuFg, c_.MenuBg);
     WriteAt(25, 1, std::string(ScreenColumns, ' '), c_.MenuFg, c_.MenuBg);
     WriteAt(1, 8, "Press  PgUp  or  PgDn  keys to view Bible Book Reference numbers", c_.MenuFg, c_.MenuBg);
-    DrawWindow(7, 4, 29, 21, "BIBLE BOOK REFERENCE", 2, 2, c_.MenuBg, c_.MenuFg);
+    DrawWindow({7, 4, 29, 21}, {FrameStyle::Double, WindowOptions::Shadowed, c_.MenuBg, c_.MenuFg},
+               "BIBLE BOOK REFERENCE");
     for (int book = 1; book <= ReferenceRows; ++book)
       WriteAt(3 + book, 9, BookName(state_.store, state_.books, book), c_.MenuBg, c_.MenuFg);
     referencePage_ = ReferenceRows;
-    DrawWindow(37, 7, 75, 18, "", 1, 2, c_.FirstLetterFg, c_.MenuBg);
+    DrawWindow({37, 7, 75, 18}, {FrameStyle::Single, WindowOptions::Shadowed, c_.FirstLetterFg, c_.MenuBg});
     WriteAt(7, 46, "CHAPTER & VERSE SEARCH", c_.FirstLetterFg, c_.MenuBg);
     WriteAt(8, 37, std::string(39, '\xC4'), c_.FirstLetterFg, c_.MenuBg);
     WriteAt(17, 37, std::string(39, '\xC4'), c_.FirstLetterFg, c_.MenuBg);
   }
 
   void pageReferences(bool down) {
-    DrawWindow(8, 5, 28, 20, "", 0, 0, c_.MenuBg, c_.MenuFg);
+    DrawWindow({8, 5, 28, 20}, {FrameStyle::Blank, WindowOptions::Plain, c_.MenuBg, c_.MenuFg});
     if (!down) referencePage_ = std::max(referencePage_ - 2 * ReferenceRows, 0);
     for (int row = 4; row < 4 + ReferenceRows; ++row) {
       referencePage_ = referencePage_ + 1 > BookCount ? 1 : referencePage_ + 1;
@@ -204,15 +205,17 @@ Next Form::Lookup(SharedState& state, SearchState& search) {
   StartLookup(search);
   const auto requests = ParseRequestList(bytes);
   if (requests.empty()) {
-    search.VerseMode = 0;
+    search.VerseMode = VerseLookup::Off;
     return {Place::MainScreen};
   }
   DeleteWorkFile();
-  DrawWindow(2, 3, 79, 23, "", 2, 0, c.Window2Fg, c.Window2Bg);
+  DrawWindow({2, 3, 79, 23}, {FrameStyle::Double, WindowOptions::Plain, c.Window2Fg, c.Window2Bg},
+             ResultWindowTitle(state.settings));
 
   AppendingFileSink workFile(WorkFileName);
   ScreenScanView view(state, search);
-  ScanContext context{search, state.store, state.books, state.settings, workFile, view};
+  std::optional<CompareText> compare = CompareTextFor(state.settings);
+  ScanContext context{search, state.store, state.books, state.settings, workFile, view, compare ? &*compare : nullptr};
   if (LookUpRequests(context, requests) == ScanEnd::BackToMainScreen) return {Place::MainScreenKeep};
   return ShowResults(state, context);
 }
@@ -241,7 +244,7 @@ std::vector<VerseRequest> RequestsForEntry(const std::string& dataDrive, const s
 
 void StartLookup(SearchState& search) {
   search.BookStep = 1;
-  StartResults(search, 1);
+  StartResults(search, VerseLookup::NewBook);
   search.LastHeaderBook = 0;
 }
 
@@ -255,7 +258,7 @@ ScanEnd LookUpRequests(ScanContext& context, const std::vector<VerseRequest>& re
     search.FirstBook = search.LastBook = ReadNumberPrefix(bookText);
     const ScanEnd end = ScanBooks(context);
     if (end == ScanEnd::BackToMainScreen) {
-      search.VerseMode = 0;
+      search.VerseMode = VerseLookup::Off;
       return end;
     }
     if (end == ScanEnd::Aborted) {
@@ -266,7 +269,7 @@ ScanEnd LookUpRequests(ScanContext& context, const std::vector<VerseRequest>& re
   search.Pattern1.clear();
   search.Pattern1Cap.clear();
   search.Pattern2.clear();
-  search.VerseMode = 0;
+  search.VerseMode = VerseLookup::Off;
   return outcome;
 }
 

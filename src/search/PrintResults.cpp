@@ -63,7 +63,7 @@ Next PrintSearchFile(SharedState& state, const SearchState& search) {
     printer.writeLine("");
     ++pageLine;
 
-    DrawWindow(20, 11, 50, 13, "", 2, 0, c.MenuFg, c.MenuBg);
+    DrawWindow({20, 11, 50, 13}, {FrameStyle::Double, WindowOptions::Plain, c.MenuFg, c.MenuBg});
     ProgressDisplay progress;
     for (std::size_t i = 1; i < lines.size(); ++i) {
       if (pageLine > LastLineOfPage) {
@@ -86,14 +86,15 @@ Next PrintSearchFile(SharedState& state, const SearchState& search) {
 Next PrintOrderForm(SharedState& state) {
   const ColourScheme& c = state.settings.colours;
   if (!FileExists(OrderFormName)) {
-    ShowMessage(state, {6, 8, 74, 10, true, 9, 9}, " Cannot find file titled ORDER.FRM.  Press any key to continue.",
-                c.Window2Fg, c.Window2Bg);
+    ShowMessage({{6, 8, 74, 10}, WindowOptions::Shadowed, 9, 9},
+                " Cannot find file titled ORDER.FRM.  Press any key to continue.", c.Window2Fg, c.Window2Bg);
+    RestoreScreen(state.ScreenBuffer1);
     SetColours(c.MenuFg, c.MenuBg);
     return {Place::Menu, FileMenu};
   }
   const std::vector<std::string> lines = SplitTextLines(ReadWholeFile(OrderFormName));
   const bool printed = Printout(state, [&](PrinterOutput& printer) {
-    DrawWindow(20, 10, 61, 11, "", 2, 2, c.Window1Fg, c.Window1Bg);
+    DrawWindow({20, 10, 61, 11}, {FrameStyle::Double, WindowOptions::Shadowed, c.Window1Fg, c.Window1Bg});
     WriteAt(10, 33, " P R I N T I N G ", c.Window1Fg, c.Window1Bg);
     WriteAt(11, 33, "BIBLE ORDER FORM", c.Window1Fg, c.Window1Bg);
     PresentScreen();

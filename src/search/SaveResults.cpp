@@ -7,12 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
-#include <algorithm>
 
 #include "console/Console.h"
 #include "common/MessageWindow.h"
@@ -22,7 +19,6 @@
 #include "services/FileDescriptors.h"
 #include "services/FileReplacing.h"
 #include "services/FileServices.h"
-#include "services/RewriteInPlace.h"
 #include "services/SystemCalls.h"
 #include "services/Text.h"
 #include "common/MenuBar.h"
@@ -32,64 +28,6 @@ namespace sd {
 namespace {
 
 constexpr int TargetNameWidth = 30;
-
-// Where the copy is written and with which permissions: an existing file is replaced where it really lies
-// (through a symbolic link, the file linked to) and keeps its permissions; a new file gets the usual ones.
-struct SaveTarget {
-  std::string path;  // absolute, so the name is never read as a DOS name a second time
-  mode_t mode = 0;
-  bool exists = false;
-  bool otherLinks = false;  // further hard links share the file: only writing it in place keeps them
-};
-
-std::optional<SaveTarget> SaveTargetFor(std::string_view name, const struct stat& work) {
-  const auto resolved = ResolveForCreate(name);
-  if (!resolved || CutAtNul(name).empty()) return std::nullopt;
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(*resolved, error);
-  if (error) return std::nullopt;
-  SaveTarget target{absolute.string(), NewFileMode()};
-  struct stat existing;
-  if (stat(target.path.c_str(), &existing) != 0) {
-    if (errno != ENOENT) return std::nullopt;
-    return target;
-  }
-  // Only a plain file is replaced: renaming over a directory fails anyway, and over a device or pipe it would
-  // remove the device node instead of writing to it.
-  if (!S_ISREG(existing.st_mode)) return std::nullopt;
-  if (existing.st_dev == work.st_dev && existing.st_ino == work.st_ino) {
-    target.path.clear();  // the work file itself
-    return target;
-  }
-  char real[PATH_MAX];
-  if (!realpath(target.path.c_str(), real)) return std::nullopt;
-  target.path = real;
-  target.mode = existing.st_mode & 07777;
-  target.exists = true;
-  target.otherLinks = existing.st_nlink > 1;
-  if (!UserMayWrite(target.path, existing)) return std::nullopt;
-  return target;
-}
-
-// A new, hidden file beside the target, for the copy to be completed in before it replaces the target.
-std::optional<std::string> CreateTemporaryBeside(const SaveTarget& target) {
-  std::string name = ParentOf(target.path) + "/." + BaseNameOf(target.path) + ".XXXXXX";
-  const int fd = SysMakeTemporary(name.data(), O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  bool ready = fchmod(fd, target.mode) == 0;
-  if (SysClose(fd) != 0) ready = false;
-  if (!ready) {
-    unlink(name.c_str());
-    return std::nullopt;
-  }
-  return name;
-}
-
-// Makes the file's bytes durable; a delayed write error shows up here rather than after the rename.
-bool SyncFile(const std::string& path) {
-  Descriptor file(OpenRegularFile(path, O_RDONLY));
-  return file.get() >= 0 && SysFsync(file.get()) == 0 && file.close();
-}
 
 void WriteRow1(const SharedState& state, std::string_view text) {
   const ColourScheme& c = state.settings.colours;
@@ -108,12 +46,15 @@ bool AskTargetName(SharedState& state, std::string& targetName, std::string_view
   return exitCode != ExitEsc && targetName.find_first_not_of(' ') != std::string::npos;
 }
 
+// The windows wait for a key; then the main screen kept in ScreenBuffer1 comes back.
 void ShowDiskError(SharedState& state) {
-  ShowMessage(state, {25, 11, 52, 13, false, 12, 27}, "DISK ERROR!  TRY AGAIN.");
+  ShowMessage(state, {{25, 11, 52, 13}, WindowOptions::Plain, 12, 27}, "DISK ERROR!  TRY AGAIN.");
+  RestoreScreen(state.ScreenBuffer1);
 }
 
 void ShowDoesNotExist(SharedState& state, const std::string& targetName) {
-  ShowMessage(state, {20, 11, 61, 13, false, 12, 21}, targetName + " DOES NOT EXIST!  TRY AGAIN.");
+  ShowMessage(state, {{20, 11, 61, 13}, WindowOptions::Plain, 12, 21}, targetName + " DOES NOT EXIST!  TRY AGAIN.");
+  RestoreScreen(state.ScreenBuffer1);
 }
 
 Next BackToFileMenu(const SharedState& state) {
@@ -143,63 +84,27 @@ std::string ReadWholeFile(std::string_view name) {
   // Only a regular file is read: a FIFO or device could hold the program for ever.
   Descriptor file(OpenRegularFile(*path, O_RDONLY));
   if (file.get() < 0) RaiseErrno(errno);
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    errno = 0;
-    const ssize_t got = read(file.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) RaiseFailedCall(errno);
-    if (got == 0) return bytes;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
+  errno = 0;
+  std::optional<std::string> bytes = ReadAll(file.get());
+  if (!bytes) RaiseFailedCall(errno);
+  return std::move(*bytes);
 }
 
-// Writes the copy straight into the target, as the user asked, where a copy beside it cannot replace it.
-// The errors of a directory where no new file may be made, as against a disk that is full.
-bool DirectoryRefusesNewFiles(int error) { return error == EACCES || error == EPERM || error == EROFS; }
-
-// An existing target gets the work file's bytes and date where it lies, its old bytes put back if that fails;
-// a new one is a plain copy, removed again if it is not complete.
-bool SaveInPlace(const SaveTarget& target, const struct stat& work) {
-  if (!target.exists) {
-    if (CopyFile(WorkFileName, target.path) == 0 && SyncFile(target.path)) return true;
-    unlink(target.path.c_str());
-    return false;
-  }
-  try {
-    RewriteInPlace(target.path, ReadWholeFile(WorkFileName), &work.st_mtim);
-    return true;
-  } catch (const Failure&) {
-    return false;
-  }
-}
-
-// The copy is made in a temporary file beside the target and renamed over it only when complete, so a full
-// disk or a failed read leaves an existing file as it was (and no partial file behind). Where that cannot
-// work, the target is written in place: a directory that takes no new file, or a target with further hard
-// links, which the rename would part from the new content.
+// The copy replaces the target only once it is complete (ReplaceFile), and keeps the work file's date and time.
 bool SaveWorkFileAs(std::string_view name) {
   const auto workPath = ResolveExisting(WorkFileName);
   struct stat work;
   if (!workPath || stat(workPath->c_str(), &work) != 0 || !S_ISREG(work.st_mode)) return false;
-  const auto target = SaveTargetFor(name, work);
-  if (!target) return false;
-  // Saving the work file onto itself: it already is the copy, with its own date and time.
-  if (target->path.empty()) return true;
-  if (target->otherLinks) return SaveInPlace(*target, work);
-  errno = 0;
-  const auto temporary = CreateTemporaryBeside(*target);
-  // Only a directory that refuses new files sends the copy in place: a full disk must not cut the target.
-  if (!temporary) return DirectoryRefusesNewFiles(errno) && SaveInPlace(*target, work);
-  // CopyFile gives the copy the work file's modification time; the rename keeps it.
-  const bool copied = CopyFile(WorkFileName, *temporary) == 0 && SyncFile(*temporary);
-  errno = 0;
-  if (copied && SysRename(temporary->c_str(), target->path.c_str()) == 0) return true;
-  const int renameError = errno;
-  unlink(temporary->c_str());
-  // A complete copy that cannot be renamed into place (the target is a mount point, say) goes in place.
-  return copied && (renameError == EXDEV || renameError == EBUSY) && SaveInPlace(*target, work);
+  if (CutAtNul(name).empty()) return false;
+  try {
+    const ReplaceTarget target = ReplaceTargetFor(name);
+    // Saving the work file onto itself: it already is the copy, with its own date and time.
+    if (target.exists && target.device == work.st_dev && target.inode == work.st_ino) return true;
+    ReplaceFile(target, ReadWholeFile(WorkFileName), &work.st_mtim);
+    return true;
+  } catch (const Failure&) {
+    return false;
+  }
 }
 
 // The work file is read whole before the target is opened: merging it into itself appends one copy and ends,

@@ -25,6 +25,9 @@ namespace {
 
 constexpr int Psalms = 19;
 constexpr int HeaderLength = 77;
+// Where a line feed stands in a verse line (1-based): up to LastLeadingLineFeed it ends stray text before the
+// verse, which is dropped; from FirstTrailingLineFeed on it ends the verse, and what follows is cut off.
+constexpr std::size_t LastLeadingLineFeed = 9, FirstTrailingLineFeed = 12;
 
 enum class Step { Go, EndOfSearch, VerseFound };
 
@@ -139,16 +142,16 @@ class Scan {
     // The entry first: taking it may write the table out, and a batch search then recycles the store.
     Handle& headerEntry = nextEntry();
     headerEntry = c_.store.StoreString(header);
-    if (s_.VerseMode > 0) {
+    if (s_.VerseMode != VerseLookup::Off) {
       if (book == s_.LastHeaderBook) {
-        s_.VerseMode = 2;
+        s_.VerseMode = VerseLookup::SameBook;
         --s_.ResultIndex;
       } else {
         s_.LastHeaderBook = book;
-        s_.VerseMode = 1;
+        s_.VerseMode = VerseLookup::NewBook;
       }
     }
-    if (!view_.bookStarted(header, name, s_.VerseMode < 2)) return Step::EndOfSearch;
+    if (!view_.bookStarted(header, name, s_.VerseMode != VerseLookup::SameBook)) return Step::EndOfSearch;
     if (!patternsReady_) preparePatterns();
     return scanChunks(book, file);
   }
@@ -262,8 +265,8 @@ class Scan {
       const std::size_t start = LineStart(chunk, colon, book);
       if (!occurrences_.anyWithin(start, end)) continue;
       std::string_view verse(chunk.data() + start, end - start);
-      if (s_.VerseMode > 0 && !referenceStarts(verse)) continue;
-      const Step step = keepVerse(Tidied(verse, tidied_));
+      if (s_.VerseMode != VerseLookup::Off && !referenceStarts(verse)) continue;
+      const Step step = keepVerse(book, Tidied(verse, tidied_));
       if (step != Step::Go) return step;
     }
   }
@@ -278,36 +281,47 @@ class Scan {
     std::string& v = buffer;
     const std::size_t lf = v.find('\n');
     const std::size_t f = lf + 1;
-    if (f <= 9) {
+    if (f <= LastLeadingLineFeed) {
       v.erase(0, f);
       v.erase(0, v.find_first_not_of(' ') == std::string::npos ? v.size() : v.find_first_not_of(' '));
-    } else if (f >= 12) {
+    } else if (f >= FirstTrailingLineFeed) {
       v.resize(f - 1);
       while (!v.empty() && v.back() == ' ') v.pop_back();
     }
     return v;
   }
 
-  Step keepVerse(std::string_view verse) {
+  Step keepVerse(int book, std::string_view verse) {
     ++s_.FoundCount;
-    ++s_.ResultIndex;
-    // The display lines are views of the verse: cut, stored and shown without a copy of their own.
-    for (std::string_view rest = verse, line; ; rest.remove_prefix(line.size())) {
-      line = rest.substr(0, DisplayLineCut(rest));
-      const bool first = line.data() == verse.data(), last = line.size() == rest.size();
-      view_.resultLineComing();
-      Handle& entry = nextEntry();  // before storing: see the header above
-      entry = c_.store.StoreString(line);
-      if (!view_.resultLine(line, first, last)) return Step::EndOfSearch;
-      if (last) break;
-      ++s_.ResultIndex;
-    }
+    // The compare text's verse of the same reference follows the found one as lines of its own.
+    std::string compared;
+    if (c_.compare)
+      if (const auto reference = VerseReference(verse)) compared = c_.compare->lineFor(book, *reference);
+    if (!keepLines(verse, compared.empty())) return Step::EndOfSearch;
+    if (!compared.empty() && !keepLines(compared, true)) return Step::EndOfSearch;
     if (s_.ResultIndex > FlushThreshold) {
       FlushResults(c_);
       s_.ResultIndex = 0;
     }
     if (!view_.verseKept()) return Step::EndOfSearch;
-    return s_.VerseMode > 0 ? Step::VerseFound : Step::Go;
+    return s_.VerseMode != VerseLookup::Off ? Step::VerseFound : Step::Go;
+  }
+
+  // Takes a text's display lines into the result table and shows them; `endsVerse` when the verse's last line is
+  // its last. False: the user ended the search.
+  bool keepLines(std::string_view text, bool endsVerse) {
+    ++s_.ResultIndex;
+    // The display lines are views of the text: cut, stored and shown without a copy of their own.
+    for (std::string_view rest = text, line; ; rest.remove_prefix(line.size())) {
+      line = rest.substr(0, DisplayLineCut(rest));
+      const bool first = line.data() == text.data(), last = line.size() == rest.size();
+      view_.resultLineComing();
+      Handle& entry = nextEntry();  // before storing: see the header above
+      entry = c_.store.StoreString(line);
+      if (!view_.resultLine(line, first, last && endsVerse)) return false;
+      if (last) return true;
+      ++s_.ResultIndex;
+    }
   }
 
   ScanContext& c_;
@@ -326,28 +340,8 @@ class Scan {
 std::string Capitalised(const std::string& pattern) {
   std::string raised = pattern;
   const std::size_t at = !raised.empty() && raised[0] == ' ' ? 1 : 0;
-  if (at < raised.size()) raised[at] = static_cast<char>(CapitalOf(static_cast<std::uint8_t>(raised[at])));
+  if (at < raised.size()) raised[at] = static_cast<char>(CodePageUpper(static_cast<std::uint8_t>(raised[at])));
   return raised;
-}
-
-std::uint8_t CapitalOf(std::uint8_t character) {
-  // The small letters of code page 437 that have a capital in it; every other character has none.
-  static constexpr std::pair<std::uint8_t, std::uint8_t> AccentedPairs[] = {
-      {0x81, 0x9A},  // ü Ü
-      {0x82, 0x90},  // é É
-      {0x84, 0x8E},  // ä Ä
-      {0x86, 0x8F},  // å Å
-      {0x87, 0x80},  // ç Ç
-      {0x91, 0x92},  // æ Æ
-      {0x94, 0x99},  // ö Ö
-      {0xA4, 0xA5},  // ñ Ñ
-      {0xE5, 0xE4},  // σ Σ
-      {0xED, 0xE8},  // φ Φ
-  };
-  if (character >= 'a' && character <= 'z') return static_cast<std::uint8_t>(character - 32);
-  for (const auto& [small, capital] : AccentedPairs)
-    if (character == small) return capital;
-  return character;
 }
 
 std::string HeaderLine(std::string_view shortName) {
@@ -358,9 +352,9 @@ std::string HeaderLine(std::string_view shortName) {
 
 std::size_t DisplayLineCut(std::string_view rest) {
   if (rest.size() <= DisplayLineLength) return rest.size();
-  for (std::size_t k = DisplayLineLength; k >= 40; --k)
+  for (std::size_t k = DisplayLineLength; k >= LowestBreakPosition; --k)
     if (rest[k - 1] == ' ') return k;
-  return 39;
+  return CutPosition;
 }
 
 std::vector<std::string> DisplayLines(std::string_view verse) {
@@ -379,7 +373,7 @@ void FlushResults(ScanContext& context) {
   SearchState& s = context.search;
   context.view.savingStarted();
   int start = 1;
-  if (s.FirstFlushDone == 0) {
+  if (!s.FirstFlushDone) {
     context.sink.writeLine("Search String: " + s.Pattern1 + " " + s.Pattern2);
     start = 0;
   }
@@ -389,7 +383,7 @@ void FlushResults(ScanContext& context) {
     context.sink.writeLine("--> " + s.Pattern1 + " " + s.Pattern2 + "  Total Count:" + FormatNumber(s.FoundCount));
   context.sink.endFlush();
   context.view.savingEnded();
-  s.FirstFlushDone = 1;
+  s.FirstFlushDone = true;
   s.ResultHandles.fill(0);
   // The lines are in the work file now: the store takes them back.
   context.store.CompactStore();

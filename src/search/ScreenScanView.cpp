@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/Console.h"
-#include "console/KeyDecoder.h"
+#include "console/Keys.h"
 #include "console/SavedScreen.h"
 
 namespace sd {
@@ -15,7 +15,9 @@ constexpr int LastPageRow = 23;   // a line written here fills the page
 constexpr int LastVerseRow = 20;  // a verse that ends here leaves too little room for the next one
 
 // The blank inside of the result window.
-void ClearResultArea(int foreground, int background) { DrawWindow(3, 4, 78, 22, "", 0, 0, foreground, background); }
+void ClearResultArea(int foreground, int background) {
+  DrawWindow({3, 4, 78, 22}, {FrameStyle::Blank, WindowOptions::Plain, foreground, background});
+}
 
 }  // namespace
 
@@ -29,7 +31,7 @@ bool ScreenScanView::bookMissing(std::string_view shortName) {
   // The window goes over whatever the search shows; the snapshot is taken for it alone.
   SavedScreen under(underWindow_);
   Beep();
-  DrawWindow(10, 11, 70, 12, "", 2, 2, colours_.MenuFg, colours_.MenuBg);
+  DrawWindow({10, 11, 70, 12}, {FrameStyle::Double, WindowOptions::Shadowed, colours_.MenuFg, colours_.MenuBg});
   WriteAt(11, 23, std::string(shortName) + " not found on drive " + settings_.dataDrive, colours_.MenuFg,
           colours_.MenuBg);
   WriteAt(12, 12, "- Press Esc to abort or any other key to continue. -", colours_.MenuFg, colours_.MenuBg);
@@ -51,7 +53,8 @@ bool ScreenScanView::bookStarted(std::string_view header, std::string_view short
   WriteAt(1, 30, "Searching " + std::string(shortName) + ". . .", colours_.MenuFg, colours_.MenuBg);
   WriteAt(25, 30, "Press Esc to Abort Search", colours_.MenuFg, colours_.MenuBg);
   if (!displayOn_) {
-    DrawWindow(30, 11, 51, 13, "", 2, 2, colours_.FirstLetterFg, colours_.MenuBg);
+    DrawWindow({30, 11, 51, 13},
+               {FrameStyle::Double, WindowOptions::Shadowed, colours_.FirstLetterFg, colours_.MenuBg});
     WriteAt(12, 34, "DISPLAY IS OFF", colours_.FirstLetterFg, colours_.MenuBg);
   }
   return true;
@@ -70,18 +73,20 @@ bool ScreenScanView::resultLine(std::string_view line, bool first, bool last) {
 
 bool ScreenScanView::verseKept() { return !displayOn_ || ++search_.DisplayRow <= LastVerseRow || pause(); }
 
-void ScreenScanView::savingStarted() { WriteAt(25, 65, "Saving to disk", colours_.MenuFg + 16, colours_.MenuBg); }
+void ScreenScanView::savingStarted() {
+  WriteAt(25, 65, "Saving to disk", colours_.MenuFg + BlinkingForeground, colours_.MenuBg);
+}
 
 void ScreenScanView::savingEnded() {
-  WriteAt(25, 65, std::string(14, ' '), colours_.MenuFg + 16, colours_.MenuBg);
+  WriteAt(25, 65, std::string(14, ' '), colours_.MenuFg + BlinkingForeground, colours_.MenuBg);
   Locate(search_.DisplayRow, 4);
 }
 
 // A page pause cleared nothing yet: the result window is blanked when the next line comes.
 void ScreenScanView::clearIfPending() {
-  if (search_.ClearPending == 1 && search_.DisplayRow == 3) {
+  if (search_.ClearPending && search_.DisplayRow == 3) {
     ClearResultArea(colours_.Window2Fg, colours_.Window2Bg);
-    search_.ClearPending = 0;
+    search_.ClearPending = false;
   }
 }
 
@@ -90,7 +95,7 @@ bool ScreenScanView::pause() {
   WriteAt(25, 12, "- Press Esc To Abort Search Or Any Other Key To Continue -", colours_.FirstLetterFg,
           colours_.MenuBg);
   if (WaitKey() == EscapeKey) return false;
-  search_.ClearPending = 1;
+  search_.ClearPending = true;
   WriteAt(25, 1, std::string(ScreenColumns, ' '), colours_.MenuFg, colours_.MenuBg);
   WriteAt(25, 30, "Press Esc to Abort Search", colours_.MenuFg, colours_.MenuBg);
   search_.DisplayRow = 3;

@@ -12,6 +12,10 @@ namespace sd {
 constexpr int ResultTableSize = 1861;  // entries 0-1860
 constexpr int FlushThreshold = 1850;   // the table is written out once more entries than this are used
 
+// What a scan is for: a word search, or a chapter and verse lookup. A lookup's request in a book other than the
+// last header's keeps and shows that book's header; one in the same book adds no header.
+enum class VerseLookup { Off = 0, NewBook = 1, SameBook = 2 };
+
 struct SearchState {
   int FirstBook = 0;
   int LastBook = 0;
@@ -25,9 +29,9 @@ struct SearchState {
   int ResultIndex = -1;
   std::array<Handle, ResultTableSize> ResultHandles{};
   int DisplayRow = 3;
-  int ClearPending = 0;
-  int FirstFlushDone = 0;
-  int VerseMode = 0;  // 0 word search; 1 or 2 chapter and verse lookup
+  bool ClearPending = false;
+  bool FirstFlushDone = false;
+  VerseLookup VerseMode = VerseLookup::Off;
   int LastHeaderBook = 0;
 };
 
@@ -36,12 +40,12 @@ struct SearchState {
 inline void MarkLiveHandles(LiveHandles& live, const SearchState& search) { live.MarkAll(search.ResultHandles); }
 
 // A search starting afresh: no verse found, the table empty, the display at its first row, nothing flushed.
-inline void StartResults(SearchState& search, int verseMode) {
+inline void StartResults(SearchState& search, VerseLookup verseMode) {
   search.FoundCount = 0;
   search.ResultIndex = -1;
   search.DisplayRow = 3;
-  search.ClearPending = 0;
-  search.FirstFlushDone = 0;
+  search.ClearPending = false;
+  search.FirstFlushDone = false;
   search.VerseMode = verseMode;
   search.ResultHandles.fill(0);
 }

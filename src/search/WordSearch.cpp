@@ -2,8 +2,8 @@
 #include "search/WordSearch.h"
 
 #include "console/Console.h"
-#include "console/KeyDecoder.h"
 #include "console/InputField.h"
+#include "console/Keys.h"
 #include "search/ScanEngine.h"
 #include "search/ScreenScanView.h"
 #include "search/SearchInput.h"
@@ -16,7 +16,7 @@ namespace {
 
 void DrawBookList(const SharedState& state) {
   const ColourScheme& c = state.settings.colours;
-  DrawWindow(2, 3, 79, 23, "", 2, 0, c.Window2Fg, c.Window2Bg);
+  DrawWindow({2, 3, 79, 23}, {FrameStyle::Double, WindowOptions::Plain, c.Window2Fg, c.Window2Bg});
   WriteAt(4, 2, std::string(78, '\xC4'), c.Window2Fg, c.Window2Bg);
   WriteAt(3, 29, "*  BOOKS OF THE BIBLE  *", c.Window2Fg, c.Window2Bg);
   int row = 6, column = 3;
@@ -79,15 +79,17 @@ Next StartWordSearch(SharedState& state, SearchState& search) {
   search.Pattern1 = patterns.pattern1;
   search.Pattern2 = patterns.pattern2;
 
-  StartResults(search, 0);
+  StartResults(search, VerseLookup::Off);
   // The previous search's lines are in its work file: the store takes them back before this one adds its own.
   state.store.CompactStore();
   DeleteWorkFile();
-  DrawWindow(2, 3, 79, 23, "", 2, 0, c.Window2Fg, c.Window2Bg);
+  DrawWindow({2, 3, 79, 23}, {FrameStyle::Double, WindowOptions::Plain, c.Window2Fg, c.Window2Bg},
+             ResultWindowTitle(state.settings));
 
   AppendingFileSink workFile(WorkFileName);
   ScreenScanView view(state, search);
-  ScanContext context{search, state.store, state.books, state.settings, workFile, view};
+  std::optional<CompareText> compare = CompareTextFor(state.settings);
+  ScanContext context{search, state.store, state.books, state.settings, workFile, view, compare ? &*compare : nullptr};
   if (ScanBooks(context) == ScanEnd::BackToMainScreen) return {Place::MainScreenKeep};
   return ShowResults(state, context);
 }
@@ -99,7 +101,7 @@ Next ShowResults(SharedState& state, ScanContext& context) {
   FlushResults(context);
   search.ResultHandles.fill(0);
   search.ResultIndex = 0;
-  search.FirstFlushDone = 0;
+  search.FirstFlushDone = false;
 
   WriteAt(25, 1, std::string(ScreenColumns, ' '), c.MenuFg, c.MenuBg);
   if (!search.Pattern1.empty()) {
@@ -110,7 +112,7 @@ Next ShowResults(SharedState& state, ScanContext& context) {
   }
   if (state.settings.soundOn()) Beep();
   WriteAt(1, 1, std::string(ScreenColumns, ' '), c.MenuFg, c.MenuBg);
-  WriteAt(1, 4, "SEARCH IS COMPLETED", c.FirstLetterFg + 16, c.MenuBg);
+  WriteAt(1, 4, "SEARCH IS COMPLETED", c.FirstLetterFg + BlinkingForeground, c.MenuBg);
   WriteAt(1, CursorColumn(), ". . . Press Esc key for menu or F5 to view/edit search.", c.MenuFg, c.MenuBg);
   Locate(search.DisplayRow, 4);  // where the flush leaves the cursor
 

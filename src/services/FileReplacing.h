@@ -1,16 +1,48 @@
-// What replacing a file by a complete new copy needs to know of the file and its directory: where a copy can be
-// made beside it, the mode a new file gets, and whether the user could change the existing file at all.
+// Replacing a file by a complete new copy. The bytes go to a temporary file beside the target, are made durable
+// and renamed over it, so a failure at any step leaves the old file as it was. Where a copy cannot be renamed
+// over the target (a file with further hard links, which the rename would part from the new content; a
+// directory that takes no new file; a target the rename cannot replace), the target is rewritten in place with
+// its old bytes kept for a failure. Also what the replacement needs to know of the file and its directory.
 #pragma once
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <string>
+#include <string_view>
 
 namespace sd {
 
-// The directory part of a path ("." for a bare name, "/" for a file in the root) and the name after it.
-std::string ParentOf(const std::string& path);
-std::string BaseNameOf(const std::string& path);
+// What stands at the target's name when it is no regular file: a file the user names must be one (renaming over
+// a directory fails, over a device or FIFO it would remove the node instead of writing to it), while a file of
+// the program's own replaces whatever took its name.
+enum class OtherThanAFile { Refused, Replaced };
+
+// Where the copy goes and with which permissions: an existing file is replaced where it really lies (through a
+// symbolic link, the file linked to) and keeps its permissions; a new file gets the usual ones, also one that a
+// dangling link names, which is made where the link points. A link planted by someone else in a directory
+// that everyone may write (/tmp) is not followed: failure 70, as the kernel refuses to open through it.
+struct ReplaceTarget {
+  std::string path;  // absolute, so the name is never read as a DOS name a second time
+  mode_t mode = 0;
+  bool exists = false;      // an existing regular file, which can also be rewritten in place
+  bool otherLinks = false;  // further hard links share the file: only writing it in place keeps them
+  bool writable = true;     // the user could change the existing file (UserMayWrite)
+  dev_t device = 0;         // the existing file's identity
+  ino_t inode = 0;
+};
+
+// The target at a path (already resolved as DOS names are); raises 75 for something other than a file under
+// the Refused rule, the failure of its errno when it cannot be looked at.
+ReplaceTarget ReplaceTargetAt(const std::string& path, OtherThanAFile other = OtherThanAFile::Refused);
+// The same for a DOS-style name, resolved for creating: 76 when its drive does not exist.
+ReplaceTarget ReplaceTargetFor(std::string_view name);
+
+// Writes `bytes` as the target's new content, made durable with the rename that puts it in place; with
+// `modified`, the file gets that modification time. Raises the failure of the step that failed and leaves an
+// existing file as it was, no temporary file behind; a target the user may not write is refused with 70. The
+// temporary copies that earlier saves of the file left (killed before their rename) are removed.
+void ReplaceFile(const ReplaceTarget& target, std::string_view bytes, const timespec* modified = nullptr);
 
 // The mode a new file gets: 0666 less the process's umask.
 mode_t NewFileMode();

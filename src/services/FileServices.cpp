@@ -108,12 +108,6 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string ParentDirectory(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // DOS error numbers for a source that cannot be opened.
 constexpr int DosFileNotFound = 2;
 constexpr int DosPathNotFound = 3;
@@ -131,13 +125,24 @@ constexpr ErrnoDosError OpenErrors[] = {
 };
 
 int DosErrorForOpen(int error, const std::string& path) {
-  if (error == ENOENT) return IsDirectory(ParentDirectory(path)) ? DosFileNotFound : DosPathNotFound;
+  if (error == ENOENT) return IsDirectory(ParentOf(path)) ? DosFileNotFound : DosPathNotFound;
   for (const ErrnoDosError& entry : OpenErrors)
     if (entry.error == error) return entry.dosError;
   return DosAccessDenied;
 }
 
 }  // namespace
+
+std::string ParentOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 std::optional<std::string> DriveDirectory(char letter) {
   if (!IsAsciiLetter(letter)) return std::nullopt;
@@ -264,8 +269,7 @@ int CopyFile(std::string_view source, std::string_view destination) {
   std::array<char, 4096> copyBuffer;
   bool copied = true;
   for (;;) {
-    const ssize_t got = read(in, copyBuffer.data(), copyBuffer.size());
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = ReadRetrying(in, copyBuffer.data(), copyBuffer.size());
     if (got < 0) {
       copied = false;
       break;
@@ -285,41 +289,6 @@ int CopyFile(std::string_view source, std::string_view destination) {
   if (SysClose(out) != 0) copied = false;
   return copied ? 0 : -1;
 }
-
-namespace {
-
-// Moves the letters first..last of the text by 32 (down when `down`), eight bytes at a time: the search turns
-// whole chunks. A byte is a letter of the range when its high bit is clear and it lies within the range; the
-// sums below cannot carry from one byte into the next, since every byte is at most 0x7F before adding.
-void ShiftLetters(char* text, std::size_t length, unsigned char first, unsigned char last, bool down) {
-  constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-  constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
-  std::size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text + i, 8);
-    const std::uint64_t low = word & ~HighBits;
-    const std::uint64_t atLeastFirst = low + (0x80 - first) * Ones;
-    const std::uint64_t beyondLast = low + (0x80 - last - 1) * Ones;
-    const std::uint64_t letters = atLeastFirst & ~beyondLast & ~word & HighBits;
-    word = down ? word - (letters >> 2) : word + (letters >> 2);
-    std::memcpy(text + i, &word, 8);
-  }
-  for (; i < length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= first && c <= last) text[i] = static_cast<char>(down ? c - 32 : c + 32);
-  }
-}
-
-}  // namespace
-
-void UpperCaseInPlace(char* text, std::size_t length) { ShiftLetters(text, length, 'a', 'z', true); }
-
-void LowerCaseInPlace(char* text, std::size_t length) { ShiftLetters(text, length, 'A', 'Z', false); }
-
-void UpperCaseInPlace(std::string& text) { UpperCaseInPlace(text.data(), text.size()); }
-
-void LowerCaseInPlace(std::string& text) { LowerCaseInPlace(text.data(), text.size()); }
 
 void CurrentDrive(std::string& drive) {
   if (!drive.empty()) drive[0] = currentDriveLetter;

@@ -10,6 +10,10 @@
 
 namespace sd {
 
+// The directory part of a path ("." for a bare name, "/" for a file in the root) and the name after it.
+std::string ParentOf(const std::string& path);
+std::string BaseNameOf(const std::string& path);
+
 // The directory a drive letter stands for: SCROLLDESK_DRIVE_<L> when set; drive C defaults to the working
 // directory (""); any other letter without a setting is a drive that does not exist (nullopt).
 std::optional<std::string> DriveDirectory(char letter);
@@ -44,11 +48,6 @@ bool IsExecutableFile(const std::string& path);
 // source cannot be opened, the DOS error number for that open (2 when it does not exist). The destination
 // gets the source's modification time.
 int CopyFile(std::string_view source, std::string_view destination);
-
-void UpperCaseInPlace(std::string& text);
-void LowerCaseInPlace(std::string& text);
-void UpperCaseInPlace(char* text, std::size_t length);
-void LowerCaseInPlace(char* text, std::size_t length);
 
 // Writes the current drive's letter into the first character of the text (which must not be empty).
 void CurrentDrive(std::string& drive);

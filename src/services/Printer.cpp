@@ -22,6 +22,7 @@
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
 #include "services/FileServices.h"
+#include "services/SignalsIgnored.h"
 #include "services/SystemCalls.h"
 #include "services/Text.h"
 
@@ -75,25 +76,6 @@ bool CommandTargetReady(const std::string& command) {
   }
 }
 
-// A command that stops reading makes further writes fail with EPIPE instead of killing the program: SIGPIPE is
-// ignored while bytes go to the printer (and only then, so the printer command itself starts with the usual
-// disposition).
-class SigpipeIgnored {
- public:
-  SigpipeIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &saved_);
-  }
-  ~SigpipeIgnored() { sigaction(SIGPIPE, &saved_, nullptr); }
-  SigpipeIgnored(const SigpipeIgnored&) = delete;
-  SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
-
- private:
-  struct sigaction saved_ {};
-};
-
 int FailureForOpen(int error) {
   // A target whose path is not there is a printer that is not attached.
   if (error == ENOENT || error == ENOTDIR || error == ENXIO || error == ENODEV) return DeviceUnavailable;
@@ -118,9 +100,8 @@ int PrinterReady(std::string_view port) {
   return ready ? -1 : 0;
 }
 
-std::chrono::milliseconds PrinterStallTimeout{10000};
-
-PrinterOutput::PrinterOutput(std::string_view port) {
+PrinterOutput::PrinterOutput(std::string_view port, std::chrono::milliseconds stallTimeout)
+    : stallTimeout_(stallTimeout) {
   const PrinterTarget target = PrinterTargetFor(port);
   isCommand_ = target.isCommand;
   if (isCommand_) {
@@ -196,7 +177,9 @@ void PrinterOutput::giveUp(int failureNumber) {
 
 void PrinterOutput::send(std::string_view bytes) {
   using Clock = std::chrono::steady_clock;
-  SigpipeIgnored ignored;
+  // A command that stops reading makes further writes fail with EPIPE instead of ending the program. SIGPIPE is
+  // ignored only while bytes go to the printer, so the printer command itself starts with the usual handling.
+  const SignalsIgnored brokenPipe{SIGPIPE};
   Clock::time_point lastProgress = Clock::now();
   while (!bytes.empty()) {
     errno = 0;  // a failure is reported with this write's errno, never an older one
@@ -208,8 +191,8 @@ void PrinterOutput::send(std::string_view bytes) {
     }
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      const auto left = PrinterStallTimeout - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                  Clock::now() - lastProgress);
+      const auto left =
+          stallTimeout_ - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastProgress);
       if (left.count() <= 0) giveUp(DeviceTimeout);
       pollfd target{fd_, POLLOUT, 0};
       poll(&target, 1, static_cast<int>(left.count()));
@@ -246,7 +229,7 @@ void PrinterOutput::waitForCommand() {
     if (ioctl(fd_, FIONREAD, &pending) != 0 || pending <= 0) break;
     if (pending != waiting) lastProgress = Clock::now();
     waiting = pending;
-    if (Clock::now() - lastProgress >= PrinterStallTimeout) giveUp(DeviceTimeout);
+    if (Clock::now() - lastProgress >= stallTimeout_) giveUp(DeviceTimeout);
     int status;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       // Gone before reading everything: the printout did not arrive.
@@ -271,7 +254,7 @@ void PrinterOutput::waitForCommand() {
       pid_ = -1;
       Raise(DeviceIoError);
     }
-    if (Clock::now() - drained >= PrinterStallTimeout) giveUp(DeviceTimeout);
+    if (Clock::now() - drained >= stallTimeout_) giveUp(DeviceTimeout);
     poll(nullptr, 0, PollMs);
   }
 }

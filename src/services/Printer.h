@@ -21,17 +21,18 @@ PrinterTarget PrinterTargetFor(std::string_view port);
 int PrinterReady(std::string_view port);
 
 // How long a printout may go without progress (the target taking no bytes, or a command not ending once it
-// has them all) before it is given up with failure 24, device timeout. Tests shorten it.
-extern std::chrono::milliseconds PrinterStallTimeout;
+// has them all) before it is given up with failure 24, device timeout.
+constexpr std::chrono::milliseconds DefaultPrinterStallTimeout{10000};
 
 // Output to a printer port, open for the object's lifetime. Opening or writing failures raise the failure
 // numbers of devices (for example 68 device unavailable, 57 input/output error, 24 a printer that stalled).
 // Bytes are written without blocking, so a target that stops taking them never holds the program longer than
-// PrinterStallTimeout; a command given up on is killed and reaped. The destructor closes as close() does,
+// the stall limit; a command given up on is killed and reaped. The destructor closes as close() does,
 // without raising.
 class PrinterOutput {
  public:
-  explicit PrinterOutput(std::string_view port);
+  explicit PrinterOutput(std::string_view port,
+                         std::chrono::milliseconds stallTimeout = DefaultPrinterStallTimeout);
   ~PrinterOutput();
   PrinterOutput(const PrinterOutput&) = delete;
   PrinterOutput& operator=(const PrinterOutput&) = delete;
@@ -48,6 +49,7 @@ class PrinterOutput {
   [[noreturn]] void giveUp(int failureNumber);
   void abandon();
 
+  std::chrono::milliseconds stallTimeout_;
   int fd_ = -1;
   int pid_ = -1;  // the command's process, its own process group
   bool isCommand_ = false;

@@ -22,6 +22,7 @@
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
 #include "services/FileServices.h"
+#include "services/SignalsIgnored.h"
 
 extern char** environ;
 
@@ -43,28 +44,18 @@ TerminalHandOver* ConsoleTerminal() { return CurrentTerminalHandOver(); }
 class ChildSignals {
  public:
   ChildSignals() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &savedInterrupt_);
-    sigaction(SIGQUIT, &ignore, &savedQuit_);
     sigset_t childSignal;
     sigemptyset(&childSignal);
     sigaddset(&childSignal, SIGCHLD);
     sigprocmask(SIG_BLOCK, &childSignal, &savedMask_);
   }
-  ~ChildSignals() {
-    sigaction(SIGINT, &savedInterrupt_, nullptr);
-    sigaction(SIGQUIT, &savedQuit_, nullptr);
-    sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
-  }
+  ~ChildSignals() { sigprocmask(SIG_SETMASK, &savedMask_, nullptr); }
   ChildSignals(const ChildSignals&) = delete;
   ChildSignals& operator=(const ChildSignals&) = delete;
   const sigset_t& savedMask() const { return savedMask_; }
 
  private:
-  struct sigaction savedInterrupt_ {};
-  struct sigaction savedQuit_ {};
+  SignalsIgnored interrupts_{SIGINT, SIGQUIT};
   sigset_t savedMask_{};
 };
 
@@ -110,34 +101,12 @@ int RunChild(const std::vector<std::string>& arguments, const std::vector<std::s
   return CouldNotStart;
 }
 
-// Ignores SIGINT and SIGQUIT while it lives, then restores both.
-class InterruptsIgnored {
- public:
-  InterruptsIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &savedInterrupt_);
-    sigaction(SIGQUIT, &ignore, &savedQuit_);
-  }
-  ~InterruptsIgnored() {
-    sigaction(SIGINT, &savedInterrupt_, nullptr);
-    sigaction(SIGQUIT, &savedQuit_, nullptr);
-  }
-  InterruptsIgnored(const InterruptsIgnored&) = delete;
-  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
-
- private:
-  struct sigaction savedInterrupt_ {};
-  struct sigaction savedQuit_ {};
-};
-
 // Hands the terminal over for the child's run and takes it back on every way out. Ctrl-C and Ctrl-\ are the
 // terminal's signals for as long as it is in its normal mode, before the child starts and after it ended too:
 // they must not end this program.
 int RunWithTerminalHandedOver(const std::vector<std::string>& arguments, std::string_view banner = {},
                               const std::vector<std::string>* environment = nullptr) {
-  InterruptsIgnored interrupts;
+  const SignalsIgnored interrupts{SIGINT, SIGQUIT};
   TerminalHandOver* terminal = ConsoleTerminal();
   if (terminal) terminal->suspend();
   if (!banner.empty()) {
@@ -161,9 +130,7 @@ bool StartsLikeAProgram(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   char start[4] = {};
-  ssize_t got;
-  do got = ::read(fd, start, sizeof start);
-  while (got < 0 && errno == EINTR);
+  const ssize_t got = ReadRetrying(fd, start, sizeof start);
   ::close(fd);
   return (got >= 2 && start[0] == '#' && start[1] == '!') || (got == 4 && std::string_view(start, 4) == "\x7f" "ELF");
 }
@@ -327,5 +294,9 @@ int RunInteractiveShell(std::string_view banner) {
   }
   return RunWithTerminalHandedOver({shell}, banner);
 }
+
+std::optional<std::string> ProgramOnPath(const std::string& name) { return FindOnPath(name); }
+
+int RunProgramAndWait(const std::vector<std::string>& arguments) { return RunChild(arguments); }
 
 }  // namespace sd

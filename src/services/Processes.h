@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/TerminalHandOver.h"
 
@@ -33,5 +34,13 @@ int RunCommandLine(std::string_view commandLine);
 // banner, when given, is the first line the user sees in the terminal's normal screen. An interpreter that
 // cannot be started raises its failure.
 int RunInteractiveShell(std::string_view banner = {});
+
+// The program of that name on PATH (a name without a slash), as execvp would find it; nullopt when it is not there.
+std::optional<std::string> ProgramOnPath(const std::string& name);
+
+// Runs the program (the first argument: a path, or a name looked for on PATH) with the rest as its arguments and
+// waits for it, with the terminal left as it is and Ctrl-C and Ctrl-\ stopping the program only. Returns its
+// exit status, or 128 + the signal that ended it; a program that cannot be started raises its failure.
+int RunProgramAndWait(const std::vector<std::string>& arguments);
 
 }  // namespace sd

@@ -1,4 +1,5 @@
-// Rewriting a file in place with its old bytes kept for a failure.
+// Rewriting a file in place with its old bytes kept: in a recovery copy until the new bytes are durable, and
+// put back into the file when the new ones do not all arrive.
 #include "services/RewriteInPlace.h"
 
 #include <fcntl.h>
@@ -7,10 +8,12 @@
 
 #include <cerrno>
 #include <optional>
+#include <string>
 
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
 #include "services/FileServices.h"
+#include "services/RecoveryCopies.h"
 #include "services/SystemCalls.h"
 
 namespace sd {
@@ -21,28 +24,14 @@ bool WriteFrom(int fd, off_t offset, std::string_view bytes) {
   return lseek(fd, offset, SEEK_SET) == offset && WriteAll(fd, bytes);
 }
 
-std::optional<std::string> ReadAll(int fd) {
-  std::string bytes;
-  char buffer[65536];
-  if (lseek(fd, 0, SEEK_SET) != 0) return std::nullopt;
-  for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) return bytes;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-}
-
 // The old bytes take no more room than they had, so putting them back does not need the room that ran out.
-// A descriptor already closed (the close was the step that failed) is opened again for it.
-void PutBack(Descriptor& file, const std::string& path, const std::string& old) {
+// A descriptor already closed (the close was the step that failed) is opened again for it. True when the file
+// holds its old bytes again, durably.
+bool PutBack(Descriptor& file, const std::string& path, const std::string& old) {
   Descriptor reopened(file.get() >= 0 ? -1 : OpenRegularFile(path, O_WRONLY | O_CLOEXEC));
   const int fd = file.get() >= 0 ? file.get() : reopened.get();
-  if (fd < 0) return;
-  (void)!WriteFrom(fd, 0, old);
-  (void)!SysFtruncate(fd, static_cast<off_t>(old.size()));
-  (void)!SysFsync(fd);
+  if (fd < 0) return false;
+  return WriteFrom(fd, 0, old) && SysFtruncate(fd, static_cast<off_t>(old.size())) == 0 && SysFsync(fd) == 0;
 }
 
 }  // namespace
@@ -53,15 +42,22 @@ void RewriteInPlace(const std::string& path, std::string_view bytes, const times
   errno = 0;
   const std::optional<std::string> old = ReadAll(file.get());
   if (!old) RaiseFailedCall(errno);
+  const std::vector<std::string> places = RecoveryPlaces(path);
+  for (const std::string& place : places) RemoveLeftTemporaryCopies(place, BaseNameOf(path));
+  // Killed from here on, the user finds the old bytes in the copy that the note names.
+  const KeptOldBytes kept = KeepOldBytes(places, BaseNameOf(path), *old);
   errno = 0;
   bool written = WriteFrom(file.get(), 0, bytes) && SysFtruncate(file.get(), static_cast<off_t>(bytes.size())) == 0;
   if (written && modified) {
     const timespec times[2] = {{0, UTIME_OMIT}, *modified};
     (void)futimens(file.get(), times);
   }
-  if (written && SysFsync(file.get()) == 0 && file.close()) return;
+  if (written && SysFsync(file.get()) == 0 && file.close()) return DiscardOldBytes(kept);
   const int error = errno;
-  PutBack(file, path, *old);
+  // A first write that took nothing left the file as it was. Otherwise the old bytes go back; where even they
+  // cannot, the copy stays for the user and is named at the next start.
+  const bool untouched = !written && file.get() >= 0 && lseek(file.get(), 0, SEEK_CUR) == 0;
+  if (untouched || PutBack(file, path, *old)) DiscardOldBytes(kept);
   RaiseFailedCall(error);
 }
 

@@ -37,11 +37,15 @@ void ArmFault(SystemCall kind, int nth, int error, bool lasting) {
 
 int CallsMade(SystemCall kind) { return Faults.made[Index(kind)]; }
 
+const std::vector<SystemCall>& CallSequence() { return Faults.sequence; }
+
 namespace detail {
 
 bool FailsNow(SystemCall kind) {
   const std::size_t i = Index(kind);
   const int call = ++Faults.made[i];
+  Faults.sequence.push_back(kind);
+  if (Faults.beforeCall) Faults.beforeCall(Faults.sequence.size());
   if (Faults.failAt[i] == 0 || call < Faults.failAt[i] || (call > Faults.failAt[i] && !Faults.lasting[i])) return false;
   errno = Faults.error[i];
   return true;
@@ -87,6 +91,11 @@ int SysFsync(int fd) {
 int SysFdatasync(int fd) {
   if (Faults.active && detail::FailsNow(SystemCall::Sync)) return -1;
   return ::fdatasync(fd);
+}
+
+int SysFsyncDirectory(int fd) {
+  if (Faults.active && detail::FailsNow(SystemCall::SyncDirectory)) return -1;
+  return ::fsync(fd);
 }
 
 int SysFtruncate(int fd, off_t length) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/Console.h"
-#include "console/KeyDecoder.h"
+#include "console/Keys.h"
 #include "common/ConfigFile.h"
 #include "shell/MainScreen.h"
 
@@ -49,7 +49,7 @@ void DrawColourSample(const ProgramState& state) {
   RedrawMenuBar(state);
   for (int row = 2; row <= 25; ++row)
     WriteAt(row, 1, std::string(ScreenColumns, static_cast<char>(c.PatternChar)), c.PatternFg, c.PatternBg);
-  DrawWindow(4, 4, 77, 19, "Lesson Window", 2, 0, c.Window2Fg, c.Window2Bg);
+  DrawWindow({4, 4, 77, 19}, {FrameStyle::Double, WindowOptions::Plain, c.Window2Fg, c.Window2Bg}, "Lesson Window");
   WriteAt(5, 33, "COLOR MENU", c.Window1Fg, c.Window1Bg);
   for (int i = 0; i < ColourScheme::FieldCount; ++i) {
     const bool windowOne = i < WindowOneTexts;

@@ -2,21 +2,65 @@
 #include "shell/CommandLine.h"
 
 #include <cstddef>
+#include <filesystem>
+#include <system_error>
 
 namespace sd {
 
+namespace {
+
+constexpr std::string_view DeskOption = "--desk";
+constexpr std::string_view DriveDirectoryOption = "--drive-dir";
+
+// "--name" alone or "--name=value".
+bool IsOption(const std::string& argument, std::string_view name) {
+  return argument.starts_with(name) && (argument.size() == name.size() || argument[name.size()] == '=');
+}
+
+std::string Absolute(const std::string& directory) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(directory, error);
+  return error ? directory : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine result;
+  // "--desk DIR" counts wherever it stands before a "--", for the program and the batch commands alike.
+  std::vector<std::string> rest;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--") optionsEnded = true;
+    if (optionsEnded || !IsOption(argument, DeskOption)) {
+      rest.push_back(argument);
+      continue;
+    }
+    std::string directory;
+    if (argument.size() > DeskOption.size())
+      directory = argument.substr(DeskOption.size() + 1);
+    else if (i + 1 < arguments.size())
+      directory = arguments[++i];
+    if (directory.empty()) {
+      result.action = CommandLine::Action::BadOption;
+      result.error = "--desk needs a directory";
+      return result;
+    }
+    result.deskDirectory = Absolute(directory);
+  }
+
   // A batch command reads all its arguments itself (a search string may look like anything after "--").
-  for (std::size_t i = 0; i < arguments.size() && arguments[i] != "--"; ++i) {
-    if (arguments[i] != "--search" && arguments[i] != "--lookup") continue;
-    result.action =
-        arguments[i] == "--search" ? CommandLine::Action::BatchSearch : CommandLine::Action::BatchLookup;
-    result.batchArguments = arguments;
+  for (std::size_t i = 0; i < rest.size() && rest[i] != "--"; ++i) {
+    if (rest[i] != "--search" && rest[i] != "--lookup") continue;
+    result.action = rest[i] == "--search" ? CommandLine::Action::BatchSearch : CommandLine::Action::BatchLookup;
+    result.batchArguments = rest;
     result.batchArguments.erase(result.batchArguments.begin() + static_cast<std::ptrdiff_t>(i));
+    for (std::size_t j = 0; j < result.batchArguments.size() && result.batchArguments[j] != "--"; ++j)
+      if (IsOption(result.batchArguments[j], DriveDirectoryOption)) result.driveDirectoryGiven = true;
     return result;
   }
-  for (const std::string& argument : arguments) {
+  for (const std::string& argument : rest) {
     if (argument.rfind("--", 0) == 0) {
       if (argument == "--help") {
         result.action = CommandLine::Action::Help;
@@ -24,7 +68,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         result.action = CommandLine::Action::Version;
       } else {
         result.action = CommandLine::Action::BadOption;
-        result.badOption = argument;
+        result.error = "unknown option " + argument;
         return result;
       }
       continue;
@@ -36,32 +80,43 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string UsageText() {
-  return "Usage: scroll-desk [X]\n"
-         "       scroll-desk --search BOOKS STRING [--case 1-4] [--drive-dir DIR]\n"
-         "       scroll-desk --lookup REFERENCE... [--case 1-4] [--drive-dir DIR]\n"
+  return "Usage: scroll-desk [--desk DIR] [X]\n"
+         "       scroll-desk --search BOOKS STRING [--case 1-4] [--drive-dir DIR] [--compare DIR] [--desk DIR]\n"
+         "       scroll-desk --lookup REFERENCE... [--case 1-4] [--drive-dir DIR] [--compare DIR] [--desk DIR]\n"
          "       scroll-desk --help | --version\n"
          "\n"
-         "Starts Scroll-Desk, the King James Bible study program, in the current directory (the desk:\n"
-         "SEARCH.CFG, the book files BOOK01-BOOK66, MIRACLE.DAT, PARABLE.DAT, ORDER.FRM).\n"
+         "Starts Scroll-Desk, the King James Bible study program, in its desk: the directory of the book files\n"
+         "BOOK01-BOOK66, SEARCH.CFG, the work file and MIRACLE.DAT, PARABLE.DAT, ORDER.FRM. The desk is the\n"
+         "directory named with --desk, else the current directory when it holds book files or when\n"
+         "SCROLLDESK_DRIVE_C is set, else (for the installed program) your own desk,\n"
+         "${XDG_DATA_HOME:-~/.local/share}/scroll-desk, prepared on the first start from the King James text of\n"
+         "the Debian package bible-kjv.\n"
          "\n"
-         "  X          start on the word-search program's main screen instead of the title screen\n"
-         "  --help     show this help and exit\n"
-         "  --version  show the version and exit\n"
+         "  X           start on the word-search program's main screen instead of the title screen\n"
+         "  --desk DIR  work in the desk DIR; the installed program prepares it when it holds no book files\n"
+         "  --help      show this help and exit\n"
+         "  --version   show the version and exit\n"
          "\n"
          "Batch search, without the screen: writes to standard output the lines the work file {PRNSYS}.FIL\n"
          "would hold after the same word/phrase search on screen (CR LF line ends).\n"
          "  BOOKS            as typed at the book prompt: 19, 40-66, 1&40 (books 1-66)\n"
          "  STRING           as typed at the search-string prompt, at most 40 characters: love,\n"
-         "                   love|hate (either), *love* (love as a word of its own)\n"
+         "                   love|hate (either), *love* (love as a word of its own); accented letters\n"
+         "                   as the terminal types them (UTF-8)\n"
          "  --case 1-4       1 Case Sensitive, 2 UPPER CASE, 3 lower case, 4 Mixed Case (default)\n"
-         "  --drive-dir DIR  read the book files from DIR (default: drive C, the current directory)\n"
+         "  --drive-dir DIR  read the book files from DIR (default: drive C, the desk)\n"
+         "  --compare DIR    follow every verse found with the verse of the same reference from the\n"
+         "                   book files in DIR, another translation (marked with its short name)\n"
          "\n"
          "Batch lookup, without the screen: writes to standard output the lines the work file would hold\n"
          "after the same requests in the chapter-and-verse form (CR LF line ends).\n"
-         "  REFERENCE        one argument each: 43:3:16 (book number), \"John 3:16-17\", \"1 John 4:8\";\n"
-         "                   names in any case, or a prefix that only one book begins with (\"Ps\", \"Rev\")\n"
-         "  --case, --drive-dir  as for the batch search\n"
-         "Exit status: 0 done, 1 a book file missing or unreadable, 2 bad arguments.\n";
+         "  REFERENCE        one argument each: 43:3:16 (book number), \"John 3:16-17\", Psalms:23:1,\n"
+         "                   \"1 John 4:8\"; names in any case, or a prefix that only one book begins with\n"
+         "                   (\"Ps\", \"Rev\"); an imported translation's own names too (\"Juan 3:16\" in\n"
+         "                   desk/RV1909)\n"
+         "  --case, --drive-dir, --compare  as for the batch search\n"
+         "Exit status: 0 done, 1 a book file missing or unreadable (or the desk could not be prepared),\n"
+         "2 bad arguments.\n";
 }
 
 std::string VersionText() { return std::string("Scroll-Desk ") + SCROLLDESK_VERSION + "\n"; }

@@ -2,6 +2,7 @@
 #include "shell/ErrorTraps.h"
 
 #include "console/Console.h"
+#include "console/SavedScreen.h"
 #include "services/Failure.h"
 #include "editor/EditorFailureWindow.h"
 #include "services/Text.h"
@@ -22,14 +23,14 @@ std::string ShellTrapMessage(int failureNumber) {
 
 Next EditorTrap(Program& program, int failureNumber) {
   ProgramState& state = program.state;
+  SavedScreen under;
   DrawEditorFailure(state, failureNumber == OutOfMemory ? "       Not enough RAM Memory available"
                                                         : EditorFailureMessage(failureNumber, state.editor.DocumentName));
   WaitKey();
-  if (failureNumber == FileNotFound) {
-    RestoreScreen(state.ScreenBuffer2);
-    // The editor's entry discards the state and releases the store.
-    return {Place::Editor, 0, ""};
-  }
+  // The screen under the window comes back, and the editor's entry discards the state and releases the store.
+  if (failureNumber == FileNotFound) return {Place::Editor, 0, ""};
+  // Starting afresh draws its own screen over the window.
+  under.keep();
   state.store.ReleaseStringStore();
   return {Place::Startup};
 }
@@ -41,7 +42,7 @@ Next ShellTrap(Program& program, int failureNumber) {
   if (failureNumber == InputPastEnd) return ApplyScheme(state, state.settings.schemeNumber);
 
   const ColourScheme& c = state.settings.colours;
-  DrawWindow(15, 8, 55, 10, "", 2, 2, c.MenuBg, c.MenuFg);
+  DrawWindow({15, 8, 55, 10}, {FrameStyle::Double, WindowOptions::Shadowed, c.MenuBg, c.MenuFg});
   Beep();
   WriteAt(9, 17, ShellTrapMessage(failureNumber), c.MenuBg, c.MenuFg);
   WaitKey();

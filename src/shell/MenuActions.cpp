@@ -3,8 +3,9 @@
 
 #include "common/FixedTexts.h"
 #include "console/Console.h"
-#include "console/KeyDecoder.h"
+#include "console/Keys.h"
 #include "search/ChapterVerse.h"
+#include "search/TranslationRecord.h"
 #include "search/PrintResults.h"
 #include "search/SaveResults.h"
 #include "search/WordSearch.h"
@@ -80,8 +81,11 @@ Result QuitEntry(ProgramState& state) {
 }
 
 std::string SearchDisplayValue(const Settings& settings) { return settings.searchDisplay == 0 ? "On" : "Off"; }
-std::string DataDriveValue(const Settings& settings) {
-  return std::string(1, static_cast<char>(settings.dataDriveLetter)) + ">";
+std::string DataDriveValue(const Settings& settings) { return DriveDisplay(static_cast<char>(settings.dataDriveLetter)); }
+// The compare drive, on the Search menu's bottom frame below the data drive; nothing without one.
+std::string CompareDriveNote(const Settings& settings) {
+  if (settings.compareDrive.empty()) return "";
+  return "\xB4 Compare: " + DriveDisplay(settings.compareDrive[0]) + " \xC3";
 }
 std::string CaseModeValue(const Settings& settings) {
   return settings.caseMode >= 1 && settings.caseMode <= 4 ? std::string(CaseModeNames[settings.caseMode - 1]) : "";
@@ -90,54 +94,64 @@ std::string PrinterPortValue(const Settings& settings) { return settings.printer
 std::string SoundValue(const Settings& settings) { return settings.soundOn() ? "On" : "Off"; }
 std::string CommandValue(const Settings& settings) { return CommandLabel(settings.externalCommand); }
 
+// The first entry of the menus, in menu order, that `matches`; null when none does.
+template <class Matches>
+const MenuEntry* FindEntry(const Matches& matches) {
+  for (const PullDown& pullDown : PullDowns)
+    for (const MenuEntry& entry : pullDown.entries)
+      if (matches(entry)) return &entry;
+  return nullptr;
+}
+
 }  // namespace
 
-// label, value, value column, quick key, action
+// action, label, value, value column, quick key, run
 const std::array<PullDown, MenuCount> PullDowns{{
     {5, 3, 32, 9, 5,
      {
-         {" Word/Phrase Search ", nullptr, 0, dos::F10, WordSearchEntry},
-         {" Chapter & Verse Search ", nullptr, 0, dos::F9, ChapterVerseEntry},
-         {" Miracles of Christ ", nullptr, 0, 0, MiraclesEntry},
-         {" Parables of Christ ", nullptr, 0, 0, ParablesEntry},
-         {" Search Display: ", SearchDisplayValue, 0, dos::F4, Entry<ToggleSearchDisplay>},
-         {" Search on Drive: ", DataDriveValue, 0, dos::F2, Entry<NextDataDrive>},
-         {" Case Search: ", CaseModeValue, 0, dos::F7, Entry<NextCaseMode>},
-     }},
+         {MenuAction::WordSearch, " Word/Phrase Search ", nullptr, 0, dos::F10, WordSearchEntry},
+         {MenuAction::ChapterVerseSearch, " Chapter & Verse Search ", nullptr, 0, dos::F9, ChapterVerseEntry},
+         {MenuAction::Miracles, " Miracles of Christ ", nullptr, 0, 0, MiraclesEntry},
+         {MenuAction::Parables, " Parables of Christ ", nullptr, 0, 0, ParablesEntry},
+         {MenuAction::SearchDisplay, " Search Display: ", SearchDisplayValue, 0, dos::F4, Entry<ToggleSearchDisplay>},
+         {MenuAction::SearchDrive, " Search on Drive: ", DataDriveValue, 0, dos::F2, Entry<NextDataDrive>},
+         {MenuAction::CaseSearch, " Case Search: ", CaseModeValue, 0, dos::F7, Entry<NextCaseMode>},
+     },
+     CompareDriveNote},
     {14, 3, 31, 5, 14,
      {
-         {" File-Save ", nullptr, 0, 0, FileSaveEntry},
-         {" Merge File-Save ", nullptr, 0, 0, MergeFileSaveEntry},
-         {" View/Edit Search ", nullptr, 0, dos::F5, ViewEditSearchEntry},
+         {MenuAction::FileSave, " File-Save ", nullptr, 0, 0, FileSaveEntry},
+         {MenuAction::MergeFileSave, " Merge File-Save ", nullptr, 0, 0, MergeFileSaveEntry},
+         {MenuAction::ViewEditSearch, " View/Edit Search ", nullptr, 0, dos::F5, ViewEditSearchEntry},
      }},
     {21, 3, 40, 6, 21,
      {
-         {" Search File ", nullptr, 0, 0, WhenPrinterReady<PrintSearchFileEntry>},
-         {" Order Form ", nullptr, 0, 0, WhenPrinterReady<PrintOrderFormEntry>},
-         {" Form Feed ", nullptr, 0, 0, FormFeedEntry},
-         {" Toggle Port: ", PrinterPortValue, 35, 0, Entry<TogglePrinterPort>},
+         {MenuAction::PrintSearchFile, " Search File ", nullptr, 0, 0, WhenPrinterReady<PrintSearchFileEntry>},
+         {MenuAction::PrintOrderForm, " Order Form ", nullptr, 0, 0, WhenPrinterReady<PrintOrderFormEntry>},
+         {MenuAction::FormFeed, " Form Feed ", nullptr, 0, 0, FormFeedEntry},
+         {MenuAction::TogglePort, " Toggle Port: ", PrinterPortValue, 35, 0, Entry<TogglePrinterPort>},
      }},
     {29, 3, 47, 11, 29,
      {
-         {" Color Option Menu ", nullptr, 0, 0, Entry<ShowColourMenu>},
-         {" Color Screen 1 ", nullptr, 0, 0, SchemeEntry<2>},
-         {" Color Screen 2 ", nullptr, 0, 0, SchemeEntry<3>},
-         {" Color Screen 3 ", nullptr, 0, 0, SchemeEntry<4>},
-         {" Mono Screen ", nullptr, 0, 0, SchemeEntry<1>},
-         {" Editor Set-up ", nullptr, 0, 0, Entry<ExternalCommandSetUp>},
-         {" Toggle Sound ", SoundValue, 0, 0, Entry<ToggleSound>},
-         {" DOS Shell ", nullptr, 0, 0, Entry<CommandShell>},
-         {" Start-Up Options ", nullptr, 0, 0, Entry<RunStartUpOptions>},
+         {MenuAction::ColourMenu, " Color Option Menu ", nullptr, 0, 0, Entry<ShowColourMenu>},
+         {MenuAction::ColourScreen1, " Color Screen 1 ", nullptr, 0, 0, SchemeEntry<2>},
+         {MenuAction::ColourScreen2, " Color Screen 2 ", nullptr, 0, 0, SchemeEntry<3>},
+         {MenuAction::ColourScreen3, " Color Screen 3 ", nullptr, 0, 0, SchemeEntry<4>},
+         {MenuAction::MonoScreen, " Mono Screen ", nullptr, 0, 0, SchemeEntry<1>},
+         {MenuAction::EditorSetUp, " Editor Set-up ", nullptr, 0, 0, Entry<ExternalCommandSetUp>},
+         {MenuAction::ToggleSound, " Toggle Sound ", SoundValue, 0, 0, Entry<ToggleSound>},
+         {MenuAction::DosShell, " DOS Shell ", nullptr, 0, 0, Entry<CommandShell>},
+         {MenuAction::StartUpOptions, " Start-Up Options ", nullptr, 0, 0, Entry<RunStartUpOptions>},
      }},
     {39, 3, 66, 9, 39,
      {
-         {" Scroll-Desk Editor ", nullptr, 0, dos::F3, EditorEntry},
-         {" Subject Study Manager ", nullptr, 0, 0, CompanionEntry<0>},
-         {" Study Creator Toolkit ", nullptr, 0, 0, CompanionEntry<1>},
-         {" Interactive Workbook ", nullptr, 0, dos::F8, CompanionEntry<2>},
-         {" Shell ", CommandValue, 0, dos::F6, Entry<RunExternalCommand>},
-         {" Main Menu Scroll-Desk 5.0 ", nullptr, 0, 0, TitleScreenEntry},
-         {" Quit And Return to DOS ", nullptr, 0, 0, QuitEntry},
+         {MenuAction::Editor, " Scroll-Desk Editor ", nullptr, 0, dos::F3, EditorEntry},
+         {MenuAction::SubjectStudyManager, " Subject Study Manager ", nullptr, 0, 0, CompanionEntry<0>},
+         {MenuAction::StudyCreatorToolkit, " Study Creator Toolkit ", nullptr, 0, 0, CompanionEntry<1>},
+         {MenuAction::InteractiveWorkbook, " Interactive Workbook ", nullptr, 0, dos::F8, CompanionEntry<2>},
+         {MenuAction::Shell, " Shell ", CommandValue, 0, dos::F6, Entry<RunExternalCommand>},
+         {MenuAction::MainMenu, " Main Menu Scroll-Desk 5.0 ", nullptr, 0, 0, TitleScreenEntry},
+         {MenuAction::Quit, " Quit And Return to DOS ", nullptr, 0, 0, QuitEntry},
      }},
 }};
 
@@ -145,7 +159,20 @@ std::optional<Next> RunMenuEntry(ProgramState& state, int menu, int item) {
   if (menu < 0 || menu >= MenuCount) return Next{Place::Menu, SearchMenu};
   const std::vector<MenuEntry>& entries = PullDowns[menu].entries;
   if (item < 1 || item > static_cast<int>(entries.size())) return Next{Place::Menu, menu};
-  return entries[item - 1].action(state);
+  return entries[item - 1].run(state);
+}
+
+const MenuEntry* EntryFor(MenuAction action) {
+  return FindEntry([action](const MenuEntry& entry) { return entry.action == action; });
+}
+
+const MenuEntry* EntryOfQuickKey(int code) {
+  return FindEntry([code](const MenuEntry& entry) { return entry.quickKey != 0 && entry.quickKey == code; });
+}
+
+std::optional<Next> RunMenuAction(ProgramState& state, MenuAction action) {
+  const MenuEntry* entry = EntryFor(action);
+  return entry ? entry->run(state) : std::nullopt;
 }
 
 }  // namespace sd

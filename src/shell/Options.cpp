@@ -1,8 +1,11 @@
 // The options and toggles of the search program's menus.
 #include "shell/Options.h"
 
+#include <algorithm>
+
 #include "console/Console.h"
 #include "console/InputField.h"
+#include "search/CompareText.h"
 #include "search/PrintResults.h"
 #include "services/FileServices.h"
 #include "services/Printer.h"
@@ -28,11 +31,35 @@ Next ToggleSearchDisplay(ProgramState& state) {
   return {Place::Menu, SearchMenu};
 }
 
+int NextDataDriveLetter(int letter) {
+  if (letter < 'E') return letter + 1;
+  for (int next = std::max(letter + 1, static_cast<int>('F')); next <= 'Z'; ++next)
+    if (DriveDirectory(static_cast<char>(next))) return next;
+  return 'A';
+}
+
 Next NextDataDrive(ProgramState& state) {
   Settings& settings = state.settings;
   ConfirmationBeep(settings);
-  settings.dataDriveLetter = settings.dataDriveLetter + 1 > 'E' ? 'A' : settings.dataDriveLetter + 1;
+  settings.dataDriveLetter = NextDataDriveLetter(settings.dataDriveLetter);
   settings.dataDrive = std::string(1, static_cast<char>(settings.dataDriveLetter)) + ":";
+  return {Place::Menu, SearchMenu};
+}
+
+std::string NextCompareDriveText(const std::string& compareDrive, int dataDriveLetter) {
+  const int after = compareDrive.empty() ? 'A' - 1 : static_cast<unsigned char>(compareDrive[0]);
+  for (int letter = after + 1; letter <= 'Z'; ++letter) {
+    if (letter == dataDriveLetter) continue;
+    const std::string drive = std::string(1, static_cast<char>(letter)) + ":";
+    if (DriveDirectory(static_cast<char>(letter)) && DriveHoldsBookFiles(drive)) return drive;
+  }
+  return "";
+}
+
+Next NextCompareDrive(ProgramState& state) {
+  Settings& settings = state.settings;
+  ConfirmationBeep(settings);
+  settings.compareDrive = NextCompareDriveText(settings.compareDrive, settings.dataDriveLetter);
   return {Place::Menu, SearchMenu};
 }
 
@@ -67,6 +94,7 @@ Next TogglePrinterPort(ProgramState& state) {
 bool PrinterCheck(ProgramState& state) {
   if (PrinterReady(state.settings.printerPort)) return true;
   ShowPrinterNotReady(state);
+  RestoreScreen(state.ScreenBuffer1);
   return false;
 }
 
@@ -76,7 +104,7 @@ void SendFormFeed(ProgramState& state) {
 
 Next ExternalCommandSetUp(ProgramState& state) {
   const ColourScheme& c = state.settings.colours;
-  DrawWindow(10, 8, 70, 12, "", 2, 0, c.MenuFg, c.MenuBg);
+  DrawWindow({10, 8, 70, 12}, {FrameStyle::Double, WindowOptions::Plain, c.MenuFg, c.MenuBg});
   WriteAt(9, 11, "Current Editor is: ", c.MenuFg, c.MenuBg);
   int exitCode = 0;
   const std::string shown = state.settings.externalCommand.substr(0, 40);
@@ -84,7 +112,7 @@ Next ExternalCommandSetUp(ProgramState& state) {
   InputField(9, 29, 40, c.MenuBg, c.MenuFg, exitCode, command);
   RestoreScreen(state.ScreenBuffer1);
   // Blanks alone count as no command: saved, they would read back as a file that ends early.
-  if (exitCode == 27 || command.find_first_not_of(' ') == std::string::npos) {
+  if (exitCode == ExitEsc || command.find_first_not_of(' ') == std::string::npos) {
     RedrawMenuBar(state);
   } else if (command != shown) {
     // A command longer than the field (from a hand-edited file) is kept whole unless it was edited.
@@ -102,7 +130,9 @@ Next RunExternalCommand(ProgramState& state) {
   }
   std::string label = CommandLabel(settings.externalCommand);
   label.pop_back();
-  ShowMessage(state, {18, 13, 62, 13, true, 13, 22}, label + " not found on drive " + settings.currentDrive);
+  ShowMessage(state, {{18, 13, 62, 13}, WindowOptions::Shadowed, 13, 22},
+              label + " not found on drive " + settings.currentDrive);
+  RestoreScreen(state.ScreenBuffer1);
   return {Place::Menu, RunProgramsMenu};
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -48,14 +49,24 @@ struct ProgramState : ProgramStateData {
 
 struct Program {
   std::string commandLine;  // the argument text the program was started with; survives every restart
+  // How long a printout may stall; survives every restart (tests shorten it).
+  std::chrono::milliseconds printerStallTimeout = DefaultPrinterStallTimeout;
   ProgramState state;
   // Failures raised while starting up, one after the other; a second one ends the program instead of
   // restarting it for ever (an unwritable working directory, for example).
   bool starting = false;
   int startupFailures = 0;
+  bool recoveryNoticeShown = false;  // the copies a crash left are named at the first start of a run only
   int exitStatus = 0;
   std::string exitMessage;  // printed on standard error once the terminal is restored
 };
+
+// Discards the whole state, as a start-up or an entry into the editor does; what the run was started with
+// stays.
+inline void StartAfresh(Program& program) {
+  program.state = ProgramState{};
+  program.state.printerStallTimeout = program.printerStallTimeout;
+}
 
 // Runs the program from start-up until it exits; returns the exit status.
 int RunProgram(Program& program);

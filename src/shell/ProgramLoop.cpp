@@ -4,11 +4,13 @@
 
 #include "console/Console.h"
 #include "services/Failure.h"
+#include "services/RecoveryCopies.h"
 #include "editor/EditorEntry.h"
 #include "shell/ErrorTraps.h"
 #include "shell/MainScreen.h"
 #include "shell/Program.h"
 #include "shell/PullDownMenus.h"
+#include "shell/RecoveryNotice.h"
 #include "shell/Startup.h"
 #include "shell/TitleScreen.h"
 
@@ -25,6 +27,10 @@ Next Dispatch(Program& program, const Next& next) {
       Next after = Startup(program, flag);
       program.starting = false;
       program.startupFailures = 0;
+      if (!program.recoveryNoticeShown) {
+        program.recoveryNoticeShown = true;
+        ShowRecoveryNotice(state, RecoveryCopiesLeft());
+      }
       return after;
     }
     case Place::TitleScreen:
@@ -38,7 +44,7 @@ Next Dispatch(Program& program, const Next& next) {
     case Place::Editor:
       // Entering the editor discards the whole program state (the settings too: the editor reads SEARCH.CFG
       // itself) and starts it afresh on the document.
-      state = ProgramState{};
+      StartAfresh(program);
       return RunEditor(state, state.editor, next.document);
     case Place::Exit:
       return next;

@@ -2,25 +2,19 @@
 #include "shell/PullDownMenus.h"
 #include "services/Text.h"
 
+#include "common/MessageWindow.h"
 #include "console/Console.h"
-#include "console/KeyDecoder.h"
+#include "console/Keys.h"
 #include "console/SavedScreen.h"
 #include "shell/MainScreen.h"
 #include "shell/MenuActions.h"
+#include "shell/Options.h"
 #include "shell/Startup.h"
 #include "shell/TitleScreen.h"
 
 namespace sd {
 
 namespace {
-
-// The entry a function key F2-F10 runs from any menu.
-const MenuEntry* EntryOfQuickKey(int code) {
-  for (const PullDown& pullDown : PullDowns)
-    for (const MenuEntry& entry : pullDown.entries)
-      if (entry.quickKey == code) return &entry;
-  return nullptr;
-}
 
 // The hot letters that open a menu, in menu order.
 constexpr std::string_view MenuLetters = "SFPOR";
@@ -34,9 +28,10 @@ struct MenuCursor {
 void DrawPullDown(const ProgramState& state, int menu) {
   const ColourScheme& c = state.settings.colours;
   const PullDown& pullDown = PullDowns[menu];
-  WriteAt(1, MenuTitleColumns[menu], state.MenuTitles[menu], c.MenuBg, c.MenuFg);
+  WriteAt(1, MenuTitleColumns[menu], state.menuTitles[menu], c.MenuBg, c.MenuFg);
   SetColours(c.MenuFg, c.MenuBg);
-  DrawWindow(pullDown.left, pullDown.top, pullDown.right, pullDown.bottom, "", 1, 2, c.MenuFg, c.MenuBg);
+  DrawWindow({pullDown.left, pullDown.top, pullDown.right, pullDown.bottom},
+             {FrameStyle::Single, WindowOptions::Shadowed, c.MenuFg, c.MenuBg});
   int row = 3;
   for (const MenuEntry& entry : pullDown.entries) {
     WriteAt(row, pullDown.itemColumn, entry.label, c.MenuFg, c.MenuBg);
@@ -47,6 +42,8 @@ void DrawPullDown(const ProgramState& state, int menu) {
     }
     ++row;
   }
+  const std::string note = pullDown.frameNote != nullptr ? pullDown.frameNote(state.settings) : std::string{};
+  if (!note.empty()) WriteAt(pullDown.bottom + 1, pullDown.left + 1, note, c.MenuFg, c.MenuBg);
 }
 
 Next LeaveForQuitConfirmation(ProgramState& state, int reopen) {
@@ -67,20 +64,13 @@ int NeighbourMenu(int menu, int step) { return (menu + step + MenuCount) % MenuC
 
 Key ShowQuickHelp(ProgramState& state) {
   const ColourScheme& c = state.settings.colours;
-  state.QuickHelpLines[5] = std::string(QuickHelpTexts[5]) + CommandLabel(state.settings.externalCommand);
+  state.quickHelpLines[5] = std::string(QuickHelpTexts[5]) + CommandLabel(state.settings.externalCommand);
   const SavedScreen under(state.ScreenBuffer2);
-  DrawWindow(27, 5, 60, 20, "Quick Key Help", 2, 2, c.Window1Fg, c.Window1Bg);
+  DrawWindow({27, 5, 60, 20}, {FrameStyle::Double, WindowOptions::Shadowed, c.Window1Fg, c.Window1Bg},
+             "Quick Key Help");
   for (int line = 0; line < QuickHelpLineCount; ++line)
-    WriteAt(6 + line, 29, state.QuickHelpLines[line], c.Window1Fg, c.Window1Bg);
+    WriteAt(6 + line, 29, state.quickHelpLines[line], c.Window1Fg, c.Window1Bg);
   return WaitKey();
-}
-
-void ShowMemoryCheck(ProgramState& state) {
-  const ColourScheme& c = state.settings.colours;
-  const SavedScreen under(state.ScreenBuffer2);
-  DrawWindow(30, 11, 50, 11, "", 1, 2, c.FirstLetterFg, c.MenuBg);
-  WriteAt(11, 31, NumberText(state.store.BytesFree()) + " bytes free", c.FirstLetterFg, c.MenuBg);
-  WaitSeconds(3);
 }
 
 Next OpenMenu(ProgramState& state, int menu) {
@@ -97,7 +87,7 @@ Next OpenMenu(ProgramState& state, int menu) {
     WriteAt(cursor.row, cursor.column, pullDown.entries[cursor.item - 1].label, c.MenuBg, c.MenuFg);
     Key key = WaitKey();
     int code = ExtendedCode(key);
-    if (code >= dos::F2 && code <= dos::F10) RestoreScreen(state.ScreenBuffer1);
+    if ((code >= dos::F2 && code <= dos::F10) || code == dos::AltC) RestoreScreen(state.ScreenBuffer1);
 
     if (!IsExtended(key)) {
       const char letter = AsciiUpper(key[0]);
@@ -112,11 +102,14 @@ Next OpenMenu(ProgramState& state, int menu) {
       key = ShowQuickHelp(state);
       code = ExtendedCode(key);
       // A function key that closes the help acts as if pressed in the menu, which also closes the pull-down.
-      if (code >= dos::F2 && code <= dos::F10) RestoreScreen(state.ScreenBuffer1);
+      if ((code >= dos::F2 && code <= dos::F10) || code == dos::AltC) RestoreScreen(state.ScreenBuffer1);
     }
 
     if (code >= dos::F2 && code <= dos::F10) {
-      if (auto next = EntryOfQuickKey(code)->action(state)) return *next;
+      const MenuEntry* entry = EntryOfQuickKey(code);
+      if (entry != nullptr) {
+        if (auto next = entry->run(state)) return *next;
+      }
       DrawPullDown(state, menu);
       continue;
     }
@@ -124,10 +117,13 @@ Next OpenMenu(ProgramState& state, int menu) {
       case dos::AltF1:
         return ProgramExit(state);
       case dos::AltF2:
-        return RunMenuEntry(state, RunProgramsMenu, 6).value();
-      case dos::AltF3:
-        ShowMemoryCheck(state);
+        if (auto next = RunMenuAction(state, MenuAction::MainMenu)) return *next;
         continue;
+      case dos::AltF3:
+        ShowBytesFree(state);
+        continue;
+      case dos::AltC:
+        return NextCompareDrive(state);
       case dos::Down:
         cursor.previousItem = cursor.item;
         cursor.item = cursor.item == cursor.count ? 1 : cursor.item + 1;
@@ -149,7 +145,7 @@ Next OpenMenu(ProgramState& state, int menu) {
         break;
     }
     if (key == EscapeKey) return LeaveForQuitConfirmation(state, SearchMenu);
-    if (key == "\r") {
+    if (IsCharacter(key, keychar::Enter)) {
       if (auto next = RunMenuEntry(state, menu, cursor.item)) return *next;
     }
   }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/Console.h"
-#include "console/KeyDecoder.h"
 #include "console/InputField.h"
+#include "console/Keys.h"
 #include "common/ConfigFile.h"
 #include "shell/MainScreen.h"
 
@@ -112,7 +112,7 @@ Next RunStartUpOptions(ProgramState& state) {
   const Dialog dialog{state};
   const ColourScheme& c = settings.colours;
   for (;;) {
-    DrawWindow(8, 12, 70, 19, "Start-Up Options", 2, 2, c.MenuFg, c.MenuBg);
+    DrawWindow({8, 12, 70, 19}, {FrameStyle::Double, WindowOptions::Shadowed, c.MenuFg, c.MenuBg}, "Start-Up Options");
     dialog.write(13, 11, "Choose your default case search:");
     for (int mode = 1; mode <= 4; ++mode)
       dialog.write(14 + mode, 13, NumberText(mode) + " - " + std::string(CaseSearchNames[mode - 1]));
@@ -128,7 +128,7 @@ Next RunStartUpOptions(ProgramState& state) {
     }
     settings.caseMode = text[0] - '0';
 
-    DrawWindow(9, 13, 69, 18, "", 0, 0, c.MenuFg, c.MenuBg);
+    DrawWindow({9, 13, 69, 18}, {FrameStyle::Blank, WindowOptions::Plain, c.MenuFg, c.MenuBg});
     dialog.write(13, 11, "Your default case search is: ");
     SetColours(c.FirstLetterFg, c.MenuBg);
     WriteText(CaseSearchNames[settings.caseMode - 1]);

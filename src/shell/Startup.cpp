@@ -5,6 +5,7 @@
 
 #include "console/Console.h"
 #include "services/FileServices.h"
+#include "services/Text.h"
 #include "common/ConfigFile.h"
 
 namespace sd {
@@ -16,7 +17,7 @@ std::string StartFlagFrom(const std::string& argumentText) {
 }
 
 Next Startup(Program& program, const std::string& startFlag) {
-  program.state = ProgramState{};
+  StartAfresh(program);
   ProgramState& state = program.state;
   Settings& settings = state.settings;
   settings.startFlag = startFlag;
@@ -28,10 +29,10 @@ Next Startup(Program& program, const std::string& startFlag) {
   settings.dataDrive = settings.currentDrive;
   settings.dataDriveLetter = static_cast<unsigned char>(drive[0]);
 
-  std::copy(MenuTitleTexts.begin(), MenuTitleTexts.end(), state.MenuTitles.begin());
-  std::copy(QuickHelpTexts.begin(), QuickHelpTexts.end(), state.QuickHelpLines.begin());
+  std::copy(MenuTitleTexts.begin(), MenuTitleTexts.end(), state.menuTitles.begin());
+  std::copy(QuickHelpTexts.begin(), QuickHelpTexts.end(), state.quickHelpLines.begin());
   LoadBookTable(state.store, state.books);
-  state.MenuBarLine = MenuBarText;
+  state.menuBarLine = MenuBarText;
 
   if (!ReadConfigFile(settings)) return ApplyScheme(state, 1);
   return {Place::TitleScreen};

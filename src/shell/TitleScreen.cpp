@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "console/Console.h"
-#include "console/KeyDecoder.h"
+#include "console/Keys.h"
 #include "console/SavedScreen.h"
 #include "services/Processes.h"
 #include "shell/MainScreen.h"
@@ -63,11 +63,11 @@ void DrawTitleScreen(const ProgramState& state) {
     }
 
   // Title block with its cross.
-  DrawWindow(9, 4, 32, 16, "", 2, 2, c.MenuFg, c.MenuBg);
+  DrawWindow({9, 4, 32, 16}, {FrameStyle::Double, WindowOptions::Shadowed, c.MenuFg, c.MenuBg});
   for (int row = 4; row <= 7; ++row) WriteAt(row, 12, "\xDB", c.FirstLetterFg, c.MenuBg);
   WriteAt(5, 10, "\xDF\xDF", c.FirstLetterFg, c.MenuBg);
   WriteAt(5, 13, "\xDF\xDF", c.FirstLetterFg, c.MenuBg);
-  DrawWindow(18, 6, 30, 6, "", 1, 0, c.MenuFg, c.MenuBg);
+  DrawWindow({18, 6, 30, 6}, {FrameStyle::Single, WindowOptions::Plain, c.MenuFg, c.MenuBg});
   WriteAt(6, 19, "SCROLL-DESK", c.MenuFg, c.MenuBg);
   WriteAt(9, 17, "KING", c.FirstLetterFg, c.MenuBg);
   WriteAt(10, 19, "JAMES", c.FirstLetterFg, c.MenuBg);
@@ -77,14 +77,14 @@ void DrawTitleScreen(const ProgramState& state) {
 
   // Date and time bar.
   const LocalTime now = TheConsole().clock->now();
-  DrawWindow(39, 4, 75, 4, "", 2, 2, c.MenuBg, c.MenuFg);
+  DrawWindow({39, 4, 75, 4}, {FrameStyle::Double, WindowOptions::Shadowed, c.MenuBg, c.MenuFg});
   WriteAt(4, 40, "Date: ", c.MenuBg, c.MenuFg);
   WriteAt(4, 46, " " + DateText(now) + " ", c.MenuFg, c.MenuBg);
   WriteAt(4, 60, "Time: ", c.MenuBg, c.MenuFg);
   WriteClock(c, now);
 
   // Program menu.
-  DrawWindow(40, 9, 74, 21, "", 3, 2, c.Window1Fg, c.Window1Bg);
+  DrawWindow({40, 9, 74, 21}, {FrameStyle::DoubleSides, WindowOptions::Shadowed, c.Window1Fg, c.Window1Bg});
   WriteAt(8, 48, "\xB4 SCROLL-DESK 5.0 \xC3", c.Window1Fg, c.Window1Bg);
   for (int i = 0; i < ProgramMenuCount; ++i) WriteAt(10 + 2 * i, 45, ProgramMenuEntries[i], c.Window2Fg, c.Window2Bg);
   WriteAt(21, 11, " Press menu number \x1A ", c.MenuBg, c.MenuFg);
@@ -97,7 +97,7 @@ namespace {
 bool AskToQuit(ProgramState& state, int foreground) {
   const int background = state.settings.colours.MenuBg;
   SavedScreen under(state.ScreenBuffer1);
-  DrawWindow(25, 8, 54, 10, "", 2, 2, foreground, background);
+  DrawWindow({25, 8, 54, 10}, {FrameStyle::Double, WindowOptions::Shadowed, foreground, background});
   WriteAt(9, 27, "Do you want to quit? (Y/N)", foreground, background);
   const Key answer = WaitKey();
   if (answer != "Y" && answer != "y") return false;
@@ -132,7 +132,7 @@ Next ShowTitleScreen(ProgramState& state) {
     if (ExtendedCode(key) == dos::AltF1) return ProgramExit(state);
     if (ExtendedCode(key) == dos::AltZ) {
       const SavedScreen under(state.ScreenBuffer1);
-      DrawWindow(50, 10, 70, 12, "", 2, 2, c.FirstLetterFg, c.MenuBg);
+      DrawWindow({50, 10, 70, 12}, {FrameStyle::Double, WindowOptions::Shadowed, c.FirstLetterFg, c.MenuBg});
       WriteAt(11, 54, ReleaseDate, c.MenuFg, c.MenuBg);
       WaitSeconds(3);
       continue;
@@ -149,7 +149,7 @@ Next ShowTitleScreen(ProgramState& state) {
       case '5':
       {
         static constexpr const char* Loading = "    Loading Program. . .    ";
-        DrawWindow(42, 10, 72, 20, "", 0, 0, 0, 0);
+        DrawWindow({42, 10, 72, 20}, {FrameStyle::Blank, WindowOptions::Plain, 0, 0});
         WriteAt(15, 44, Loading, 31, 0);
         PresentScreen();
         // The notice stays in sight on the terminal until the companion program draws its own screen.

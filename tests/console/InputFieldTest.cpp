@@ -62,7 +62,11 @@ TEST_F(InputFieldTest, EditingKeysAndTheirWarnings) {
       {"Right stops just after the text", "ab", 5, Keys().press(Right).press(Right).press(Right).type("c\r"),
        "abc", 1},
       {"End then append", "ab", 5, Keys().press(End).type("cd\r"), "abcd", 0},
-      {"tilde and above refused", "", 5, Keys().type("~\x7f\xc8").type("}\r"), "}", 3},
+      {"tilde, DEL and line drawing refused", "", 5, Keys().type("~\x7f\xc8").type("}\r"), "}", 3},
+      {"the code page's letters and signs taken", "", 9, Keys().type("\xa8Se\xa4or\xad \xf8\r"),
+       "\xa8Se\xa4or\xad \xf8", 0},  // ¿Señor¡ °
+      {"shades, blocks, the square and the no-break space refused", "", 5, Keys().type("\xb0\xdb\xfe\xff\xf4x\r"),
+       "x", 5},
       {"control characters refused", "", 5, Keys().type("\x01\x1f").type(" x\r"), " x", 2},
       {"F1 and Home refused", "ab", 5, Keys().press(F1).press(Home).type("\r"), "ab", 2},
       {"Ctrl-Left on the first cell, Ctrl-Right after the text", "ab", 5,

@@ -12,23 +12,22 @@ class WindowsTest : public ::testing::Test {
 };
 
 struct FrameCase {
-  int style;
+  FrameStyle style;
   std::string corners;  // top-left, top, top-right, side, bottom-left, bottom, bottom-right
 };
 
 TEST_F(WindowsTest, EveryFrameStyleDrawsItsCharacters) {
   const FrameCase cases[] = {
-      {0, "       "},
-      {1, "\xDA\xC4\xBF\xB3\xC0\xC4\xD9"},
-      {2, "\xC9\xCD\xBB\xBA\xC8\xCD\xBC"},
-      {3, "\xD6\xC4\xB7\xBA\xD3\xC4\xBD"},
-      {4, "\xD5\xCD\xB8\xB3\xD4\xCD\xBE"},
-      {9, "\xD5\xCD\xB8\xB3\xD4\xCD\xBE"},
+      {FrameStyle::Blank, "       "},
+      {FrameStyle::Single, "\xDA\xC4\xBF\xB3\xC0\xC4\xD9"},
+      {FrameStyle::Double, "\xC9\xCD\xBB\xBA\xC8\xCD\xBC"},
+      {FrameStyle::DoubleSides, "\xD6\xC4\xB7\xBA\xD3\xC4\xBD"},
+      {FrameStyle::DoubleTopAndBottom, "\xD5\xCD\xB8\xB3\xD4\xCD\xBE"},
   };
   for (const FrameCase& c : cases) {
     TheScreen() = Screen{};
-    DrawWindow(10, 5, 20, 8, "", c.style, 0, 14, 1);
-    SCOPED_TRACE("style " + std::to_string(c.style));
+    DrawWindow({10, 5, 20, 8}, {c.style, WindowOptions::Plain, 14, 1});
+    SCOPED_TRACE("style " + std::to_string(static_cast<int>(c.style)));
     const std::string seen{static_cast<char>(TheScreen().character(4, 9)), static_cast<char>(TheScreen().character(4, 15)),
                            static_cast<char>(TheScreen().character(4, 21)), static_cast<char>(TheScreen().character(6, 9)),
                            static_cast<char>(TheScreen().character(9, 9)),  static_cast<char>(TheScreen().character(9, 15)),
@@ -52,7 +51,7 @@ TEST_F(WindowsTest, TitleIsShownWholeAfterTheCornerOrNotAtAll) {
                {std::string(width + 5, 'T'), false}, {"Quick Key Help", true}};
   for (const Case& c : cases) {
     TheScreen() = Screen{};
-    DrawWindow(5, 3, 32, 9, c.title, 2, 0, 7, 0);
+    DrawWindow({5, 3, 32, 9}, {FrameStyle::Double, WindowOptions::Plain, 7, 0}, c.title);
     const std::string top = ScreenHarness::Text(2, 4, width + 2);
     if (c.shown) {
       EXPECT_EQ(top.substr(0, c.title.size() + 3), "\xC9[" + c.title + "]") << c.title;
@@ -63,7 +62,7 @@ TEST_F(WindowsTest, TitleIsShownWholeAfterTheCornerOrNotAtAll) {
 }
 
 TEST_F(WindowsTest, ShadowLiesTwoColumnsLeftAndOneRowBelow) {
-  DrawWindow(5, 3, 32, 9, "", 1, 2, 12, 3);
+  DrawWindow({5, 3, 32, 9}, {FrameStyle::Single, WindowOptions::Shadowed, 12, 3});
   const std::uint8_t shadow = MakeAttribute(12, 0);
   for (int row = 3; row <= 10; ++row) {
     EXPECT_EQ(ScreenHarness::Attr(row, 2), shadow) << row;
@@ -78,7 +77,7 @@ TEST_F(WindowsTest, ShadowLiesTwoColumnsLeftAndOneRowBelow) {
 }
 
 TEST_F(WindowsTest, BackgroundCountsModuloEightAndForegroundAboveFifteenBlinks) {
-  DrawWindow(10, 5, 20, 6, "", 1, 0, 31, 9);
+  DrawWindow({10, 5, 20, 6}, {FrameStyle::Single, WindowOptions::Plain, 31, 9});
   const std::uint8_t attr = ScreenHarness::Attr(5, 10);
   EXPECT_EQ(AttributeBackground(attr), 1);
   EXPECT_EQ(AttributeForeground(attr), 15);
@@ -88,7 +87,7 @@ TEST_F(WindowsTest, BackgroundCountsModuloEightAndForegroundAboveFifteenBlinks) 
 TEST_F(WindowsTest, DrawingKeepsCursorAndColours) {
   SetColours(3, 4);
   Locate(7, 9);
-  DrawWindow(10, 5, 20, 6, "x", 2, 2, 15, 1);
+  DrawWindow({10, 5, 20, 6}, {FrameStyle::Double, WindowOptions::Shadowed, 15, 1}, "x");
   EXPECT_EQ(TheScreen().foreground, 3);
   EXPECT_EQ(TheScreen().background, 4);
   EXPECT_EQ(CursorRow(), 7);
@@ -96,12 +95,12 @@ TEST_F(WindowsTest, DrawingKeepsCursorAndColours) {
 }
 
 TEST_F(WindowsTest, SnapshotRoundTripRestoresEveryCellButNotCursorOrColours) {
-  DrawWindow(10, 5, 40, 12, "Saved", 3, 4, 14, 1);
+  DrawWindow({10, 5, 40, 12}, {FrameStyle::DoubleSides, WindowOptions::Shadowed, 14, 1}, "Saved");
   WriteAt(8, 12, "some text", 10, 2);
   ScreenBuffer saved;
   SaveScreen(saved);
   const ScreenBuffer before = TheScreen().image;
-  DrawWindow(5, 3, 60, 20, "Over", 2, 2, 0, 7);
+  DrawWindow({5, 3, 60, 20}, {FrameStyle::Double, WindowOptions::Shadowed, 0, 7}, "Over");
   SetColours(5, 6);
   Locate(3, 3);
   RestoreScreen(saved);

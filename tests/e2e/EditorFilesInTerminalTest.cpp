@@ -40,10 +40,10 @@ TEST(EditorFilesInTerminal, SaveClearLoadThroughTheBrowserAndPrintABlock) {
   ASSERT_TRUE(session.waitForText(5, 2, "gamma"));
   EXPECT_EQ(session.text(3, 2, 5), "alpha");
 
-  session.press(Keys().press(editorkey::AltB));  // on line 1: the block prompt
+  session.press(Keys().press(dos::AltB));  // on line 1: the block prompt
   ASSERT_TRUE(session.waitForText(1, 1, "BLOCK - Press "));
   session.press(Keys().press(dos::Down, 2));  // three lines marked
-  session.press(Keys().press(editorkey::AltP));  // print the block
+  session.press(Keys().press(dos::AltP));  // print the block
   ASSERT_TRUE(session.waitFor([&] {
     return std::filesystem::exists(printer) && ReadFile(printer).ends_with("\f");
   }));

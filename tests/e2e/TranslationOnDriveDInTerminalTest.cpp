@@ -53,5 +53,29 @@ TEST(TranslationOnDriveD, F2ThenAWordSearchFindsTheVersesOfTheWeb) {
   QuitFromTheSearchMenu(session);
 }
 
+// The Reina-Valera on drive D: "Jesús" typed on the UTF-8 terminal arrives in the code page, finds the verses of
+// the imported text, and shows as it was typed; the Search menu and the result window name the translation.
+TEST(TranslationOnDriveD, AWordWithAnAccentTypedOnTheTerminalFindsItsVerses) {
+  const fs::path rv = fs::path(SCROLLDESK_SWORD_TEXT) / "spaRV1909eb";
+  if (!fs::is_regular_file(rv / "BOOK43")) GTEST_SKIP() << "the SWORD module spaRV1909eb is not installed";
+  ScratchDirectory directory;
+  Settings settings;
+  settings.searchDisplay = 1;
+  settings.sound = 0;
+  WriteFile("SEARCH.CFG", FormatConfig(settings));
+  ScopedEnvironment driveD("SCROLLDESK_DRIVE_D", rv.string());
+
+  PtySession session(SCROLLDESK_BINARY, {"X"}, directory.path().string());
+  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
+  session.send("\x1bOQ");  // F2: drive D
+  ASSERT_TRUE(session.waitForText(8, 5, " Search on Drive: D>RV1909")) << session.rowText(8);
+  ASSERT_TRUE(StartWordSearch(session, "1-66", "Jes\xC3\xBAs"));
+  ASSERT_TRUE(session.waitForText(25, 2, "Found 756 Scripture's with jes\xC3\xBAs/Jes\xC3\xBAs")) << session.rowText(25);
+  EXPECT_TRUE(session.waitForText(2, 2, "[D>RV1909]")) << session.rowText(2);
+  session.send(" ");
+  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
+  QuitFromTheSearchMenu(session);
+}
+
 }  // namespace
 }  // namespace sd::test

@@ -32,7 +32,7 @@ class BlocksTest : public EditorTest {
 
 TEST_F(BlocksTest, EscKeepsTheDocumentAndTheBlock) {
   Document({"alpha", "beta", "gamma", "delta"});
-  Run(Keys().press(dos::Down).press(editorkey::AltB).press(dos::Up).press(dos::Down).type("x").type("\x1b"));
+  Run(Keys().press(dos::Down).press(dos::AltB).press(dos::Up).press(dos::Down).type("x").type("\x1b"));
   // Up on the block's first line and a typed character change nothing; Esc ends the marking.
   EXPECT_EQ(Lines(), (std::vector<std::string>{"alpha", "beta", "gamma", "delta"}));
   EXPECT_EQ(Block(), (std::vector<std::string>{"beta", "gamma"}));
@@ -53,7 +53,7 @@ TEST_F(BlocksTest, EscKeepsTheDocumentAndTheBlock) {
 
 TEST_F(BlocksTest, AltBDownDownDelCutsThreeLines) {
   Document(Numbered(10));
-  Run(Keys().press(dos::Down, 2).press(editorkey::AltB).press(dos::Down, 2).press(dos::Del));
+  Run(Keys().press(dos::Down, 2).press(dos::AltB).press(dos::Down, 2).press(dos::Del));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"line 1", "line 2", "line 6", "line 7", "line 8", "line 9", "line 10"}));
   EXPECT_EQ(editor.EndLine, 8);
   EXPECT_EQ(editor.CurrentLine, 3);
@@ -63,14 +63,14 @@ TEST_F(BlocksTest, AltBDownDownDelCutsThreeLines) {
   EXPECT_EQ(ShownText(1, 1, 30), std::string(30, ' '));
   // The cut lines stay in the block: Alt-N puts them back.
   EXPECT_EQ(Block(), (std::vector<std::string>{"line 3", "line 4", "line 5"}));
-  Run(Keys().press(editorkey::AltN));
+  Run(Keys().press(dos::AltN));
   EXPECT_EQ(Lines(), Numbered(10));
 }
 
 TEST_F(BlocksTest, CuttingDownToTheLineAfterTheEndKeepsTheDocumentBeforeIt) {
   Document({"one", "two", "three"});
   // Line 3, then line 4 (the line after the end); a further Down ends the marking, Del then is the field's.
-  Run(Keys().press(dos::Down, 2).press(editorkey::AltB).press(dos::Down).press(dos::Del));
+  Run(Keys().press(dos::Down, 2).press(dos::AltB).press(dos::Down).press(dos::Del));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "two"}));
   EXPECT_EQ(editor.CurrentLine, 3);
   EXPECT_EQ(Block(), (std::vector<std::string>{"three", ""}));
@@ -78,7 +78,7 @@ TEST_F(BlocksTest, CuttingDownToTheLineAfterTheEndKeepsTheDocumentBeforeIt) {
 
 TEST_F(BlocksTest, AltNInsertsTheBlockAsOftenAsWanted) {
   Document({"a", "b", "c", "d"});
-  Run(Keys().press(editorkey::AltB).press(dos::Down).type("\x1b").press(dos::Down).press(editorkey::AltN, 2));
+  Run(Keys().press(dos::AltB).press(dos::Down).type("\x1b").press(dos::Down).press(dos::AltN, 2));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"a", "b", "a", "b", "a", "b", "c", "d"}));
   EXPECT_EQ(editor.EndLine, 9);
   // The current line is the inserted block's first line, on the same row; the rows below show the rest.
@@ -90,24 +90,24 @@ TEST_F(BlocksTest, AltNInsertsTheBlockAsOftenAsWanted) {
 TEST_F(BlocksTest, TheBlockIsASnapshotOfTheMarkedLines) {
   Document({"kept", "other"});
   // Mark "kept", then overwrite it in the document and insert the block on line 2.
-  Run(Keys().press(editorkey::AltB).type("\x1b").press(dos::End).type(" changed").press(dos::Down).press(editorkey::AltN));
+  Run(Keys().press(dos::AltB).type("\x1b").press(dos::End).type(" changed").press(dos::Down).press(dos::AltN));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"kept changed", "kept", "other"}));
   // Editing the inserted copy leaves the block as it was.
-  Run(Keys().press(dos::End).type("!").press(dos::Down).press(editorkey::AltN));
+  Run(Keys().press(dos::End).type("!").press(dos::Down).press(dos::AltN));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"kept changed", "kept!", "kept", "other"}));
   EXPECT_EQ(Block(), (std::vector<std::string>{"kept"}));
 }
 
 TEST_F(BlocksTest, AltNAfterClearDocumentInsertsEmptyLines) {
   Document({"a", "b", "c"});
-  Run(Keys().press(editorkey::AltB).press(dos::Down).type("\x1b").press(editorkey::F7).type("new").press(editorkey::AltN));
+  Run(Keys().press(dos::AltB).press(dos::Down).type("\x1b").press(dos::F7).type("new").press(dos::AltN));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"", "", "new"}));
 }
 
 TEST_F(BlocksTest, MarkingPastTheBottomScrolls) {
   Document(Numbered(40));
   // Line 8 on row 10; 30 lines marked scroll the text 8 lines.
-  Run(Keys().press(dos::Down, 7).press(editorkey::AltB).press(dos::Down, 29).type("\x1b"));
+  Run(Keys().press(dos::Down, 7).press(dos::AltB).press(dos::Down, 29).type("\x1b"));
   EXPECT_EQ(editor.BlockCount, 30);
   EXPECT_EQ(editor.CurrentLine, 37);
   EXPECT_EQ(editor.CursorRow, 25);
@@ -126,7 +126,7 @@ TEST_F(BlocksTest, MarkingPastTheBottomScrolls) {
 
 TEST_F(BlocksTest, UpShrinksTheBlockAndScrollsBackAtTheTop) {
   Document(Numbered(40));
-  Run(Keys().press(dos::Down, 24).press(editorkey::AltB).press(dos::Down, 3).press(dos::Up, 2).type("\x1b"));
+  Run(Keys().press(dos::Down, 24).press(dos::AltB).press(dos::Down, 3).press(dos::Up, 2).type("\x1b"));
   EXPECT_EQ(Block(), (std::vector<std::string>{"line 25", "line 26"}));
   EXPECT_EQ(editor.CurrentLine, 26);
   EXPECT_EQ(ShownText(25, 2, 7), "line 28");
@@ -137,7 +137,7 @@ TEST_F(BlocksTest, UpShrinksTheBlockAndScrollsBackAtTheTop) {
 TEST_F(BlocksTest, UpAboveRow3ScrollsTheTextBack) {
   Document(Numbered(40));
   // 30 lines marked from line 8 on row 10, then 23 lines given back: the last one leaves row 3.
-  Run(Keys().press(dos::Down, 7).press(editorkey::AltB).press(dos::Down, 29).press(dos::Up, 23).type("\x1b"));
+  Run(Keys().press(dos::Down, 7).press(dos::AltB).press(dos::Down, 29).press(dos::Up, 23).type("\x1b"));
   EXPECT_EQ(editor.BlockCount, 7);
   EXPECT_EQ(editor.CurrentLine, 14);
   EXPECT_EQ(editor.CursorRow, 3);
@@ -153,13 +153,13 @@ TEST_F(BlocksTest, UpAboveRow3ScrollsTheTextBack) {
 TEST_F(BlocksTest, ABlockHoldsAtMost1000Lines) {
   Document(Numbered(1200));
   // The 1000th Down ends the marking on the block's 1000th line; the script would run dry otherwise.
-  Run(Keys().press(editorkey::AltB).press(dos::Down, 1000));
+  Run(Keys().press(dos::AltB).press(dos::Down, 1000));
   EXPECT_EQ(editor.BlockCount, 1000);
   EXPECT_EQ(editor.CurrentLine, 1000);
   EXPECT_EQ(Block().back(), "line 1000");
   EXPECT_EQ(ShownText(25, 2, 9), "line 1000");
   EXPECT_TRUE(NormalRow(25));
-  Run(Keys().press(dos::Down).press(editorkey::AltN));
+  Run(Keys().press(dos::Down).press(dos::AltN));
   EXPECT_EQ(editor.EndLine, 2201);
   EXPECT_EQ(LineText(shared, editor, 1001), "line 1");
   EXPECT_EQ(LineText(shared, editor, 2001), "line 1001");
@@ -181,11 +181,11 @@ TEST_F(BlocksTest, InsertingNeverPassesLine4000) {
     SCOPED_TRACE(c.what);
     editor = EditorState{};
     Document(Numbered(c.documentLines));
-    Run(Keys().press(editorkey::AltB).press(dos::Down).type("\x1b"));
+    Run(Keys().press(dos::AltB).press(dos::Down).type("\x1b"));
     if (c.onLineAfterEnd) Run(Keys().press(dos::CtrlPgDn).press(dos::CtrlEnd));
     const int at = editor.CurrentLine;
     const int beeps = harness.Beeps();
-    Run(Keys().press(editorkey::AltN));
+    Run(Keys().press(dos::AltN));
     EXPECT_EQ(harness.Beeps() - beeps, c.inserted ? 0 : 1);
     EXPECT_EQ(editor.EndLine, c.inserted ? 4001 : c.documentLines + 1);
     EXPECT_EQ(LineText(shared, editor, at), c.inserted ? "line 1" : (c.onLineAfterEnd ? "" : "line 2"));
@@ -222,7 +222,7 @@ TEST_F(PrintBlockTest, PageBreakLinesPrintAsFormFeeds) {
     Document(c.lines);
     for (std::size_t i = 0; i < c.lines.size(); ++i)
       if (c.lines[i] == "PB") StoreLine(shared, editor, static_cast<int>(i) + 1, editor.PageBreakText);
-    Run(Keys().press(editorkey::AltB).press(dos::Down, static_cast<int>(c.lines.size()) - 1).press(editorkey::AltP));
+    Run(Keys().press(dos::AltB).press(dos::Down, static_cast<int>(c.lines.size()) - 1).press(dos::AltP));
     EXPECT_EQ(ReadFile(printout), c.printed);
     EXPECT_EQ(editor.CurrentLine, static_cast<int>(c.lines.size()));
     EXPECT_EQ(ShownText(1, 1, 30), std::string(30, ' '));
@@ -233,13 +233,13 @@ TEST_F(PrintBlockTest, PageBreakLinesPrintAsFormFeeds) {
 TEST_F(PrintBlockTest, AltPInTheLoopPrintsTheKeptBlockWithTheMargin) {
   Document({"kept", "more"});
   const std::string pageBreak = editor.PageBreakText;
-  Run(Keys().press(editorkey::AltB).type("\x1b").press(editorkey::AltM).type("4\r80\r").press(editorkey::AltP));
+  Run(Keys().press(dos::AltB).type("\x1b").press(dos::AltM).type("4\r80\r").press(dos::AltP));
   EXPECT_EQ(ReadFile(printout), "   kept\r\n\f");
   // A second page-break line right after the first is printed as text.
   StoreLine(shared, editor, 1, pageBreak);
   StoreLine(shared, editor, 2, pageBreak);
   editor.CurrentLine = 1;
-  Run(Keys().press(editorkey::AltM).type("2\r80\r").press(editorkey::AltB).press(dos::Down).type("\x1b").press(editorkey::AltP));
+  Run(Keys().press(dos::AltM).type("2\r80\r").press(dos::AltB).press(dos::Down).type("\x1b").press(dos::AltP));
   EXPECT_EQ(ReadFile(printout), "   kept\r\n\f\f " + pageBreak + "\r\n\f");
 }
 
@@ -260,7 +260,7 @@ TEST_F(PrintBlockTest, APrinterThatFailsKeepsTheDocument) {
     editor = EditorState{};
     Document({"one", "two", "three"});
     // The window waits for a key (x); marking ends and editing goes on.
-    Run(Keys().press(editorkey::AltB).press(dos::Down).press(editorkey::AltP).type("x"));
+    Run(Keys().press(dos::AltB).press(dos::Down).press(dos::AltP).type("x"));
     EXPECT_EQ(ScreenHarness::TextOf(ShownAtKeyFromEnd(2), c.row, c.column, static_cast<int>(c.window.size())),
               c.window);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "two", "three"}));

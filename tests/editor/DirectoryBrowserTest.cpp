@@ -80,7 +80,7 @@ class DirectoryBrowserTest : public EditorTest {
   }
   // Keys that empty the pattern field (the cursor starts on its first column) and type a new pattern.
   static Keys NewPattern(const std::string& old, const std::string& pattern) {
-    return Keys().press(editorkey::AltD).press(dos::Del, static_cast<int>(old.size())).type(pattern + "\r");
+    return Keys().press(dos::AltD).press(dos::Del, static_cast<int>(old.size())).type(pattern + "\r");
   }
 };
 
@@ -150,7 +150,7 @@ TEST_F(DirectoryBrowserTest, EscLeavesTheDocumentUnnamedAndTheScreenAsItWas) {
   // Esc at the pattern prompt changes nothing, not even the name.
   editor.DocumentName = "KEEP.TXT";
   harness.terminal.screensAtKeys.clear();
-  Run(Keys().press(editorkey::AltD).type("\x1b"));
+  Run(Keys().press(dos::AltD).type("\x1b"));
   EXPECT_EQ(editor.DocumentName, "KEEP.TXT");
   EXPECT_EQ(ShownText(3, 2, 3), "one");
   EXPECT_EQ(Trimmed(ShownText(1, 1, 20)), "KEEP.TXT");
@@ -233,7 +233,7 @@ TEST_F(DirectoryBrowserTest, EndAtThePromptOnlyMovesTheCursor) {
   NumberedFiles("docs", 2);
   Document({"one", "two"});
   editor.BrowserPath = "docs/";
-  Run(Keys().press(editorkey::AltD).press(dos::End).type("\r\x1b"));
+  Run(Keys().press(dos::AltD).press(dos::End).type("\r\x1b"));
   EXPECT_EQ(editor.DirectoryMask, "docs/*.*");
   EXPECT_EQ(editor.BrowserPath, "docs/");
 }

@@ -137,10 +137,10 @@ TEST_F(EditorTest, ScrollingMovesOnlyTheMarginRectangle) {
 
 TEST_F(EditorTest, InsertAndDeleteLine) {
   Document(Numbered(5));
-  Run(Keys().press(dos::Down).press(editorkey::F3).type("new"));
+  Run(Keys().press(dos::Down).press(dos::F3).type("new"));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"line 1", "new", "line 2", "line 3", "line 4", "line 5"}));
   EXPECT_EQ(ShownText(5, 2, 6), "line 2");
-  Run(Keys().press(dos::Down).press(editorkey::F4));
+  Run(Keys().press(dos::Down).press(dos::F4));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"line 1", "new", "line 3", "line 4", "line 5"}));
   EXPECT_EQ(ShownText(5, 2, 6), "line 3");
   EXPECT_EQ(ShownText(7, 2, 6), "line 5");
@@ -163,7 +163,7 @@ TEST_F(EditorTest, ALineLongerThanTheFieldKeepsItsTail) {
 TEST_F(EditorTest, InsertionsAtTheLineLimitBeepAndInsertNothing) {
   std::vector<std::string> full = Numbered(MaxDocumentLines);
   Document(full);
-  Run(Keys().press(editorkey::F3));
+  Run(Keys().press(dos::F3));
   EXPECT_EQ(harness.Beeps(), 1);
   EXPECT_EQ(Lines(), full);
   // On line 4000, Enter stays there and a wrap keeps the line whole.

@@ -30,13 +30,13 @@ TEST_F(EditorTest, CentreDateAndDashLines) {
     int key;
     std::string result;
   } cases[] = {
-      {"5 letters in a field of 78: 39 - 2.5 = 36.5 gives 36 spaces", "abcde", editorkey::AltC,
+      {"5 letters in a field of 78: 39 - 2.5 = 36.5 gives 36 spaces", "abcde", dos::AltC,
        std::string(36, ' ') + "abcde"},
-      {"11 characters: 34 spaces", "abcdefghijk", editorkey::AltC, std::string(34, ' ') + "abcdefghijk"},
-      {"13 characters: 32 spaces", "abcdefghijklm", editorkey::AltC, std::string(32, ' ') + "abcdefghijklm"},
-      {"a line wider than the field gets no spaces", std::string(100, 'w'), editorkey::AltC, std::string(100, 'w')},
+      {"11 characters: 34 spaces", "abcdefghijk", dos::AltC, std::string(34, ' ') + "abcdefghijk"},
+      {"13 characters: 32 spaces", "abcdefghijklm", dos::AltC, std::string(32, ' ') + "abcdefghijklm"},
+      {"a line wider than the field gets no spaces", std::string(100, 'w'), dos::AltC, std::string(100, 'w')},
       {"the date is appended", "Written ", dos::AltZ, "Written 06-01-1990"},
-      {"a dash line fills the field", "old text", editorkey::AltX, std::string(78, '-')},
+      {"a dash line fills the field", "old text", dos::AltX, std::string(78, '-')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -55,21 +55,21 @@ TEST_F(EditorTest, TabAndMarginPrompts) {
     int left, right, tab;
     std::string leftText, rightText, tabText;
   } cases[] = {
-      {"left margin 0 resets both", Keys().press(editorkey::AltM).type("0\r"), 1, 80, 5, "1", "80", "5"},
-      {"left margin 71 resets both", Keys().press(editorkey::AltM).type("71\r"), 1, 80, 5, "1", "80", "5"},
-      {"margins 10 and 50", Keys().press(editorkey::AltM).type("10\r50\r"), 10, 50, 5, "10", "50", "5"},
-      {"right margin 81 resets both", Keys().press(editorkey::AltM).type("10\r81\r"), 1, 80, 5, "1", "80", "5"},
+      {"left margin 0 resets both", Keys().press(dos::AltM).type("0\r"), 1, 80, 5, "1", "80", "5"},
+      {"left margin 71 resets both", Keys().press(dos::AltM).type("71\r"), 1, 80, 5, "1", "80", "5"},
+      {"margins 10 and 50", Keys().press(dos::AltM).type("10\r50\r"), 10, 50, 5, "10", "50", "5"},
+      {"right margin 81 resets both", Keys().press(dos::AltM).type("10\r81\r"), 1, 80, 5, "1", "80", "5"},
       {"a right margin below the left resets both",
-       Keys().press(editorkey::AltM).type("10\r9").press(dos::Del).type("\r"), 1, 80, 5, "1", "80", "5"},
-      {"Esc at the right margin keeps the new left margin", Keys().press(editorkey::AltM).type("30\r\x1b"), 30, 80,
+       Keys().press(dos::AltM).type("10\r9").press(dos::Del).type("\r"), 1, 80, 5, "1", "80", "5"},
+      {"Esc at the right margin keeps the new left margin", Keys().press(dos::AltM).type("30\r\x1b"), 30, 80,
        5, "30", "80", "5"},
-      {"Esc at the left margin changes nothing but the text", Keys().press(editorkey::AltM).type("7\x1b"), 2, 80, 5,
+      {"Esc at the left margin changes nothing but the text", Keys().press(dos::AltM).type("7\x1b"), 2, 80, 5,
        "7", "80", "5"},
       {"tab 74 with margins 1 and 80 is taken",
-       Keys().press(editorkey::AltM).type("1\r80\r").press(editorkey::AltA).type("74\r"), 1, 80, 74, "1", "80", "74"},
+       Keys().press(dos::AltM).type("1\r80\r").press(dos::AltA).type("74\r"), 1, 80, 74, "1", "80", "74"},
       {"tab 75 with margins 1 and 80 resets to 5",
-       Keys().press(editorkey::AltM).type("1\r80\r").press(editorkey::AltA).type("75\r"), 1, 80, 5, "1", "80", "5"},
-      {"tab 0 resets to 5", Keys().press(editorkey::AltA).type("0\r"), 2, 80, 5, "2", "80", "5"},
+       Keys().press(dos::AltM).type("1\r80\r").press(dos::AltA).type("75\r"), 1, 80, 5, "1", "80", "5"},
+      {"tab 0 resets to 5", Keys().press(dos::AltA).type("0\r"), 2, 80, 5, "2", "80", "5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -89,7 +89,7 @@ TEST_F(EditorTest, TabAndMarginPrompts) {
 
 TEST_F(EditorTest, PromptsShowTheirLabelAndText) {
   Document({"text"});
-  harness.terminal.press(editorkey::AltM);
+  harness.terminal.press(dos::AltM);
   harness.terminal.press(Key(1, 27));
   Run(Keys());
   const Screen& atPrompt = harness.terminal.screensAtKeys.at(1);
@@ -102,7 +102,7 @@ TEST_F(EditorTest, HelpIndexHandsOnTheKeyThatClosedIt) {
   EXPECT_EQ(editor.CurrentLine, 2);
   EXPECT_EQ(ScreenHarness::TextOf(harness.terminal.screensAtKeys.at(1), 4, 12, 14), "[ HELP INDEX ]");
   EXPECT_EQ(ShownText(4, 12, 14), std::string(14, ' '));
-  Run(Keys().press(dos::F1).press(editorkey::F2).type("\x1b"));  // F2 opens the find prompt at once
+  Run(Keys().press(dos::F1).press(dos::F2).type("\x1b"));  // F2 opens the find prompt at once
   EXPECT_EQ(ScreenHarness::TextOf(harness.terminal.screensAtKeys.at(harness.terminal.screensAtKeys.size() - 2), 1,
                                   1, 7),
             "Srch ->");
@@ -141,10 +141,10 @@ TEST_F(EditorTest, WaysOut) {
     std::string next;
   } cases[] = {
       {"Alt-F1 to the word-search program", "", dos::AltF1, Place::Reinitialise, ""},
-      {"Alt-F2 to the title screen", "", editorkey::AltF2, Place::Startup, ""},
-      {"Alt-F4 from another document opens the miracles", "NOTES.TXT", editorkey::AltF4, Place::Editor,
+      {"Alt-F2 to the title screen", "", dos::AltF2, Place::Startup, ""},
+      {"Alt-F4 from another document opens the miracles", "NOTES.TXT", dos::AltF4, Place::Editor,
        "MIRACLE.DAT"},
-      {"Alt-F5 from the miracles opens the parables", "MIRACLE.DAT", editorkey::AltF5, Place::Editor, "PARABLE.DAT"},
+      {"Alt-F5 from the miracles opens the parables", "MIRACLE.DAT", dos::AltF5, Place::Editor, "PARABLE.DAT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -166,7 +166,7 @@ TEST_F(EditorTest, ReferenceListOfTheOpenFile) {
   editor.DocumentName = "MIRACLE.DAT";
   Run(Keys());
   const Screen before = Shown();
-  Run(Keys().press(editorkey::AltF4).type(" "));
+  Run(Keys().press(dos::AltF4).type(" "));
   const Screen& window = harness.terminal.screensAtKeys.at(harness.terminal.screensAtKeys.size() - 2);
   EXPECT_NE(ScreenHarness::RowOf(window, 3).find("MIRACLES OF CHRIST"), std::string::npos);
   EXPECT_EQ(ScreenHarness::TextOf(window, 9, 6, 20), "7. Cleansing a leper");
@@ -181,22 +181,22 @@ TEST_F(EditorTest, MemoryCheckShowsWhatTheStoreCanStillTake) {
   Document(Numbered(100));
   harness.terminal.recordPresents = true;
   const double ticks = harness.clock.ticks();
-  Run(Keys().press(editorkey::AltF3));
+  Run(Keys().press(dos::AltF3));
   EXPECT_TRUE(AnyPresented(harness.terminal, 11, 31, " 2096160  bytes free"));
   EXPECT_NEAR(harness.clock.ticks() - ticks, 54, 1);
   EXPECT_EQ(ShownText(11, 31, 10), "          ");
   // Three letters more on line 1, three bytes less.
   harness.terminal.presentedScreens.clear();
-  Run(Keys().press(dos::End).type("abc").press(editorkey::AltF3));
+  Run(Keys().press(dos::End).type("abc").press(dos::AltF3));
   EXPECT_EQ(Lines()[0], "line 1abc");
   EXPECT_TRUE(AnyPresented(harness.terminal, 11, 31, " 2096157  bytes free"));
 }
 
 TEST_F(EditorTest, ClearDocumentKeepsTheMargins) {
   Document({"one", "two", "three"});
-  Run(Keys().press(editorkey::AltM).type("10\r60\r").press(editorkey::AltA).type("8\r").press(dos::Down));
+  Run(Keys().press(dos::AltM).type("10\r60\r").press(dos::AltA).type("8\r").press(dos::Down));
   editor.DocumentName = "NOTES.TXT";
-  Run(Keys().press(editorkey::F7));
+  Run(Keys().press(dos::F7));
   EXPECT_EQ(editor.LeftMargin, 10);
   EXPECT_EQ(editor.RightMargin, 60);
   EXPECT_EQ(editor.TabSize, 5);
@@ -228,7 +228,7 @@ TEST_F(EditorTest, StatusRowAndHeadingColours) {
 
 TEST_F(EditorTest, NewDocumentAndNotFound) {
   harness.terminal.recordPresents = true;
-  harness.terminal.press(editorkey::AltF2);
+  harness.terminal.press(dos::AltF2);
   const double ticks = harness.clock.ticks();
   const Next next = RunEditor(shared, editor, "NOSUCH.TXT");
   EXPECT_EQ(next.place, Place::Startup);
@@ -246,7 +246,7 @@ TEST_F(EditorTest, NewDocumentAndNotFound) {
 
 TEST_F(EditorTest, AnExistingFileGoesToTheLoader) {
   WriteFile(harness.directory.path() / "NOTES.TXT", "a line\r\n");
-  harness.terminal.press(editorkey::AltF2);
+  harness.terminal.press(dos::AltF2);
   RunEditor(shared, editor, "NOTES.TXT");
   const Screen& editing = harness.terminal.screensAtKeys.back();
   EXPECT_EQ(ScreenHarness::TextOf(editing, 1, 1, 10), "NOTES.TXT ");
@@ -259,7 +259,7 @@ TEST_F(EditorTest, DosShellRunsAndTheScreenComesBack) {
   Document({"text", "more text", "the last line"});
   Run(Keys());
   const Screen before = Shown();
-  Run(Keys().press(editorkey::AltS));
+  Run(Keys().press(dos::AltS));
   EXPECT_EQ(harness.terminal.suspends, 1);
   EXPECT_EQ(harness.terminal.resumes, 1);
   ExpectSameScreen(Shown(), before);

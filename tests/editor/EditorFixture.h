@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "console/Keys.h"
 #include "editor/EditLoop.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorEntry.h"
-#include "editor/EditorKeys.h"
 #include "editor/EditorScreen.h"
 #include "harness/Harness.h"
 #include "harness/Keys.h"

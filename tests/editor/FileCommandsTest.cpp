@@ -96,7 +96,7 @@ TEST_F(FileCommandsTest, ALoadedFormFeedIsSavedAsTheMarkerLine) {
   const std::string bytes = "Chapter 1\r\n\f\r\nChapter 2\r\n";
   WriteFile("BOOK.TXT", bytes);
   Document({});
-  Run(Keys().press(editorkey::F8).type("BOOK.TXT\r"));
+  Run(Keys().press(dos::F8).type("BOOK.TXT\r"));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Chapter 1", PageBreakText, "Chapter 2"}));
   Run(Keys().press(dos::F10).type("\ry"));
   // The marker's bytes are what files saved before hold: three double lines on each side of "Pg Brk".
@@ -167,7 +167,7 @@ TEST_F(FileCommandsTest, LoadReplacesTheDocumentAndNamesIt) {
   WriteFile("NEW.TXT", "first\r\nsecond\r\n");
   Document(Numbered(10));
   editor.DocumentName = "OLD.TXT";
-  Run(Keys().press(dos::Down, 3).press(editorkey::F8).press(dos::Del, 7).type("NEW.TXT\r"));
+  Run(Keys().press(dos::Down, 3).press(dos::F8).press(dos::Del, 7).type("NEW.TXT\r"));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"first", "second"}));
   EXPECT_EQ(editor.DocumentName, "NEW.TXT");
   EXPECT_EQ(editor.CurrentLine, 1);
@@ -181,11 +181,14 @@ TEST_F(FileCommandsTest, LoadLeftOrFailingKeepsTheDocumentAndItsName) {
     Keys keys;
     std::string window;  // the failure window's text, or "" for none
   } cases[] = {
-      {"Esc", Keys().press(editorkey::F8).type("OTHER\x1b"), ""},
-      {"an empty name", Keys().press(editorkey::F8).press(dos::Del, 7).type("\r"), ""},
-      {"a missing file is named", Keys().press(editorkey::F8).press(dos::Del, 7).type("MISSING.TXT\r "),
+      {"Esc", Keys().press(dos::F8).type("OTHER\x1b"), ""},
+      {"an empty name", Keys().press(dos::F8).press(dos::Del, 7).type("\r"), ""},
+      {"a missing file is named", Keys().press(dos::F8).press(dos::Del, 7).type("MISSING.TXT\r "),
        "Cannot find file MISSING.TXT"},
-      {"a directory is no file", Keys().press(editorkey::F8).press(dos::Del, 7).type("SUBDIR\r "), "  Error #  75  "},
+      {"a directory is no file", Keys().press(dos::F8).press(dos::Del, 7).type("SUBDIR\r "), "  Error #  75  "},
+      // Opens as a regular file, but reading its first bytes fails with EIO.
+      {"a file that opens but cannot be read",
+       Keys().press(dos::F8).press(dos::Del, 7).type("/proc/self/mem\r "), "  Error #  57  "},
   };
   fs::create_directory("SUBDIR");
   for (const auto& c : cases) {
@@ -206,7 +209,7 @@ TEST_F(FileCommandsTest, MergeAppendsAfterTheLastLineAndShowsLineOne) {
   WriteFile("TWO.TXT", "merged 1\r\nmerged 2\r\n");
   Document(Numbered(5));
   editor.DocumentName = "DOC.TXT";
-  Run(Keys().press(dos::Down, 2).press(editorkey::F9).type("TWO.TXT\r"));
+  Run(Keys().press(dos::Down, 2).press(dos::F9).type("TWO.TXT\r"));
   EXPECT_EQ(editor.EndLine, 8);
   EXPECT_EQ(LineText(shared, editor, 6), "merged 1");
   EXPECT_EQ(LineText(shared, editor, 7), "merged 2");
@@ -215,7 +218,7 @@ TEST_F(FileCommandsTest, MergeAppendsAfterTheLastLineAndShowsLineOne) {
   EXPECT_EQ(editor.CurrentLine, 1);
   EXPECT_EQ(ShownText(3, 2, 6), "line 1");
   // The next merge offers the name typed last.
-  Run(Keys().press(editorkey::F9).type("\r"));
+  Run(Keys().press(dos::F9).type("\r"));
   EXPECT_EQ(editor.MergeName, "TWO.TXT");
   EXPECT_EQ(editor.EndLine, 10);
 }
@@ -223,7 +226,7 @@ TEST_F(FileCommandsTest, MergeAppendsAfterTheLastLineAndShowsLineOne) {
 TEST_F(FileCommandsTest, MergeOfAMissingFileNamesTheMergeFileAndKeepsTheDocument) {
   Document(Numbered(5));
   editor.DocumentName = "DOC.TXT";
-  Run(Keys().press(editorkey::F9).type("NOWHERE.TXT\r "));
+  Run(Keys().press(dos::F9).type("NOWHERE.TXT\r "));
   EXPECT_TRUE(ShownAtAKey(9, 17, "Cannot find file NOWHERE.TXT"));
   EXPECT_EQ(Lines(), Numbered(5));
   EXPECT_EQ(editor.DocumentName, "DOC.TXT");
@@ -322,7 +325,7 @@ TEST_F(FileCommandsTest, AFileOfMoreThan4000LinesLoadsAndSavesItsFirst4000) {
   WriteFile("BIG.TXT", CrLf(lines));
   harness.terminal.recordScreensAtKeys = false;
   Document({});
-  Run(Keys().press(editorkey::F8).type("BIG.TXT\r"));
+  Run(Keys().press(dos::F8).type("BIG.TXT\r"));
   EXPECT_EQ(editor.EndLine, 4001);
   Run(Keys().press(dos::F10).type("COPY.TXT\r"));
   lines.resize(4000);

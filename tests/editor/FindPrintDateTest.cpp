@@ -55,7 +55,7 @@ TEST_F(FindTest, FindsForwardFromTheCurrentLineWithCapitalsCounting) {
     Run(Keys().press(dos::Down, c.downs));
     const Screen before = Shown();
     const int lineBefore = editor.CurrentLine;
-    Run(Keys().press(editorkey::F2).then(c.find));
+    Run(Keys().press(dos::F2).then(c.find));
     if (c.foundLine == 0) {
       EXPECT_EQ(editor.CurrentLine, lineBefore);
       for (int row = 1; row <= ScreenRows; ++row)
@@ -80,14 +80,14 @@ TEST_F(FindTest, FindsForwardFromTheCurrentLineWithCapitalsCounting) {
 
 TEST_F(FindTest, TheFindTextIsKeptForTheNextF2) {
   Document(ReferenceList);
-  Run(Keys().press(editorkey::F2).type("11.\r"));
+  Run(Keys().press(dos::F2).type("11.\r"));
   EXPECT_EQ(editor.CurrentLine, 5);
-  Run(Keys().press(dos::Up).press(editorkey::F2).type("\r"));  // the same text again, from line 4
+  Run(Keys().press(dos::Up).press(dos::F2).type("\r"));  // the same text again, from line 4
   EXPECT_EQ(ScreenHarness::TextOf(ShownAt(2), 1, 1, 11), "Srch -> 11.");
   EXPECT_EQ(editor.CurrentLine, 5);
-  Run(Keys().press(editorkey::F2).type("\r"));  // from line 5: its own line
+  Run(Keys().press(dos::F2).type("\r"));  // from line 5: its own line
   EXPECT_EQ(editor.CurrentLine, 6);
-  Run(Keys().press(editorkey::F2).type("\r"));  // no further line holds it
+  Run(Keys().press(dos::F2).type("\r"));  // no further line holds it
   EXPECT_EQ(editor.CurrentLine, 6);
   EXPECT_EQ(editor.FindText, "11.");
   EXPECT_EQ(Lines(), ReferenceList);
@@ -97,7 +97,7 @@ TEST_F(FindTest, EscLeavesEverythingAsItWas) {
   Document(ReferenceList);
   Run(Keys().press(dos::Down, 2));
   const Screen before = Shown();
-  Run(Keys().press(editorkey::F2).type("Water\x1b"));
+  Run(Keys().press(dos::F2).type("Water\x1b"));
   EXPECT_EQ(editor.CurrentLine, 3);
   for (int row = 1; row <= ScreenRows; ++row)
     EXPECT_EQ(ScreenHarness::RowOf(Shown(), row), ScreenHarness::RowOf(before, row)) << row;
@@ -107,7 +107,7 @@ TEST_F(FindTest, AMatchOnTheLastLineOfAllGoesOnAtTheMatch) {
   Document({});
   StoreLine(shared, editor, MaxDocumentLines, "the very end");
   editor.EndLine = MaxDocumentLines + 1;
-  Run(Keys().press(editorkey::F2).type("end\r"));
+  Run(Keys().press(dos::F2).type("end\r"));
   EXPECT_EQ(editor.CurrentLine, MaxDocumentLines);
   EXPECT_EQ(editor.CursorRow, 3);
   EXPECT_EQ(ShownText(3, 2, 12), "the very end");
@@ -115,7 +115,7 @@ TEST_F(FindTest, AMatchOnTheLastLineOfAllGoesOnAtTheMatch) {
 
 TEST_F(FindTest, AMatchBeyondTheScreensEdgeWritesNothingOnTheNextRow) {
   Document({std::string(75, 'x') + "needle", "second"});
-  Run(Keys().press(editorkey::F2).type("needle\r"));
+  Run(Keys().press(dos::F2).type("needle\r"));
   EXPECT_EQ(editor.CurrentLine, 2);
   EXPECT_EQ(ShownText(3, 77, 4), "need");
   EXPECT_EQ(ShownText(4, 1, 7), " second");
@@ -141,7 +141,7 @@ TEST_F(PrintTest, PrintsEveryLineUpToEndLineAndAClosingFormFeed) {
       {"two lines give three, the third empty", {"one", "two"}, Keys(), " one\r\n two\r\n \r\n\f"},
       {"a page break is a form feed, the next line right after it", {"a", "PAGEBREAK", "b"}, Keys(),
        " a\r\n\f b\r\n \r\n\f"},
-      {"the left margin's spaces", {"one"}, Keys().press(editorkey::AltM).type("4\r\r"), "   one\r\n   \r\n\f"},
+      {"the left margin's spaces", {"one"}, Keys().press(dos::AltM).type("4\r\r"), "   one\r\n   \r\n\f"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -153,7 +153,7 @@ TEST_F(PrintTest, PrintsEveryLineUpToEndLineAndAClosingFormFeed) {
       if (line == "PAGEBREAK") line = editor.PageBreakText;
     Document(lines);
     Run(c.before);
-    Run(Keys().press(editorkey::F5));
+    Run(Keys().press(dos::F5));
     EXPECT_EQ(Printed(), c.printed);
     EXPECT_EQ(Lines(), lines);
     EXPECT_EQ(ShownText(1, 1, 20), std::string(20, ' '));  // the prompt row is cleared
@@ -162,7 +162,7 @@ TEST_F(PrintTest, PrintsEveryLineUpToEndLineAndAClosingFormFeed) {
 
 TEST_F(PrintTest, ShowsTheLineNumberAndTheWayToStop) {
   Document({"one", "two"});
-  harness.terminal.press(editorkey::F5);
+  harness.terminal.press(dos::F5);
   harness.terminal.pressWhileBusy("x");  // taken and ignored
   Run(Keys());
   EXPECT_EQ(ScreenHarness::TextOf(harness.terminal.screensAtKeys.at(1), 1, 1, 23), "Printing line number 1 ");
@@ -173,7 +173,7 @@ TEST_F(PrintTest, ShowsTheLineNumberAndTheWayToStop) {
 
 TEST_F(PrintTest, EscStopsTheJobAndAFormFeedClosesIt) {
   Document(Numbered(50));
-  harness.terminal.press(editorkey::F5);
+  harness.terminal.press(dos::F5);
   harness.terminal.pressWhileBusy("x");
   harness.terminal.pressWhileBusy("y");
   harness.terminal.pressWhileBusy(Key(1, 27));  // seen before line 3 is sent
@@ -189,7 +189,7 @@ TEST_F(PrintTest, APrinterNotReadyPrintsNothing) {
   Document({"one"});
   Run(Keys());
   const Screen before = Shown();
-  Run(Keys().press(editorkey::F5).type(" "));
+  Run(Keys().press(dos::F5).type(" "));
   const Screen& window = harness.terminal.screensAtKeys.at(harness.terminal.screensAtKeys.size() - 2);
   EXPECT_EQ(ScreenHarness::TextOf(window, 9, 21, 34), "Printer Not Ready.  Press Esc key.");
   const ColourScheme& colours = shared.settings.colours;
@@ -206,7 +206,7 @@ TEST_F(PrintTest, APrinterFailureKeepsTheDocument) {
   Document({"one", "two"});
   Run(Keys().press(dos::Down).type("X"));
   const Screen before = Shown();
-  const auto left = Run(Keys().press(editorkey::F5).type(" "));
+  const auto left = Run(Keys().press(dos::F5).type(" "));
   EXPECT_FALSE(left);
   const Screen& window = harness.terminal.screensAtKeys.at(harness.terminal.screensAtKeys.size() - 2);
   EXPECT_EQ(ScreenHarness::TextOf(window, 9, 17, 15), "  Error #  61  ");
@@ -227,7 +227,7 @@ TEST_F(EditorTest, DateAndTimeOnRowOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.time);
     harness.clock.setTime({c.hour, c.minute, 0, 6, 1, 1990});
-    Run(Keys().press(editorkey::F6).type(" "));
+    Run(Keys().press(dos::F6).type(" "));
     const Screen& shown = harness.terminal.screensAtKeys.at(harness.terminal.screensAtKeys.size() - 2);
     const std::string expected = std::string(8, ' ') + "DATE: 06-01-1990" + std::string(33, ' ') + "TIME IS: " + c.time;
     EXPECT_EQ(ScreenHarness::TextOf(shown, 1, 1, static_cast<int>(expected.size())), expected);

@@ -2,8 +2,10 @@
 // starts, the End and wrap contracts, the ruler, the cursor shapes, word moves and texts longer than the field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "console/FieldCharacters.h"
 #include "editor/LineField.h"
 #include "harness/Harness.h"
 #include "harness/Keys.h"
@@ -73,7 +75,9 @@ TEST_F(LineFieldTest, EditingKeysAndTheKeysItRefuses) {
       {"Del on the last character", "abc", 5, Keys().press(dos::Right, 2).press(dos::Del), "ab", 0},
       {"Del in the middle", "abcd", 5, Keys().press(dos::Right).press(dos::Del), "acd", 0},
       {"Del past the text", "abc", 5, Keys().press(dos::Right, 3).press(dos::Del), "abc", 1},
-      {"tilde, DEL and codes above 125", "", 5, Keys().type("~\x7f\x80\xc8\xff}"), "}", 5},
+      {"tilde, DEL, line drawing and the no-break space", "", 5, Keys().type("~\x7f\xc8\xff}"), "}", 4},
+      {"the code page's letters and signs are typed", "", 5, Keys().type("\x80\xa4\xa8\xad\xe1"),
+       "\x80\xa4\xa8\xad\xe1", 0},  // Ç ñ ¿ ¡ ß
       {"control characters", "", 5, Keys().type("\x01\x07\x1f"), "", 3},
       {"space and } are typed", "", 5, Keys().type(" }"), " }", 0},
   };
@@ -92,6 +96,18 @@ TEST_F(LineFieldTest, EditingKeysAndTheKeysItRefuses) {
     EXPECT_TRUE(ScreenHarness::Coloured(Row, Column, c.width, Fg, Bg));
     EXPECT_EQ(ScreenHarness::Text(Row, Column - 1, 1), "#");
     EXPECT_EQ(ScreenHarness::Text(Row, Column + c.width, 1), "#");
+  }
+}
+
+// A document line takes as typing exactly the characters the dialogs' fields take: one rule for every field.
+TEST_F(LineFieldTest, TakesTheCharactersEveryFieldTakes) {
+  constexpr char EditingOrEnding[] = {keychar::Backspace, keychar::Tab, keychar::CtrlEnter, keychar::Enter,
+                                      keychar::Esc};
+  for (int code = 0; code <= 255; ++code) {
+    const char c = static_cast<char>(code);
+    if (std::find(std::begin(EditingOrEnding), std::end(EditingOrEnding), c) != std::end(EditingOrEnding)) continue;
+    const Result result = Run("", 5, Keys().type(std::string(1, c) + "\r"));
+    EXPECT_EQ(result.text == std::string(1, c), FieldTakesCharacter(static_cast<unsigned char>(c))) << code;
   }
 }
 

@@ -1,13 +1,16 @@
 // The editor's loader: line ends, the end mark, NUL and form feed, the word wrap of long lines for several
 // field widths, the stop at line 4000, loading after a document's last line, the reference files' windows,
-// the low-memory stop, and files that cannot be opened.
+// the low-memory stop, files that cannot be opened, and the stops of a load of what is no document.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "console/KeyDecoder.h"
 #include "editor/EditorTexts.h"
 #include "editor/FileLines.h"
 #include "editor/LoadLines.h"
@@ -47,10 +50,12 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 class LoadLinesTest : public ::testing::Test {
  protected:
-  LoadLinesTest() { lineTable.fill(0); }
+  LoadLinesTest() { editor.PageBreakText = PageBreakText; }
 
-  LoadTarget Target(int fieldWidth = DefaultFieldWidth) {
-    return {lineTable, endLine, fieldWidth, PageBreakText};
+  // The document to load into, its lines broken at `fieldWidth`.
+  EditorState& Target(int fieldWidth = DefaultFieldWidth) {
+    editor.FieldWidth = fieldWidth;
+    return editor;
   }
   // Writes the file and loads it from `firstLine`; the lines now in slots firstLine to EndLine - 1.
   std::vector<std::string> Load(std::string_view content, int fieldWidth = DefaultFieldWidth, int firstLine = 1,
@@ -62,14 +67,14 @@ class LoadLinesTest : public ::testing::Test {
   }
   std::vector<std::string> Slots(int first, int end) const {
     std::vector<std::string> lines;
-    for (int n = first; n < end; ++n) lines.push_back(shared.store.FetchString(lineTable[n]));
+    for (int n = first; n < end; ++n) lines.push_back(shared.store.FetchString(editor.LineTable[n]));
     return lines;
   }
 
   ScreenHarness harness;
   SharedState shared;
-  LineSlots lineTable;
-  int endLine = 0;
+  EditorState editor;
+  int& endLine = editor.EndLine;
 };
 
 TEST_F(LoadLinesTest, LineEndsOfEveryKindEndALine) {
@@ -165,7 +170,7 @@ TEST_F(LoadLinesTest, ReadingStopsAtLine4000) {
   EXPECT_EQ(endLine, 4001);
   EXPECT_EQ(lines.front(), "line 1");
   EXPECT_EQ(lines.back(), "line 4000");
-  EXPECT_EQ(lineTable[0], 0);
+  EXPECT_EQ(editor.LineTable[0], 0);
 }
 
 TEST_F(LoadLinesTest, LoadingAfterTheLastLineKeepsTheLinesBeforeAndStopsAt4000) {
@@ -309,6 +314,74 @@ TEST_F(LoadLinesTest, NamesAreFoundInAnyCase) {
   WriteFile("notes.txt", "found\r\n");
   EXPECT_EQ(LoadLinesInto(shared, Target(), "NOTES.TXT", 1), 2);
   EXPECT_EQ(Slots(1, endLine), std::vector<std::string>{"found"});
+}
+
+// Loading what is not a document: a file that goes on far beyond what 4000 lines can hold (NUL characters fill
+// no line) is read no further than 16 MB, and Esc stops a long load; both say so on row 1 and keep the lines
+// read. An ordinary document is read without a look at the keyboard.
+constexpr std::string_view TooLongText = "Loading stopped after 16 MB: not a document; the lines read are kept";
+constexpr std::string_view StoppedText = "Loading stopped by Esc; the lines read are kept";
+
+// `head`, then NUL bytes (a sparse file: nothing is written) up to `size`, then `tail`.
+void WriteWithNulsBetween(const std::string& name, std::string_view head, std::uintmax_t size, std::string_view tail) {
+  WriteFile(name, head);
+  std::filesystem::resize_file(name, size);
+  std::ofstream(name, std::ios::binary | std::ios::app) << tail;
+}
+
+// Whether row 1 showed the text on some screen presented.
+bool ShownOnRow1(const MemoryTerminal& terminal, std::string_view text) {
+  for (const Screen& screen : terminal.presentedScreens)
+    if (ScreenHarness::TextOf(screen, 1, 1, static_cast<int>(text.size())) == text) return true;
+  return false;
+}
+
+TEST_F(LoadLinesTest, AFileOfNulsStopsAfter16MBSaysSoAndKeepsTheLinesRead) {
+  harness.terminal.recordPresents = true;
+  WriteWithNulsBetween("NULS.TXT", "kept\r\n", MostFileBytesRead + (4 << 20), "beyond the limit\r\n");
+  EXPECT_EQ(LoadLinesInto(shared, Target(), "NULS.TXT", 1), 2);
+  EXPECT_EQ(Slots(1, endLine), std::vector<std::string>{"kept"});
+  EXPECT_TRUE(ShownOnRow1(harness.terminal, TooLongText));
+  EXPECT_EQ(harness.Beeps(), 1);
+
+  // Merging it stops the same way.
+  EXPECT_EQ(AppendLinesInto(shared, Target(), "NULS.TXT", endLine), 3);
+  EXPECT_EQ(Slots(1, endLine), (std::vector<std::string>{"kept", "kept"}));
+  EXPECT_EQ(harness.Beeps(), 2);
+}
+
+TEST_F(LoadLinesTest, AFileOfExactly16MBIsReadToItsEnd) {
+  harness.terminal.recordPresents = true;
+  WriteWithNulsBetween("FULL.TXT", "first\r\n", MostFileBytesRead - 6, "last\r\n");
+  ASSERT_EQ(std::filesystem::file_size("FULL.TXT"), MostFileBytesRead);
+  LoadLinesInto(shared, Target(), "FULL.TXT", 1);
+  EXPECT_EQ(Slots(1, endLine), (std::vector<std::string>{"first", "last"}));
+  EXPECT_FALSE(ShownOnRow1(harness.terminal, TooLongText));
+  EXPECT_EQ(harness.Beeps(), 0);
+}
+
+TEST_F(LoadLinesTest, EscDuringALongLoadStopsItSaysSoAndKeepsTheLinesRead) {
+  harness.terminal.recordPresents = true;
+  WriteWithNulsBetween("LONG.TXT", "first\r\nbegun", 1 << 20, " late\r\n");
+  harness.terminal.pressWhileBusy(EscapeKey);
+  EXPECT_EQ(LoadLinesInto(shared, Target(), "LONG.TXT", 1), 3);
+  EXPECT_EQ(Slots(1, endLine), (std::vector<std::string>{"first", "begun"}));
+  EXPECT_TRUE(ShownOnRow1(harness.terminal, StoppedText));
+  EXPECT_TRUE(harness.terminal.scriptEmpty());
+
+  // Another key typed meanwhile does not stop it.
+  harness.terminal.pressWhileBusy("a");
+  LoadLinesInto(shared, Target(), "LONG.TXT", 1);
+  EXPECT_EQ(Slots(1, endLine), (std::vector<std::string>{"first", "begun late"}));
+  EXPECT_FALSE(ShownOnRow1(harness.terminal, TooLongText));
+}
+
+TEST_F(LoadLinesTest, AnOrdinaryDocumentIsReadWithoutALookAtTheKeyboard) {
+  std::string document;
+  for (int line = 1; line <= 500; ++line) document += "Line " + std::to_string(line) + " of an ordinary letter\r\n";
+  harness.terminal.pressWhileBusy(EscapeKey);  // typed ahead, for the editor once the load is done
+  EXPECT_EQ(Load(document).size(), 500u);
+  EXPECT_FALSE(harness.terminal.scriptEmpty());  // the Esc is still there
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST_F(EditorTest, AWorkFileOfMoreThan4000LinesLoadsPagesFindsAndSavesItsFirst40
 
   harness.terminal.recordScreensAtKeys = true;
   Document({});
-  Run(Keys().press(editorkey::F8).type("LORD.TXT\r"));
+  Run(Keys().press(dos::F8).type("LORD.TXT\r"));
   ASSERT_EQ(editor.EndLine, 4001);
 
   Run(Keys().press(dos::CtrlPgDn));
@@ -45,7 +45,7 @@ TEST_F(EditorTest, AWorkFileOfMoreThan4000LinesLoadsPagesFindsAndSavesItsFirst40
 
   // Find the last line: it comes to row 3; line 4000 has no line after it, so editing goes on at the match.
   const std::string last = lines[3999].substr(0, 60);
-  Run(Keys().press(editorkey::F2).type(last + "\r"));
+  Run(Keys().press(dos::F2).type(last + "\r"));
   EXPECT_EQ(editor.CurrentLine, 4000);
   EXPECT_EQ(ShownText(3, 2, static_cast<int>(lines[3999].size())), lines[3999]);
 

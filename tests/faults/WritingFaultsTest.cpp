@@ -19,8 +19,7 @@
 
 #include "common/BookTable.h"
 #include "common/ConfigFile.h"
-#include "console/KeyDecoder.h"
-#include "editor/EditorKeys.h"
+#include "console/Keys.h"
 #include "harness/Harness.h"
 #include "harness/ScopedEnvironment.h"
 #include "search/SearchFixtures.h"
@@ -30,12 +29,12 @@
 namespace sd::test {
 namespace {
 
-constexpr SystemCall Kinds[] = {SystemCall::Open,  SystemCall::Write,    SystemCall::Close,
-                                SystemCall::Rename, SystemCall::Sync, SystemCall::Truncate};
+constexpr SystemCall Kinds[] = {SystemCall::Open, SystemCall::Write, SystemCall::Close,        SystemCall::Rename,
+                                SystemCall::Sync, SystemCall::Truncate, SystemCall::SyncDirectory};
 constexpr int Errors[] = {ENOSPC, EIO, EACCES};
 
 const char* KindName(SystemCall kind) {
-  static const char* const names[] = {"open", "write", "close", "rename", "sync", "truncate"};
+  static const char* const names[] = {"open", "write", "close", "rename", "sync", "truncate", "sync-directory"};
   return names[static_cast<int>(kind)];
 }
 
@@ -44,6 +43,16 @@ enum class FailureShown {
   Trap,        // the shell's trap: "Error # N" over the screen, then the program starts afresh
   DiskError,   // File-Save's "DISK ERROR!  TRY AGAIN."
   EditorWindow,  // the editor's own window "Error # N", then editing goes on
+};
+
+// The steps that make a clean write durable, required of its calls: a fault table only fails calls that a
+// clean run makes, so a sync left out would pass it unnoticed.
+enum class Durable {
+  NotRequired,  // the work file, TEMP.BIB and printouts are written again when needed
+  Replaced,     // a copy synced before the rename that puts it in place, and the directory synced after it
+  InPlace,      // a recovery copy of the old bytes synced and renamed into place, its name synced, before the
+                // file is written; the file synced after its last write and truncation
+  Appended,     // the appended bytes synced
 };
 
 struct Fault {
@@ -63,6 +72,7 @@ struct WritingPlace {
   std::vector<std::string> kept;    // files that a shown failure leaves exactly as they were
   bool editor = false;              // the document on screen must be as it was after the failure
   bool fromStart = false;           // the writing is the program's start-up (lead and trigger empty)
+  Durable durable = Durable::NotRequired;
 };
 
 std::vector<Key> Typed(std::string_view text) {
@@ -116,6 +126,7 @@ class DrivenTerminal : public MemoryTerminal {
 struct Outcome {
   std::optional<std::string> window;  // the failure window shown by the writing, if any
   std::array<int, static_cast<std::size_t>(SystemCall::KindCount)> calls{};
+  std::vector<SystemCall> sequence;  // the calls of the writing in the order made
   std::vector<std::string> documentAfter;  // the editor's document once the writing is over
   bool quit = false;  // the keys after the writing ended the program: its quit question, or a start-up
                       // that cannot write gives up
@@ -147,6 +158,7 @@ Outcome RunPlace(const WritingPlace& place, const std::optional<Fault>& fault,
   int leavingSteps = 0;
   const auto endWriting = [&](const Screen& screen) {
     for (SystemCall kind : Kinds) outcome.calls[static_cast<std::size_t>(kind)] = CallsMade(kind);
+    outcome.sequence = CallSequence();
     if (!fault || !fault->lasting) StopInjectingFaults();
     outcome.window = FailureWindow(screen);
     phase = Phase::Leaving;
@@ -208,6 +220,57 @@ bool ShowsFailure(const WritingPlace& place, const std::string& window, int erro
   return false;
 }
 
+// Where the last call of the kinds stands in the sequence, or -1.
+int LastOf(const std::vector<SystemCall>& sequence, std::initializer_list<SystemCall> kinds) {
+  for (int i = static_cast<int>(sequence.size()) - 1; i >= 0; --i)
+    if (std::find(kinds.begin(), kinds.end(), sequence[i]) != kinds.end()) return i;
+  return -1;
+}
+
+bool Between(const std::vector<SystemCall>& sequence, SystemCall kind, int after, int before) {
+  return std::find(sequence.begin() + after + 1, sequence.begin() + before, kind) != sequence.begin() + before;
+}
+
+std::string Sequence(const std::vector<SystemCall>& sequence) {
+  std::string names;
+  for (SystemCall kind : sequence) names += std::string(names.empty() ? "" : " ") + KindName(kind);
+  return names;
+}
+
+void CheckDurable(const WritingPlace& place, const std::vector<SystemCall>& sequence) {
+  const int end = static_cast<int>(sequence.size());
+  const int lastWrite = LastOf(sequence, {SystemCall::Write, SystemCall::Truncate});
+  const int lastRename = LastOf(sequence, {SystemCall::Rename});
+  const std::string calls = place.name + ": " + Sequence(sequence);
+  switch (place.durable) {
+    case Durable::NotRequired:
+      return;
+    case Durable::Replaced:
+      ASSERT_GE(lastWrite, 0) << calls;
+      ASSERT_GT(lastRename, lastWrite) << calls;
+      EXPECT_TRUE(Between(sequence, SystemCall::Sync, lastWrite, lastRename)) << calls << ": the copy is renamed unsynced";
+      EXPECT_TRUE(Between(sequence, SystemCall::SyncDirectory, lastRename, end)) << calls << ": the directory is not synced";
+      return;
+    case Durable::InPlace: {
+      // The copy's rename is the last one; the file's first write comes after it.
+      const int firstWrite = static_cast<int>(std::find(sequence.begin(), sequence.end(), SystemCall::Write) -
+                                              sequence.begin());
+      ASSERT_GT(lastRename, firstWrite) << calls << ": no recovery copy";
+      const int fileWrite = static_cast<int>(
+          std::find(sequence.begin() + lastRename, sequence.end(), SystemCall::Write) - sequence.begin());
+      EXPECT_TRUE(Between(sequence, SystemCall::Sync, firstWrite, lastRename)) << calls << ": the copy is renamed unsynced";
+      EXPECT_TRUE(Between(sequence, SystemCall::SyncDirectory, lastRename, fileWrite))
+          << calls << ": the copy's name is not synced";
+      EXPECT_TRUE(Between(sequence, SystemCall::Sync, lastWrite, end)) << calls << ": the last write is not synced";
+      return;
+    }
+    case Durable::Appended:
+      ASSERT_GE(lastWrite, 0) << calls;
+      EXPECT_TRUE(Between(sequence, SystemCall::Sync, lastWrite, end)) << calls << ": the last write is not synced";
+      return;
+  }
+}
+
 void CheckEveryFault(const WritingPlace& place) {
   const Outcome clean = RunPlace(place, std::nullopt);
   ASSERT_TRUE(clean.quit) << place.name << ": the place does not run through without a fault";
@@ -217,6 +280,7 @@ void CheckEveryFault(const WritingPlace& place) {
   int callsMade = 0;
   for (int calls : clean.calls) callsMade += calls;
   ASSERT_GT(callsMade, 0) << place.name << ": the keys never reach the writing";
+  CheckDurable(place, clean.sequence);
   int failuresShown = 0;
   for (SystemCall kind : Kinds) {
     for (int nth = 1; nth <= clean.calls[static_cast<std::size_t>(kind)]; ++nth) {
@@ -292,19 +356,20 @@ std::vector<WritingPlace> ShellPlaces() {
       // Sound on: the dialog's sound field takes only 1 or 2.
       {"SEARCH.CFG by the start-up options", [] { WriteSettingsWithSound(1); },
        Typed("o") + Extended(dos::Up) + Typed("\r"),
-       Typed("\r\r\r\r\r"), FailureShown::Trap, "SEARCH.CFG", {"SEARCH.CFG"}},
+       Typed("\r\r\r\r\r"), FailureShown::Trap, "SEARCH.CFG", {"SEARCH.CFG"}, false, false, Durable::Replaced},
       {"SEARCH.CFG by the colour menu", WriteSettings, Typed("o\r") + Extended(dos::F1), {Esc}, FailureShown::Trap,
-       "SEARCH.CFG", {"SEARCH.CFG"}},
+       "SEARCH.CFG", {"SEARCH.CFG"}, false, false, Durable::Replaced},
       {"SEARCH.CFG by the port toggle", WriteSettings, Typed("p") + Extended(dos::Up), {Enter}, FailureShown::Trap,
-       "SEARCH.CFG", {"SEARCH.CFG"}},
+       "SEARCH.CFG", {"SEARCH.CFG"}, false, false, Durable::Replaced},
       {"File-Save over a file",
        [] {
          WithWorkFile();
          WriteFile("saved.txt", OldBytes);
        },
-       Typed("f\rsaved.txt"), {Enter}, FailureShown::DiskError, "saved.txt", {"saved.txt", "{PRNSYS}.FIL"}},
+       Typed("f\rsaved.txt"), {Enter}, FailureShown::DiskError, "saved.txt", {"saved.txt", "{PRNSYS}.FIL"}, false,
+       false, Durable::Replaced},
       {"File-Save to a new file", WithWorkFile, Typed("f\rnew.txt"), {Enter}, FailureShown::DiskError, "new.txt",
-       {"new.txt", "{PRNSYS}.FIL"}},
+       {"new.txt", "{PRNSYS}.FIL"}, false, false, Durable::Replaced},
       {"File-Save over a file with a second link",
        [] {
          WithWorkFile();
@@ -312,23 +377,24 @@ std::vector<WritingPlace> ShellPlaces() {
          std::filesystem::create_hard_link("saved.txt", "link.txt");
        },
        Typed("f\rsaved.txt"), {Enter}, FailureShown::DiskError, "saved.txt",
-       {"saved.txt", "link.txt", "{PRNSYS}.FIL"}},
+       {"saved.txt", "link.txt", "{PRNSYS}.FIL"}, false, false, Durable::InPlace},
       {"Merge File-Save",
        [] {
          WithWorkFile();
          WriteFile("merged.txt", OldBytes);
        },
        Typed("f") + Extended(dos::Down) + Typed("\rmerged.txt"), {Enter}, FailureShown::Trap, "merged.txt",
-       {"merged.txt", "{PRNSYS}.FIL"}},
+       {"merged.txt", "{PRNSYS}.FIL"}, false, false, Durable::Appended},
       {"printing the results", WithWorkFile, Typed("p"), {Enter}, FailureShown::Trap, "LPT1.PRN", {"{PRNSYS}.FIL"}},
       {"a form feed", WriteSettings, Typed("p") + Extended(dos::Down) + Extended(dos::Down), {Enter},
        FailureShown::Trap, "LPT1.PRN", {"SEARCH.CFG"}},
       {"SEARCH.CFG by a colour scheme", WriteSettings, Typed("o") + Extended(dos::Down), {Enter},
-       FailureShown::Trap, "SEARCH.CFG", {"SEARCH.CFG"}},
+       FailureShown::Trap, "SEARCH.CFG", {"SEARCH.CFG"}, false, false, Durable::Replaced},
       // The program starting afresh after the failure writes the file again.
-      {"SEARCH.CFG made at start-up", [] {}, {}, {}, FailureShown::Trap, "SEARCH.CFG", {}, false, true},
+      {"SEARCH.CFG made at start-up", [] {}, {}, {}, FailureShown::Trap, "SEARCH.CFG", {}, false, true,
+       Durable::Replaced},
       {"SEARCH.CFG cut short, rewritten at start-up", [] { WriteFile("SEARCH.CFG", "7\r\n"); }, {}, {},
-       FailureShown::Trap, "SEARCH.CFG", {}, false, true},
+       FailureShown::Trap, "SEARCH.CFG", {}, false, true, Durable::Replaced},
       {"printing the order form",
        [] {
          WithWorkFile();
@@ -349,20 +415,20 @@ std::vector<WritingPlace> EditorPlaces() {
   };
   std::vector<WritingPlace> places{
       {"editor Save over a file", withOld, EditorWithText + Extended(dos::F10) + Typed("doc.txt\r"), Typed("y"),
-       FailureShown::EditorWindow, "doc.txt", {"doc.txt"}, true},
+       FailureShown::EditorWindow, "doc.txt", {"doc.txt"}, true, false, Durable::Replaced},
       {"editor Save as a new file", WriteSettings, EditorWithText + Extended(dos::F10) + Typed("new.txt"), {Enter},
-       FailureShown::EditorWindow, "new.txt", {"new.txt"}, true},
+       FailureShown::EditorWindow, "new.txt", {"new.txt"}, true, false, Durable::Replaced},
       {"editor Save over a file with a second link",
        [=] {
          withOld();
          std::filesystem::create_hard_link("doc.txt", "link.txt");
        },
        EditorWithText + Extended(dos::F10) + Typed("doc.txt\r"), Typed("y"), FailureShown::EditorWindow, "doc.txt",
-       {"doc.txt", "link.txt"}, true},
-      {"editor print", WriteSettings, EditorWithText, Extended(editorkey::F5), FailureShown::EditorWindow,
+       {"doc.txt", "link.txt"}, true, false, Durable::InPlace},
+      {"editor print", WriteSettings, EditorWithText, Extended(dos::F5), FailureShown::EditorWindow,
        "LPT1.PRN", {}, true},
-      {"block print", WriteSettings, EditorWithText + Extended(editorkey::AltB) + Extended(dos::Up),
-       Extended(editorkey::AltP), FailureShown::EditorWindow, "LPT1.PRN", {}, true},
+      {"block print", WriteSettings, EditorWithText + Extended(dos::AltB) + Extended(dos::Up),
+       Extended(dos::AltP), FailureShown::EditorWindow, "LPT1.PRN", {}, true},
   };
   return places;
 }

@@ -27,12 +27,13 @@ std::vector<std::string> ChildEnvironment(const ProcessOptions& options) {
 // In the child: standard input from /dev/null, the output streams where the options send them, then the
 // program. Everything it needs is made before the fork; after it only system calls run.
 [[noreturn]] void StartChild(const char* program, char* const* argv, char* const* environment, const char* outputFile,
-                             bool mergeErrors, int out, int err) {
+                             bool mergeErrors, const std::function<void()>& inChild, int out, int err) {
   const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (null < 0 || dup2(null, STDIN_FILENO) < 0) _exit(127);
   const int output = outputFile ? open(outputFile, O_WRONLY | O_CLOEXEC) : out;
   if (output < 0 || dup2(output, STDOUT_FILENO) < 0) _exit(127);
   if (dup2(mergeErrors ? out : err, STDERR_FILENO) < 0) _exit(127);
+  if (inChild) inChild();
   execvpe(program, argv, environment);
   _exit(127);
 }
@@ -59,7 +60,7 @@ ProcessRun RunProcess(const std::string& program, const std::vector<std::string>
   const pid_t child = fork();
   if (child == 0)
     StartChild(program.c_str(), argv.data(), envp.data(), options.outputFile ? options.outputFile->c_str() : nullptr,
-               options.mergeErrors, out[1], err[1]);
+               options.mergeErrors, options.inChild, out[1], err[1]);
   close(out[1]);
   close(err[1]);
   ProcessRun run;

@@ -3,6 +3,7 @@
 // terminal. The one runner of the tests; the pseudo-terminal sessions are PtySession.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct ProcessOptions {
   bool mergeErrors = false;                // standard error into `out`, as a terminal would show them
   std::optional<std::string> outputFile = std::nullopt;  // standard output into this existing file, not a pipe
   std::optional<std::string> path = std::nullopt;        // PATH in the child
+  std::function<void()> inChild = {};  // runs in the child just before the program starts (to set a limit, say)
 };
 
 // Runs `program` (a path, or a name looked for on PATH) with the arguments and waits for it.

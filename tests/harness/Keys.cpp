@@ -23,7 +23,7 @@ constexpr XtermKey XtermKeys[] = {
     {dos::PgUp, "\x1b[5~"},      {dos::Left, "\x1b[D"},       {dos::Right, "\x1b[C"},       {dos::End, "\x1b[F"},
     {dos::Down, "\x1b[B"},       {dos::PgDn, "\x1b[6~"},      {dos::Ins, "\x1b[2~"},        {dos::Del, "\x1b[3~"},
     {dos::CtrlF1, "\x1b[1;5P"},  {dos::AltF1, "\x1b[1;3P"},   {dos::AltF2, "\x1b[1;3Q"},    {dos::AltF3, "\x1b[1;3R"},
-    {editorkey::AltF4, "\x1b[1;3S"}, {editorkey::AltF5, "\x1b[15;3~"},         {dos::CtrlLeft, "\x1b[1;5D"}, {dos::CtrlRight, "\x1b[1;5C"},
+    {dos::AltF4, "\x1b[1;3S"}, {dos::AltF5, "\x1b[15;3~"},         {dos::CtrlLeft, "\x1b[1;5D"}, {dos::CtrlRight, "\x1b[1;5C"},
     {dos::CtrlEnd, "\x1b[1;5F"}, {dos::CtrlPgDn, "\x1b[6;5~"}, {dos::CtrlHome, "\x1b[1;5H"}, {dos::CtrlPgUp, "\x1b[5;5~"},
 };
 

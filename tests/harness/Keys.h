@@ -8,10 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/KeyDecoder.h"
+#include "console/Keys.h"
 #include "console/MemoryTerminal.h"
 #include "console/Terminal.h"
-#include "editor/EditorKeys.h"
 
 namespace sd::test {
 

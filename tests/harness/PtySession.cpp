@@ -102,6 +102,8 @@ PtySession::~PtySession() {
   if (vterm_) vterm_free(vterm_);
 }
 
+void PtySession::keepAlternateScreenApart() { vterm_screen_enable_altscreen(screen_, 1); }
+
 void PtySession::send(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(master_, bytes.data(), bytes.size());

@@ -38,6 +38,10 @@ class PtySession {
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
+  // Gives the emulator an alternate screen apart from the normal one, as xterm has: once the program leaves it,
+  // the normal screen shows what it showed before. Call before the first read.
+  void keepAlternateScreenApart();
+
   void send(std::string_view bytes);
   // Sends the keys as an xterm sends them.
   void press(const Keys& keys) { send(keys.xtermBytes()); }

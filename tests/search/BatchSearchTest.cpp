@@ -240,7 +240,8 @@ TEST(BatchSearchTest, CharactersTheSearchFieldRefusesExitWithTwo) {
   };
   const std::vector<Case> cases = {
       {"~love", "holds \"~\""},
-      {"\xC3\xB6he", "holds \"\xC3\xB6\""},         // UTF-8 o-umlaut, code page 437 would have 0x94
+      {"lo\xE2\x95\x94ve", "holds \"\xE2\x95\x94\""},  // line drawing: the code page has it, the field refuses it
+      {"\xE2\x82\xACuro", "holds \"\xE2\x82\xAC\""},   // the euro sign: no byte of the code page
       {"\x94he", "holds \"\\x94\""},                 // the code page 437 byte itself: not UTF-8, escaped
       {"lo\x7Fve", "control character \"\\x7F\""},
       {"lo\xC2\x9Bve", "control character \"\\xC2\\x9B\""},  // C1 CSI: an escape sequence on some terminals

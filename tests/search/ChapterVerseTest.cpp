@@ -192,7 +192,7 @@ TEST_F(ChapterVerseTest, EscDuringTheLookupEndsItWithTheResultScreen) {
   EXPECT_EQ(bytes.find("Total Count"), std::string::npos);
   const auto& screens = harness.terminal.screensAtKeys;
   EXPECT_EQ(Text(screens.at(screens.size() - 3), 25, 29, 22), "CHAPTER & VERSE SEARCH");
-  EXPECT_EQ(harness.program.state.search.VerseMode, 0);
+  EXPECT_EQ(harness.program.state.search.VerseMode, VerseLookup::Off);
 }
 
 // A range runs to the chapter's last verse, learnt from the book file; beyond it nothing is asked for, so a

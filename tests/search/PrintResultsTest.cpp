@@ -141,20 +141,19 @@ TEST(PrintResultsTypeAhead, KeysPressedWhilePrintingDoNotActAfterwards) {
   }
 }
 
-// A printer command that does not read ends the printout with the "Printer Not Ready" window after the stall
-// limit; the command is killed and reaped, and the program goes on at the Print menu.
+// A printer command that does not read ends the printout with the "Printer Not Ready" window after the run's
+// stall limit (one that reads only after seconds would be waited for under the ten-second default); the command
+// is killed and reaped, and the program goes on at the Print menu.
 TEST(PrintResultsStall, APrinterThatTakesNothingEndsWithPrinterNotReady) {
   ProgramHarness harness;
   WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
   WriteHundredLineWorkFile();
-  const auto saved = PrinterStallTimeout;
-  PrinterStallTimeout = std::chrono::milliseconds(200);
-  ScopedEnvironment printer("SCROLLDESK_PRN_LPT1", "|echo $$ > command.pid; exec sleep 100000");
+  harness.program.printerStallTimeout = std::chrono::milliseconds(200);
+  ScopedEnvironment printer("SCROLLDESK_PRN_LPT1", "|echo $$ > command.pid; sleep 5; exec cat");
   harness.terminal.type("p\r");
   harness.terminal.pressWhileBusy("\x1b");  // dropped: the window waits for a key of its own
   harness.terminal.type(" ");
   harness.RunFromMainScreenAndQuit();
-  PrinterStallTimeout = saved;
   const Screen& window = harness.ScreenFromEnd(3);
   EXPECT_EQ(ScreenHarness::TextOf(window, 9, 21, 34), "Printer Not Ready.  Press Esc key.");
   EXPECT_NE(ScreenHarness::TextOf(window, 12, 22, 19), "Printing Scriptures");  // the printing window is gone

@@ -8,6 +8,7 @@
 #include "search/ScanEngine.h"
 #include "search/BookFile.h"
 #include "services/FileServices.h"
+#include "services/Text.h"
 #include "search/SearchInput.h"
 #include "search/SearchFixtures.h"
 
@@ -110,14 +111,16 @@ TEST(ScanPiecesTest, CapitalisedRaisesTheFirstLetterOrTheOneAfterALeadingSpace) 
   } cases[] = {
       {"lord", "Lord"}, {" lord ", " Lord "}, {"Lord", "Lord"}, {"LORD", "LORD"},
       {"1 john", "1 john"}, {" ", " "}, {"", ""}, {"  x", "  x"},
-      // Code page 437: accented small letters with a capital get it, everything else stays.
+      // Code page 437: accented small letters with a capital get it; those whose capital the code page lacks
+      // get the bare capital an imported text has; everything else stays.
       {"\x82lan", "\x90lan"},   // élan, Élan
       {" \x81" "ber", " \x9A" "ber"},  // über after a word mark
       {"\xA4", "\xA5"},          // ñ Ñ
       {"\x87" "a", "\x80" "a"},        // ça Ça
       {"\x90", "\x90"},          // É is a capital already
       {"\xAB", "\xAB"},          // ½ has none
-      {"\x8B", "\x8B"},          // ï has none in the code page
+      {"\xA0ngel", "Angel"},    // ángel: Ángel is imported as Angel
+      {"\x8B", "I"},             // ï: the code page lacks Ï
       {"\xE1", "\xE1"},          // ß
       {"{", "{"}, {"~", "~"},
   };
@@ -352,7 +355,7 @@ TEST_F(ScanEngineTest, ALookupMatchesTheReferenceAtTheStartOfTheLine) {
     SearchState search;
     search.FirstBook = search.LastBook = 19;
     search.Pattern1 = c.reference;
-    StartResults(search, 1);
+    StartResults(search, VerseLookup::NewBook);
     CaptureSink sink;
     NullScanView view;
     ScanContext context{search, store, table, settings, sink, view};
@@ -389,7 +392,7 @@ TEST_F(ScanEngineTest, ALongLookupNeverFillsTheStore) {
   NullScanView view;
   ScanContext context{search, store, table, settings, sink, view};
   search.BookStep = 1;
-  StartResults(search, 1);
+  StartResults(search, VerseLookup::NewBook);
   for (int verse = 1; verse <= 30000; ++verse) {
     search.Pattern1 = "01:" + TwoDigits(verse);
     search.Pattern1Cap.clear();
@@ -556,7 +559,7 @@ TEST_F(ScanEngineTest, TheViewEndsTheSearchWithWhatWasFound) {
     search.FirstBook = 1;
     search.LastBook = 3;
     search.Pattern1 = "love";
-    StartResults(search, 0);
+    StartResults(search, VerseLookup::Off);
     CaptureSink sink;
     StoppingView view(c.questionsAllowed);
     ScanContext context{search, store, table, settings, sink, view};
@@ -575,7 +578,7 @@ TEST_F(ScanEngineTest, TheViewEndsTheSearchWithWhatWasFound) {
   SearchState search;
   search.FirstBook = search.LastBook = 2;
   search.Pattern1 = "love";
-  StartResults(search, 0);
+  StartResults(search, VerseLookup::Off);
   CaptureSink sink;
   ScanContext context{search, store, table, settings, sink, nothing};
   try {

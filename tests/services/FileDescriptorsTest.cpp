@@ -1,4 +1,4 @@
-// Writing whole buffers, the errno a failed write leaves, and the descriptor guard.
+// Writing whole buffers, the errno a failed write leaves, reading to the end, and the descriptor guard.
 #include "services/FileDescriptors.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 #include <string>
 
 #include "harness/Harness.h"
@@ -57,6 +58,35 @@ TEST(FileDescriptors, TheGuardClosesOnEveryWayOut) {
   EXPECT_TRUE(guard.close());
   EXPECT_EQ(guard.get(), -1);
   EXPECT_EQ(fcntl(fd, F_GETFD), -1);
+}
+
+// Past the size of one read, up to the limit and no further, and an empty file.
+TEST(FileDescriptors, ReadAllReadsToTheEndOrTheLimit) {
+  test::ScratchDirectory directory;
+  std::string bytes(200000, 'b');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+  test::WriteFile("file", bytes);
+  test::WriteFile("empty", "");
+  struct Case {
+    const char* name;
+    std::size_t limit;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"file", std::numeric_limits<std::size_t>::max(), bytes},
+      {"file", 65536, bytes.substr(0, 65536)},
+      {"file", 100, bytes.substr(0, 100)},
+      {"empty", std::numeric_limits<std::size_t>::max(), ""},
+  };
+  for (const Case& c : cases) {
+    Descriptor file(OpenRetrying(c.name, O_RDONLY | O_CLOEXEC));
+    const auto read = ReadAll(file.get(), c.limit);
+    ASSERT_TRUE(read) << c.name << " " << c.limit;
+    EXPECT_EQ(*read, c.expected) << c.name << " " << c.limit;
+  }
+  errno = 0;
+  EXPECT_FALSE(ReadAll(-1));
+  EXPECT_EQ(errno, EBADF);
 }
 
 TEST(FileDescriptors, OpenRetryingLeavesErrnoOfTheOpen) {

@@ -133,29 +133,19 @@ TEST_F(PrinterTest, FailuresOfCommandsAndFilesAreRaised) {
   }
 }
 
-// Shortens the stall limit for a test, so no test waits ten real seconds.
-class ShortStallTimeout {
- public:
-  explicit ShortStallTimeout(std::chrono::milliseconds timeout) : saved_(PrinterStallTimeout) {
-    PrinterStallTimeout = timeout;
-  }
-  ~ShortStallTimeout() { PrinterStallTimeout = saved_; }
-
- private:
-  std::chrono::milliseconds saved_;
-};
+// A short stall limit, so no test waits ten real seconds.
+constexpr std::chrono::milliseconds ShortStallTimeout{200};
 
 bool ProcessGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
 // A target that stops taking bytes is given up after the stall limit with failure 24: a command that does
 // not read (killed and reaped, whether the output fits its pipe or not) and a FIFO whose reader stops.
 TEST_F(PrinterTest, ATargetThatTakesNoBytesIsGivenUpAfterTheStallLimit) {
-  ShortStallTimeout timeout(std::chrono::milliseconds(200));
   const std::string page(64 * 1024, 'p');
   for (const int pages : {0, 8}) {
     ScopedEnvironment target("SCROLLDESK_PRN_LPT1", "|echo $$ > command.pid; exec sleep 100000");
     const int number = FailureOf([&] {
-      PrinterOutput printer("LPT1");
+      PrinterOutput printer("LPT1", ShortStallTimeout);
       printer.writeLine("a line that fits the pipe");
       for (int i = 0; i < pages; ++i) printer.write(page);
       printer.close();
@@ -169,7 +159,7 @@ TEST_F(PrinterTest, ATargetThatTakesNoBytesIsGivenUpAfterTheStallLimit) {
   ASSERT_GE(reader, 0);
   ScopedEnvironment target("SCROLLDESK_PRN_LPT1", (fs::current_path() / "fifo.prn").string());
   EXPECT_EQ(FailureOf([&] {
-              PrinterOutput printer("LPT1");
+              PrinterOutput printer("LPT1", ShortStallTimeout);
               for (int i = 0; i < 8; ++i) printer.write(page);
               printer.close();
             }),

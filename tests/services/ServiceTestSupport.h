@@ -1,16 +1,19 @@
 // Small helpers for the service tests: environment variables (harness/ScopedEnvironment.h), the current drive
-// and the working directory set for one scope, and files with a given modification time or made executable.
+// and the working directory set for one scope, files with a given modification time or made executable, and
+// the names a directory holds.
 #pragma once
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "harness/Harness.h"
 #include "harness/ScopedEnvironment.h"
@@ -68,6 +71,15 @@ inline time_t ModificationTime(const std::filesystem::path& path) {
 inline void WriteScript(const std::filesystem::path& path, const std::string& body) {
   WriteFile(path, "#!/bin/sh\n" + body);
   chmod(path.c_str(), 0755);
+}
+
+// The names in the directory, sorted: a file left behind shows up here.
+inline std::vector<std::string> NamesIn(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace sd::test

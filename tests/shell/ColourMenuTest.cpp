@@ -17,8 +17,8 @@ enum : int { F1 = 59, F2 = 60, F9 = 67, F10 = 68, Home = 71 };
 class ColourMenuTest : public ::testing::Test {
  protected:
   ColourMenuTest() {
-    std::copy(MenuTitleTexts.begin(), MenuTitleTexts.end(), state.MenuTitles.begin());
-    state.MenuBarLine = MenuBarText;
+    std::copy(MenuTitleTexts.begin(), MenuTitleTexts.end(), state.menuTitles.begin());
+    state.menuBarLine = MenuBarText;
     DrawMainScreen(state);
     SaveScreen(state.ScreenBuffer1);
   }

@@ -4,7 +4,7 @@
 #include <malloc.h>
 
 #include "common/ConfigFile.h"
-#include "editor/EditorKeys.h"
+#include "console/Keys.h"
 #include "harness/Harness.h"
 #include "harness/Keys.h"
 #include "search/SearchFixtures.h"

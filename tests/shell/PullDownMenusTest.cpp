@@ -10,6 +10,7 @@
 #include "harness/Keys.h"
 #include "common/ConfigFile.h"
 #include "common/FixedTexts.h"
+#include "shell/MenuActions.h"
 #include "shell/PullDownMenus.h"
 
 namespace sd::test {
@@ -424,6 +425,22 @@ TEST(MenuTables, CommandLabelAndNeighbours) {
   EXPECT_EQ(CommandLabel("abc                      x"), "abc ");
   EXPECT_EQ(NeighbourMenu(0, -1), 4);
   EXPECT_EQ(NeighbourMenu(4, 1), 0);
+}
+
+// Entries run without their menu are found by what they do (Alt-F2 runs the main menu entry) or by their quick
+// key: each action and each quick key belongs to one entry, and each of F2-F10 runs one.
+TEST(MenuTables, EachEntryIsFoundByWhatItDoesAndByItsQuickKey) {
+  for (const PullDown& menu : PullDowns) {
+    for (const MenuEntry& entry : menu.entries) {
+      EXPECT_EQ(EntryFor(entry.action), &entry) << entry.label;
+      if (entry.quickKey != 0) {
+        EXPECT_EQ(EntryOfQuickKey(entry.quickKey), &entry) << entry.label;
+      }
+    }
+  }
+  for (int code = dos::F2; code <= dos::F10; ++code) EXPECT_NE(EntryOfQuickKey(code), nullptr) << code;
+  ASSERT_NE(EntryFor(MenuAction::MainMenu), nullptr);
+  EXPECT_EQ(EntryFor(MenuAction::MainMenu)->label, " Main Menu Scroll-Desk 5.0 ");
 }
 
 }  // namespace

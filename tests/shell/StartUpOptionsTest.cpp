@@ -21,8 +21,8 @@ constexpr int MenuFg = 15, MenuBg = 4, FirstLetterFg = 14;
 class StartUpOptionsTest : public ::testing::Test {
  protected:
   StartUpOptionsTest() {
-    std::copy(MenuTitleTexts.begin(), MenuTitleTexts.end(), state.MenuTitles.begin());
-    state.MenuBarLine = MenuBarText;
+    std::copy(MenuTitleTexts.begin(), MenuTitleTexts.end(), state.menuTitles.begin());
+    state.menuBarLine = MenuBarText;
     state.settings.colours = BuiltInScheme(2);
     DrawMainScreen(state);
     SaveScreen(state.ScreenBuffer1);

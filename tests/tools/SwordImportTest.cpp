@@ -175,6 +175,55 @@ TEST(SwordImport, TheImporterSaysWhatItLeftOutAndReplaced) {
   if (checked == 0) GTEST_SKIP() << "no SWORD module is installed";
 }
 
+// The Reina-Valera's added words (transChange) no longer run into their neighbours; enclitics it marks as added
+// stay joined to their verbs; the importer says how many spaces it put and that no letter touches a letter.
+TEST(SwordImport, AddedWordsOfTheReinaValeraStandApartFromTheWordsTheyTouched) {
+  std::optional<fs::path> directory = ImportedModule("spaRV1909eb");
+  if (!directory) GTEST_SKIP() << "the SWORD module spaRV1909eb is not installed";
+  const VerseCase cases[] = {
+      {"", 1, "02:12", "Y el oro de aquella tierra es bueno: hay all\xA1 tambi\x82n bdelio y piedra cornerina."},
+      {"", 19, "136:01", "ALABAD \xA0 Jehov\xA0, porque es bueno; porque para siempre es su misericordia."},
+      {"", 5, "01:13",  // the enclitic the module marks as added: "Dad" and "me"
+       "Dadme de entre vosotros, de vuestras tribus, varones sabios y entendidos y expertos, para que yo los "
+       "ponga por vuestros jefes."},
+  };
+  for (const VerseCase& c : cases)
+    EXPECT_EQ(VerseLine(*directory, c.book, c.reference), std::string(c.reference) + " " + c.text + "\r\n");
+  EXPECT_NE(VerseLine(*directory, 66, "01:04").find(": Gracia sea con vosotros, y paz"), std::string::npos);
+  const std::string log = ReadFile(directory->string() + ".log");
+  EXPECT_NE(log.find("touched a word: 486 spaces in 297 verses; boundaries where a letter still touches a letter: 0"),
+            std::string::npos)
+      << log;
+}
+
+// Beside its book files an import records its short name, its language and the book names of that language.
+TEST(SwordImport, TheImportRecordsTheShortNameAndTheBookNamesOfItsLanguage) {
+  const struct {
+    const char* module;
+    const char* shortName;
+    const char* language;
+    std::string genesis, john, revelation;
+  } cases[] = {
+      {"spaRV1909eb", "RV1909", "es", "G\x82nesis", "Juan", "Apocalipsis"},
+      {"engWEB2015eb", "WEB", "en", "Genesis", "John", "Revelation of John"},
+  };
+  int checked = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.module);
+    std::optional<fs::path> directory = ImportedModule(c.module);
+    if (!directory) continue;
+    ++checked;
+    const std::vector<std::string> lines = Lines(ReadFile(*directory / ".sword-names"));
+    ASSERT_EQ(lines.size(), 68u);
+    EXPECT_EQ(lines[0], std::string(c.shortName) + "\r");
+    EXPECT_EQ(lines[1], std::string(c.language) + "\r");
+    EXPECT_EQ(lines[2], c.genesis + "\r");
+    EXPECT_EQ(lines[2 + 42], c.john + "\r");
+    EXPECT_EQ(lines[2 + 65], c.revelation + "\r");
+  }
+  if (checked == 0) GTEST_SKIP() << "no SWORD module is installed";
+}
+
 class SwordRecordTest : public testing::Test {
  protected:
   void SetUp() override {

@@ -1,0 +1,38 @@
+// The keys as the program sees them, and the codes of every key it acts on, named once for all screens: a key
+// is one character, or code 0 followed by the extended code of the BIOS keyboard table.
+#pragma once
+
+#include <string>
+
+namespace sd {
+
+using Key = std::string;
+
+inline Key CharacterKey(char code) { return Key(1, code); }
+inline bool IsCharacter(const Key& key, char code) { return key.size() == 1 && key[0] == code; }
+inline Key ExtendedKey(int code) { return Key{'\0', static_cast<char>(code)}; }
+inline bool IsExtended(const Key& key) { return key.size() > 1; }
+// The extended code of a key, 0 for an ordinary one.
+inline int ExtendedCode(const Key& key) {
+  return key.size() > 1 ? static_cast<unsigned char>(key.back()) : 0;
+}
+
+// Character codes of the one-byte keys the fields and menus act on.
+namespace keychar {
+constexpr char Backspace = 8, Tab = 9, CtrlEnter = 10, Enter = 13, Esc = 27;
+}
+
+// Extended codes of the two-byte keys.
+namespace dos {
+constexpr int ShiftTab = 15, AltP = 25, AltA = 30, AltS = 31, AltD = 32, AltL = 38, AltZ = 44, AltX = 45, AltC = 46,
+              AltB = 48, AltN = 49, AltM = 50, F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
+              F9 = 67, F10 = 68, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
+              PgDn = 81, Ins = 82, Del = 83, ShiftF1 = 84, CtrlF1 = 94, AltF1 = 104, AltF2 = 105, AltF3 = 106,
+              AltF4 = 107, AltF5 = 108, CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117, CtrlPgDn = 118,
+              CtrlHome = 119, CtrlPgUp = 132, F11 = 133, F12 = 134;
+}
+
+// The Esc key (also the first byte of every escape sequence).
+inline const Key EscapeKey = CharacterKey(keychar::Esc);
+
+}  // namespace sd

@@ -1,0 +1,156 @@
+// Choosing the desk at start and preparing a desk the program looks after itself.
+#include "shell/Desk.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+#include "common/BookTable.h"
+#include "services/Failure.h"
+#include "services/FileServices.h"
+#include "services/Processes.h"
+
+namespace sd {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The importer reads the King James text from the listing of Debian's `bible` program: package bible-kjv, which
+// brings the text itself, bible-kjv-text.
+constexpr const char* ListingProgram = "bible";
+constexpr const char* TextPackage = "bible-kjv";
+
+constexpr std::array<const char*, 3> DataFiles = {"MIRACLE.DAT", "PARABLE.DAT", "ORDER.FRM"};
+
+bool AnyBook(const BooksPresent& books) { return std::find(books.begin() + 1, books.end(), true) != books.end(); }
+bool AllBooks(const BooksPresent& books) { return std::find(books.begin() + 1, books.end(), false) == books.end(); }
+
+// Sends this process's standard output to its standard error while it lives, so that what a child writes there
+// never mixes with a batch command's results.
+class OutputToErrors {
+ public:
+  OutputToErrors() {
+    std::fflush(stdout);
+    saved_ = dup(STDOUT_FILENO);
+    if (saved_ >= 0) dup2(STDERR_FILENO, STDOUT_FILENO);
+  }
+  ~OutputToErrors() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDOUT_FILENO);
+    close(saved_);
+  }
+  OutputToErrors(const OutputToErrors&) = delete;
+  OutputToErrors& operator=(const OutputToErrors&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+bool ImportText(const std::string& directory, const InstalledFiles& installed, std::FILE* messages) {
+  std::fprintf(messages,
+               "scroll-desk: preparing the desk %s: importing the King James text and copying the data files "
+               "(once, a few seconds)\n",
+               directory.c_str());
+  std::fflush(messages);
+  int status = -1;
+  try {
+    const OutputToErrors output;
+    status = RunProgramAndWait({installed.importer, directory});
+  } catch (const Failure&) {
+    std::fprintf(messages, "scroll-desk: cannot start the importer %s; reinstall scroll-desk\n",
+                 installed.importer.c_str());
+    return false;
+  }
+  if (status == 0) return true;
+  std::fprintf(messages, "scroll-desk: the King James text could not be imported into %s (see the message above)\n",
+               directory.c_str());
+  return false;
+}
+
+// Copies the data files the desk lacks (in any case of their names, as the program opens them), each through a
+// temporary name so that an interrupted copy leaves no half file. False after a message.
+bool CopyMissingDataFiles(const std::string& directory, const InstalledFiles& installed, std::FILE* messages,
+                          bool& copied) {
+  for (const char* name : DataFiles) {
+    const std::string target = (fs::path(directory) / name).string();
+    if (FileExists(target)) continue;
+    const std::string temporary = (fs::path(directory) / (std::string(".") + name + ".new")).string();
+    const std::string source = (fs::path(installed.dataDirectory) / name).string();
+    std::error_code error;
+    if (CopyFile(source, temporary) != 0 || (fs::rename(temporary, target, error), error)) {
+      fs::remove(temporary, error);
+      std::fprintf(messages, "scroll-desk: cannot copy %s into the desk %s\n", source.c_str(), directory.c_str());
+      return false;
+    }
+    copied = true;
+  }
+  return true;
+}
+
+}  // namespace
+
+DeskFacts DeskFactsNow(const std::string& deskOption, bool driveDirectoryGiven) {
+  DeskFacts facts;
+  facts.deskOption = deskOption;
+  const std::optional<std::string> driveC = DriveDirectory('C');
+  facts.bookDirectoryNamed = driveDirectoryGiven || (driveC && !driveC->empty());
+  const std::optional<BooksPresent> books = BookFilesIn(".");
+  facts.workingDirectoryHoldsBooks = books && AnyBook(*books);
+  facts.installed = InstalledFilesBeside(ProgramDirectory());
+  facts.userDesk = UserDeskDirectory();
+  return facts;
+}
+
+Desk ChooseDesk(const DeskFacts& facts) {
+  if (!facts.deskOption.empty()) return {Desk::Kind::Named, facts.deskOption};
+  if (facts.bookDirectoryNamed || facts.workingDirectoryHoldsBooks || !facts.installed || facts.userDesk.empty())
+    return {};
+  return {Desk::Kind::UserDesk, facts.userDesk};
+}
+
+bool PrepareDesk(const Desk& desk, const std::optional<InstalledFiles>& installed, std::FILE* messages) {
+  if (desk.kind == Desk::Kind::WorkingDirectory) return true;
+  const std::string& directory = desk.directory;
+  std::error_code error;
+  const bool exists = fs::is_directory(directory, error);
+  if (!exists && fs::exists(directory, error)) {
+    std::fprintf(messages, "scroll-desk: the desk %s is not a directory\n", directory.c_str());
+    return false;
+  }
+  if (!installed) {
+    if (exists) return true;
+    std::fprintf(messages, "scroll-desk: the desk %s does not exist\n", directory.c_str());
+    return false;
+  }
+
+  std::optional<BooksPresent> books = BooksPresent{};
+  if (exists) books = BookFilesIn(directory);
+  if (!books) {
+    std::fprintf(messages, "scroll-desk: cannot read the desk %s\n", directory.c_str());
+    return false;
+  }
+  const bool needsText = desk.kind == Desk::Kind::UserDesk ? !AllBooks(*books) : !AnyBook(*books);
+  if (needsText && !ProgramOnPath(ListingProgram)) {
+    std::fprintf(messages,
+                 "scroll-desk: the King James text is not installed: install the Debian package %s (apt install "
+                 "%s), then start scroll-desk again\n",
+                 TextPackage, TextPackage);
+    return false;
+  }
+  if (!exists && (fs::create_directories(directory, error), error)) {
+    std::fprintf(messages, "scroll-desk: cannot create the desk %s: %s\n", directory.c_str(),
+                 error.message().c_str());
+    return false;
+  }
+  if (needsText && !ImportText(directory, *installed, messages)) return false;
+  bool copied = false;
+  if (!CopyMissingDataFiles(directory, *installed, messages, copied)) return false;
+  if (needsText || copied) std::fprintf(messages, "scroll-desk: the desk %s is ready\n", directory.c_str());
+  return true;
+}
+
+}  // namespace sd

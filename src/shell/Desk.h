@@ -1,0 +1,50 @@
+// The desk the program works in, chosen at start, and the preparing of a desk the program looks after itself:
+// the user's own desk, or one named with --desk. A desk holds the book files BOOK01-BOOK66 and the program's
+// files (SEARCH.CFG, the work file, the data files MIRACLE.DAT, PARABLE.DAT, ORDER.FRM).
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "services/InstalledFiles.h"
+
+namespace sd {
+
+// What the start knows about where the program could work.
+struct DeskFacts {
+  std::string deskOption;  // the directory named with --desk, absolute; empty without one
+  // Where the book files are is said elsewhere: SCROLLDESK_DRIVE_C, or --drive-dir for a batch command.
+  bool bookDirectoryNamed = false;
+  bool workingDirectoryHoldsBooks = false;
+  std::optional<InstalledFiles> installed;  // nullopt for a program run from its build tree
+  std::string userDesk;                     // empty when no home directory is known
+};
+
+struct Desk {
+  enum class Kind {
+    WorkingDirectory,  // the directory the program was started in, as it is
+    Named,             // the directory named with --desk
+    UserDesk,          // the user's own desk
+  };
+  Kind kind = Kind::WorkingDirectory;
+  std::string directory;  // empty for the working directory
+};
+
+// The facts of this start: the environment, the working directory and the program's own location.
+DeskFacts DeskFactsNow(const std::string& deskOption, bool driveDirectoryGiven);
+
+// The desk named with --desk; else the working directory when it holds book files, when the book files are
+// said to lie elsewhere, or when there is nothing to prepare a desk from (no install tree, no home); else the
+// user's own desk.
+Desk ChooseDesk(const DeskFacts& facts);
+
+// Makes a named desk or the user's desk ready to work in. An installed program creates it when missing, imports
+// the King James text with its importer when the desk holds no book files (the user's desk: when it lacks any,
+// as an interrupted first start leaves it), and copies each data file the desk lacks. What it does is said on
+// `messages`; the importer's own lines go to standard error. Without an install tree a named desk must exist and
+// is taken as it is. False after a message saying why the desk cannot be used (the text package missing names
+// the package to install).
+bool PrepareDesk(const Desk& desk, const std::optional<InstalledFiles>& installed, std::FILE* messages);
+
+}  // namespace sd

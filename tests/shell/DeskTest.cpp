@@ -1,0 +1,214 @@
+// The desk at start: which directory the program works in, the --desk option, the user's own desk under the
+// XDG rules, the install tree found from the program's location, and preparing a desk with a stand-in importer.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "../services/ServiceTestSupport.h"
+#include "harness/Harness.h"
+#include "harness/ScopedEnvironment.h"
+#include "shell/CommandLine.h"
+#include "shell/Desk.h"
+
+namespace sd::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = Desk::Kind;
+
+TEST(DeskTest, ChooseDeskFollowsTheStartRules) {
+  const InstalledFiles installed{"/usr/share/scroll-desk", "/usr/bin/scroll-desk-import"};
+  struct Case {
+    const char* what;
+    std::string deskOption;
+    bool bookDirectoryNamed;
+    bool holdsBooks;
+    bool installed;
+    std::string userDesk;
+    Kind expected;
+  } cases[] = {
+      {"--desk comes first", "/d", true, true, false, "/u", Kind::Named},
+      {"a directory with book files is a desk", "", false, true, true, "/u", Kind::WorkingDirectory},
+      {"drive C named elsewhere", "", true, false, true, "/u", Kind::WorkingDirectory},
+      {"the build tree has nothing to prepare from", "", false, false, false, "/u", Kind::WorkingDirectory},
+      {"no home directory known", "", false, false, true, "", Kind::WorkingDirectory},
+      {"anywhere else: the user's desk", "", false, false, true, "/u", Kind::UserDesk},
+  };
+  for (const Case& c : cases) {
+    DeskFacts facts{c.deskOption, c.bookDirectoryNamed, c.holdsBooks, std::nullopt, c.userDesk};
+    if (c.installed) facts.installed = installed;
+    const Desk desk = ChooseDesk(facts);
+    EXPECT_EQ(desk.kind, c.expected) << c.what;
+    const std::string expectedDirectory =
+        c.expected == Kind::Named ? c.deskOption : c.expected == Kind::UserDesk ? c.userDesk : "";
+    EXPECT_EQ(desk.directory, expectedDirectory) << c.what;
+  }
+}
+
+TEST(DeskTest, UserDeskFollowsXdgDataHomeOnlyWhenItIsAbsolute) {
+  struct Case {
+    std::optional<std::string> xdgDataHome;
+    std::optional<std::string> home;
+    std::string expected;
+  } cases[] = {
+      {"/data", "/home/ann", "/data/scroll-desk"},
+      {"relative/data", "/home/ann", "/home/ann/.local/share/scroll-desk"},
+      {"", "/home/ann", "/home/ann/.local/share/scroll-desk"},
+      {std::nullopt, "/home/ann", "/home/ann/.local/share/scroll-desk"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnvironment data("XDG_DATA_HOME", c.xdgDataHome);
+    ScopedEnvironment home("HOME", c.home);
+    EXPECT_EQ(UserDeskDirectory(), c.expected) << c.xdgDataHome.value_or("(unset)");
+  }
+}
+
+TEST(DeskTest, TheInstallTreeIsFoundBesideTheProgramWhereverItLies) {
+  ScratchDirectory scratch;
+  fs::create_directories("moved/tree/bin");
+  EXPECT_FALSE(InstalledFilesBeside((scratch.path() / "moved/tree/bin").string()));
+  fs::create_directories("moved/tree/share/scroll-desk");
+  const std::optional<InstalledFiles> found = InstalledFilesBeside((scratch.path() / "moved/tree/bin").string());
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->dataDirectory, (scratch.path() / "moved/tree/share/scroll-desk").string());
+  EXPECT_EQ(found->importer, (scratch.path() / "moved/tree/bin/scroll-desk-import").string());
+}
+
+TEST(DeskTest, DeskOptionIsTakenOutOfEveryCommandLine) {
+  ScratchDirectory scratch;
+  const std::string desk = (scratch.path() / "kjv").string();
+  struct Case {
+    std::vector<std::string> arguments;
+    CommandLine::Action action;
+    std::string deskDirectory;
+    std::vector<std::string> batchArguments;
+    std::string argumentText;
+  } cases[] = {
+      {{"--desk", "kjv", "x"}, CommandLine::Action::Run, desk, {}, "x"},
+      {{"--desk=./sub/../kjv"}, CommandLine::Action::Run, desk, {}, ""},
+      {{"--search", "43", "--desk", "kjv", "love"}, CommandLine::Action::BatchSearch, desk, {"43", "love"}, ""},
+      // After "--" it is a search string like any other.
+      {{"--search", "43", "--", "--desk"}, CommandLine::Action::BatchSearch, "", {"43", "--", "--desk"}, ""},
+  };
+  for (const Case& c : cases) {
+    const CommandLine parsed = ParseCommandLine(c.arguments);
+    EXPECT_EQ(parsed.action, c.action) << c.arguments.back();
+    EXPECT_EQ(parsed.deskDirectory, c.deskDirectory) << c.arguments.back();
+    EXPECT_EQ(parsed.batchArguments, c.batchArguments) << c.arguments.back();
+    EXPECT_EQ(parsed.argumentText, c.argumentText) << c.arguments.back();
+  }
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--desk"}, {"--desk="}, {"--search", "1", "--desk"}}) {
+    const CommandLine parsed = ParseCommandLine(bad);
+    EXPECT_EQ(parsed.action, CommandLine::Action::BadOption) << bad.back();
+    EXPECT_EQ(parsed.error, "--desk needs a directory") << bad.back();
+  }
+  EXPECT_TRUE(ParseCommandLine({"--lookup", "43:3:16", "--drive-dir=d"}).driveDirectoryGiven);
+  EXPECT_FALSE(ParseCommandLine({"--search", "43", "--", "--drive-dir"}).driveDirectoryGiven);
+}
+
+// A stand-in install tree: data files, an importer that writes the 66 book files (or fails) and logs its
+// arguments, and a directory holding a `bible` program for PATH.
+class PrepareDeskTest : public ::testing::Test {
+ protected:
+  ScratchDirectory scratch;
+  InstalledFiles installed{(scratch.path() / "share").string(), (scratch.path() / "bin/importer").string()};
+  fs::path importerLog = scratch.path() / "importer.log";
+  fs::path withBible = scratch.path() / "with-bible";
+  fs::path withoutBible = scratch.path() / "without-bible";
+  std::string messages;
+
+  void SetUp() override {
+    fs::create_directories(installed.dataDirectory);
+    for (const char* name : {"MIRACLE.DAT", "PARABLE.DAT", "ORDER.FRM"})
+      WriteFile(fs::path(installed.dataDirectory) / name, std::string("installed ") + name);
+    fs::create_directories(scratch.path() / "bin");
+    WriteImporter(0);
+    fs::create_directories(withBible);
+    fs::create_directories(withoutBible);
+    WriteScript(withBible / "bible", "exit 0\n");
+  }
+  void WriteImporter(int status) {
+    WriteScript(installed.importer, "echo \"$@\" >>'" + importerLog.string() +
+                                        "'\nn=1\nwhile [ $n -le 66 ]; do\n"
+                                        "  if [ $n -lt 10 ]; then name=BOOK0$n; else name=BOOK$n; fi\n"
+                                        "  : >\"$1/$name\"; n=$((n + 1))\ndone\nexit " +
+                                        std::to_string(status) + "\n");
+  }
+  bool Prepare(const Desk& desk, const fs::path& path, bool isInstalled = true) {
+    ScopedEnvironment searchPath("PATH", path.string());
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = open_memstream(&buffer, &size);
+    const bool ready = PrepareDesk(desk, isInstalled ? std::optional(installed) : std::nullopt, stream);
+    std::fclose(stream);
+    messages = std::string(buffer, size);
+    std::free(buffer);
+    return ready;
+  }
+  std::string ImporterCalls() const { return fs::exists(importerLog) ? ReadFile(importerLog) : ""; }
+};
+
+TEST_F(PrepareDeskTest, TheUserDeskIsPreparedOnceAndAgainAfterAnInterruptedStart) {
+  const std::string desk = (scratch.path() / "home/.local/share/scroll-desk").string();
+  ASSERT_TRUE(Prepare({Kind::UserDesk, desk}, withBible)) << messages;
+  EXPECT_EQ(ImporterCalls(), desk + "\n");
+  EXPECT_NE(messages.find("preparing the desk " + desk), std::string::npos) << messages;
+  EXPECT_NE(messages.find("the desk " + desk + " is ready"), std::string::npos) << messages;
+  EXPECT_TRUE(fs::exists(desk + "/BOOK66"));
+  EXPECT_EQ(ReadFile(desk + "/ORDER.FRM"), "installed ORDER.FRM");
+  EXPECT_FALSE(fs::exists(desk + "/.ORDER.FRM.new"));
+
+  // Done once: the next start finds the desk ready and says nothing.
+  ASSERT_TRUE(Prepare({Kind::UserDesk, desk}, withBible));
+  EXPECT_EQ(ImporterCalls(), desk + "\n");
+  EXPECT_EQ(messages, "");
+
+  // A start that was interrupted left part of the books: the text is imported again.
+  fs::remove(desk + "/BOOK40");
+  ASSERT_TRUE(Prepare({Kind::UserDesk, desk}, withBible));
+  EXPECT_EQ(ImporterCalls(), desk + "\n" + desk + "\n");
+}
+
+TEST_F(PrepareDeskTest, ANamedDeskWithBookFilesKeepsThemAndTheUsersOwnFiles) {
+  const fs::path desk = scratch.path() / "translation";
+  fs::create_directories(desk);
+  WriteFile(desk / "BOOK43", "03:16 own text\r\n");
+  WriteFile(desk / "order.frm", "my own order form");
+  ASSERT_TRUE(Prepare({Kind::Named, desk.string()}, withBible)) << messages;
+  EXPECT_EQ(ImporterCalls(), "");
+  EXPECT_EQ(ReadFile(desk / "BOOK43"), "03:16 own text\r\n");
+  EXPECT_EQ(ReadFile(desk / "order.frm"), "my own order form");
+  EXPECT_FALSE(fs::exists(desk / "ORDER.FRM"));  // the user's order.frm is the order form, in any case
+  EXPECT_EQ(ReadFile(desk / "MIRACLE.DAT"), "installed MIRACLE.DAT");
+}
+
+TEST_F(PrepareDeskTest, WhatCannotBePreparedIsSaidAndLeavesNothingBehind) {
+  const std::string desk = (scratch.path() / "new-desk").string();
+  // The text package missing: one message naming it, and no desk made.
+  EXPECT_FALSE(Prepare({Kind::UserDesk, desk}, withoutBible));
+  EXPECT_EQ(messages,
+            "scroll-desk: the King James text is not installed: install the Debian package bible-kjv (apt install "
+            "bible-kjv), then start scroll-desk again\n");
+  EXPECT_FALSE(fs::exists(desk));
+  EXPECT_EQ(ImporterCalls(), "");
+
+  WriteImporter(1);
+  EXPECT_FALSE(Prepare({Kind::UserDesk, desk}, withBible));
+  EXPECT_NE(messages.find("could not be imported into " + desk), std::string::npos) << messages;
+
+  fs::remove(installed.importer);
+  EXPECT_FALSE(Prepare({Kind::Named, (scratch.path() / "other").string()}, withBible));
+  EXPECT_NE(messages.find("cannot start the importer"), std::string::npos) << messages;
+
+  // Without an install tree a named desk is taken as it is, and must exist.
+  EXPECT_FALSE(Prepare({Kind::Named, (scratch.path() / "missing").string()}, withBible, false));
+  EXPECT_NE(messages.find("does not exist"), std::string::npos) << messages;
+  fs::create_directories(scratch.path() / "plain");
+  EXPECT_TRUE(Prepare({Kind::Named, (scratch.path() / "plain").string()}, withBible, false));
+  EXPECT_TRUE(fs::is_empty(scratch.path() / "plain"));
+}
+
+}  // namespace
+}  // namespace sd::test

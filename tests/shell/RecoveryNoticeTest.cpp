@@ -1,0 +1,61 @@
+// The start of a run names the recovery copies that crashes left, once, in a window the user acknowledges;
+// then the run goes on as it would have.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/ConfigFile.h"
+#include "harness/Harness.h"
+#include "harness/ScopedEnvironment.h"
+#include "services/RecoveryCopies.h"
+
+namespace sd::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsTitleScreen(const Screen& screen) { return ScreenHarness::TextOf(screen, 6, 19, 11) == "SCROLL-DESK"; }
+
+class RecoveryNoticeTest : public ::testing::Test {
+ protected:
+  RecoveryNoticeTest() {
+    fs::create_directory(temporary);
+    WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
+  }
+  std::string Row(int row) const { return ScreenHarness::RowOf(harness.terminal.screensAtKeys.at(0), row); }
+  ProgramHarness harness;
+  const fs::path temporary = harness.directory.path() / "tmp";
+  ScopedEnvironment temporaryVariable{"TMPDIR", temporary.string()};
+};
+
+TEST_F(RecoveryNoticeTest, ACopyIsNamedBeforeTheTitleScreen) {
+  const KeptOldBytes kept = KeepOldBytes({harness.directory.path().string()}, "LETTER.TXT", "old");
+  harness.terminal.type(" \x1by");
+  EXPECT_EQ(harness.Run(), 0);
+  EXPECT_NE(Row(6).find("A SAVE WAS CUT SHORT.  THE OLD TEXT OF THE FILE IS KEPT IN:"), std::string::npos);
+  // The path in rows of 70 characters.
+  std::string shown;
+  for (int row = 7; Row(row).substr(5, 70).find_first_not_of(' ') != std::string::npos; ++row)
+    shown += Row(row).substr(5, 70);
+  EXPECT_EQ(shown.substr(0, shown.find_last_not_of(' ') + 1), kept.copy);
+  EXPECT_TRUE(IsTitleScreen(harness.terminal.screensAtKeys.at(1)));
+  EXPECT_EQ(harness.Beeps(), 1);
+}
+
+TEST_F(RecoveryNoticeTest, CopiesBeyondTheWindowAreCounted) {
+  for (int file = 0; file < 20; ++file) KeepOldBytes({temporary.string()}, "F" + std::to_string(file), "old");
+  harness.terminal.type(" \x1by");
+  EXPECT_EQ(harness.Run(), 0);
+  EXPECT_NE(Row(6).find("SAVES WERE CUT SHORT."), std::string::npos);
+  int more = 0;
+  for (int row = 7; row <= 20; ++row)
+    if (Row(row).find(" more") != std::string::npos) more = row;
+  ASSERT_GT(more, 0);
+  EXPECT_NE(Row(more).find("and "), std::string::npos);
+  EXPECT_NE(Row(more + 2).find("Press any key."), std::string::npos);
+  EXPECT_TRUE(IsTitleScreen(harness.terminal.screensAtKeys.at(1)));
+}
+
+}  // namespace
+}  // namespace sd::test
