@@ -55,9 +55,7 @@ TEST_F(FindTest, FindsForwardFromTheCurrentLineWithCapitalsCounting) {
     Run(Keys().press(dos::Down, c.downs));
     const Screen before = Shown();
     const int lineBefore = editor.CurrentLine;
-    Keys keys = Keys().press(dos::F2);
-    keys.keys.insert(keys.keys.end(), c.find.keys.begin(), c.find.keys.end());
-    Run(keys);
+    Run(Keys().press(dos::F2).then(c.find));
     if (c.foundLine == 0) {
       EXPECT_EQ(editor.CurrentLine, lineBefore);
       for (int row = 1; row <= ScreenRows; ++row)

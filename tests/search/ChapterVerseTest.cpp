@@ -111,14 +111,29 @@ TEST_F(ChapterVerseTest, AVerseRangeWritesOneRequestPerVerse) {
   EXPECT_EQ(ReadFile("TEMP.BIB"), "05\r\n03:05\r\n05\r\n03:06\r\n05\r\n03:07\r\n");
 }
 
-TEST_F(ChapterVerseTest, UpGoesBackAField) {
+TEST_F(ChapterVerseTest, UpGoesBackAFieldAndWhatIsTypedThereIsTaken) {
   harness.terminal.type("43\r3\r");
   harness.terminal.press(Up);  // from the verse field to the chapter field
   harness.terminal.press(Up);  // and to the book field
-  harness.terminal.type("\x1b");
+  harness.terminal.press(Up);  // the first field: it stays
+  harness.terminal.press(83);  // Del twice: book 5 instead of 43
+  harness.terminal.press(83);
+  harness.terminal.type("5\r");
+  harness.terminal.press(83);  // chapter 4 instead of 3
+  harness.terminal.press(83);
+  harness.terminal.type("4\r7\r\x1b");
   RunAndQuit();
+  // The keys after the F9 that opened the form: 43, Enter, 3, Enter, then the three Ups.
+  const int fieldRows[] = {14, 12, 10};  // verse, chapter and book field
+  for (int up = 0; up < 3; ++up) {
+    EXPECT_EQ(AtKey(6 + up).cursor.row, fieldRows[up]) << "at Up " << up + 1;
+    EXPECT_TRUE(AtKey(6 + up).cursor.visible) << "at Up " << up + 1;
+  }
+  EXPECT_EQ(AtKey(9).cursor.row, 10) << "the Up on the book field stays there";
+  EXPECT_EQ(AtKey(9).cursor.column, 72);
+  EXPECT_EQ(Text(AtKey(9), 12, 71, 3), "03 ");  // the chapter typed before stays shown
+  EXPECT_EQ(ReadFile("TEMP.BIB"), "05\r\n04:07\r\n");
   EXPECT_EQ(TheScreen().cursor.visible, false);
-  EXPECT_EQ(Text(AtKey(6), 12, 71, 3), "03 ");
 }
 
 TEST_F(ChapterVerseTest, CtrlEndWithNoRequestsReturnsToTheMainScreen) {
