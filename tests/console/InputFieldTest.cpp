@@ -116,8 +116,8 @@ TEST_F(InputFieldTest, ExitKeysReturnTheirCodeAndTheEditedText) {
     Keys keys;
     int exitCode;
   } cases[] = {{Keys().type("x\r"), 0},     {Keys().type("x\t"), 9},       {Keys().type("x\x1b"), 27},
-               {Keys().type("x").press(72), 72}, {Keys().type("x").press(80), 80}, {Keys().type("x").press(73), 73},
-               {Keys().type("x").press(81), 81}, {Keys().type("x").press(117), 117}};
+               {Keys().type("x").press(dos::Up), dos::Up}, {Keys().type("x").press(dos::Down), dos::Down}, {Keys().type("x").press(dos::PgUp), dos::PgUp},
+               {Keys().type("x").press(dos::PgDn), dos::PgDn}, {Keys().type("x").press(dos::CtrlEnd), dos::CtrlEnd}};
   for (const Case& c : cases) {
     const Result result = Run("abc", 5, c.keys);
     EXPECT_EQ(result.exitCode, c.exitCode);

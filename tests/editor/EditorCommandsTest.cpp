@@ -90,7 +90,7 @@ TEST_F(EditorTest, TabAndMarginPrompts) {
 TEST_F(EditorTest, PromptsShowTheirLabelAndText) {
   Document({"text"});
   harness.terminal.press(dos::AltM);
-  harness.terminal.press(Key(1, 27));
+  harness.terminal.press(EscapeKey);
   Run(Keys());
   const Screen& atPrompt = harness.terminal.screensAtKeys.at(1);
   EXPECT_EQ(ScreenHarness::TextOf(atPrompt, 1, 1, 16), "Left Margin: 2  ");

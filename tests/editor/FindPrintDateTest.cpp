@@ -176,7 +176,7 @@ TEST_F(PrintTest, EscStopsTheJobAndAFormFeedClosesIt) {
   harness.terminal.press(dos::F5);
   harness.terminal.pressWhileBusy("x");
   harness.terminal.pressWhileBusy("y");
-  harness.terminal.pressWhileBusy(Key(1, 27));  // seen before line 3 is sent
+  harness.terminal.pressWhileBusy(EscapeKey);  // seen before line 3 is sent
   const auto left = Run(Keys());
   EXPECT_FALSE(left);  // the Esc does not open the exit question afterwards
   EXPECT_EQ(Printed(), " line 1\r\n line 2\r\n\f");

@@ -84,19 +84,19 @@ TEST_F(ChapterVerseTest, PagingRunsRoundForwardsAndStopsAtGenesisBackwards) {
 
 TEST_F(ChapterVerseTest, WrongInputReopensTheSameField) {
   harness.terminal.type("67\r");   // book out of range
-  harness.terminal.press(83);      // Del twice to clear the field
-  harness.terminal.press(83);
+  harness.terminal.press(dos::Del);      // Del twice to clear the field
+  harness.terminal.press(dos::Del);
   harness.terminal.type("0\r");    // book 0
-  harness.terminal.press(83);
+  harness.terminal.press(dos::Del);
   harness.terminal.type("5\r");    // accepted: 05
   harness.terminal.type("1a\r");   // chapter with a letter
-  harness.terminal.press(83);
-  harness.terminal.press(83);
+  harness.terminal.press(dos::Del);
+  harness.terminal.press(dos::Del);
   harness.terminal.type("3\r");    // 03
   harness.terminal.type("7-5\r");  // a backwards range
-  for (int i = 0; i < 3; ++i) harness.terminal.press(83);
+  for (int i = 0; i < 3; ++i) harness.terminal.press(dos::Del);
   harness.terminal.type("5-\r");   // nothing after the hyphen
-  for (int i = 0; i < 2; ++i) harness.terminal.press(83);
+  for (int i = 0; i < 2; ++i) harness.terminal.press(dos::Del);
   harness.terminal.type("7\r");    // 07
   harness.terminal.type("\x1b");
   RunAndQuit();
@@ -116,11 +116,11 @@ TEST_F(ChapterVerseTest, UpGoesBackAFieldAndWhatIsTypedThereIsTaken) {
   harness.terminal.press(Up);  // from the verse field to the chapter field
   harness.terminal.press(Up);  // and to the book field
   harness.terminal.press(Up);  // the first field: it stays
-  harness.terminal.press(83);  // Del twice: book 5 instead of 43
-  harness.terminal.press(83);
+  harness.terminal.press(dos::Del);  // Del twice: book 5 instead of 43
+  harness.terminal.press(dos::Del);
   harness.terminal.type("5\r");
-  harness.terminal.press(83);  // chapter 4 instead of 3
-  harness.terminal.press(83);
+  harness.terminal.press(dos::Del);  // chapter 4 instead of 3
+  harness.terminal.press(dos::Del);
   harness.terminal.type("4\r7\r\x1b");
   RunAndQuit();
   // The keys after the F9 that opened the form: 43, Enter, 3, Enter, then the three Ups.
@@ -146,8 +146,8 @@ TEST_F(ChapterVerseTest, CtrlEndWithNoRequestsReturnsToTheMainScreen) {
 TEST_F(ChapterVerseTest, RequestsForOneBookShareTheirHeader) {
   Request("43", "3", "16");
   harness.terminal.type("\r3\r17\r");  // the book text stays as the default
-  harness.terminal.press(83);  // Del twice: a new book
-  harness.terminal.press(83);
+  harness.terminal.press(dos::Del);  // Del twice: a new book
+  harness.terminal.press(dos::Del);
   Request("1", "1", "1");
   harness.terminal.press(CtrlEnd);
   harness.terminal.type(" ");
@@ -167,8 +167,8 @@ TEST_F(ChapterVerseTest, RequestsForOneBookShareTheirHeader) {
 
 TEST_F(ChapterVerseTest, TheEarliestLineWithTheReferenceWinsAndAMissingVerseAddsOnlyItsHeader) {
   Request("19", "1", "5");
-  harness.terminal.press(83);
-  harness.terminal.press(83);
+  harness.terminal.press(dos::Del);
+  harness.terminal.press(dos::Del);
   Request("43", "9", "99");
   harness.terminal.press(CtrlEnd);
   harness.terminal.type(" ");

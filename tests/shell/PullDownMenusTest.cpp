@@ -403,7 +403,7 @@ TEST_F(PullDownMenusTest, StartUpOptionsAreSavedAndShownByTheMenus) {
 
 TEST_F(PullDownMenusTest, ColoursChangedInTheColourMenuAreShownAfterARestart) {
   harness.terminal.type("o\r");
-  harness.terminal.press(62);  // F4: window colour one background 0 -> 1
+  harness.terminal.press(dos::F4);  // F4: window colour one background 0 -> 1
   harness.terminal.press(F2);  // menu background 0 -> 1
   harness.terminal.type("\x1b");
   Run();
