@@ -267,7 +267,7 @@ TEST(ProgramInTerminal, ASmallWindowShowsTheSizeNoticeAndTheScreenComesBackWhenE
   PtySession session(Binary, {"X"}, directory.path().string(), "xterm-256color", 20, 60);
   // Wrapped at a space to fit the 60 columns.
   ASSERT_TRUE(session.waitForText(1, 1, "Scroll-Desk needs a terminal of at least 80 x 25; this one")) << session.rowText(1);
-  EXPECT_EQ(session.text(2, 1, 10), "is 60 x 20");
+  EXPECT_TRUE(session.waitForText(2, 1, "is 60 x 20")) << session.rowText(2);  // may come in a later write
   session.resize(25, 80);
   ASSERT_TRUE(session.waitForText(25, 23, " Scroll-Desk 5.0  *  W O R D  Search "))  << session.rowText(25);
   ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
