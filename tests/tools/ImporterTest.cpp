@@ -120,6 +120,18 @@ TEST_F(ImporterTest, ReplacesAnExistingBookWhole) {
   EXPECT_EQ(ReadFile(books_ / "BOOK01"), "01:01 New.\r\n");
 }
 
+TEST_F(ImporterTest, ABookHardLinkedFromAnotherDeskPartsFromItAndTheOtherDeskKeepsItsText) {
+  fs::create_directories(books_);
+  const std::string old = "01:01 the other desk's text\r\n";
+  WriteFile(books_ / "shared", old);
+  fs::create_hard_link(books_ / "shared", books_ / "BOOK01");
+  ProcessRun run = ImportListing("Genesis 1\n  1 New.\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(ReadFile(books_ / "BOOK01"), "01:01 New.\r\n");
+  EXPECT_EQ(ReadFile(books_ / "shared"), old);
+  EXPECT_EQ(FileNames(books_), (std::set<std::string>{"BOOK01", "shared"}));
+}
+
 TEST_F(ImporterTest, AFailedWriteLeavesNoTemporaryFile) {
   fs::create_directories(books_ / "BOOK01" / "in-the-way");  // a directory cannot be replaced by the book
   ProcessRun run = ImportListing("Genesis 1\n  1 a\n");
