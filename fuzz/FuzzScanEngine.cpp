@@ -11,10 +11,12 @@
 #include "FuzzChecks.h"
 #include "FuzzDirectory.h"
 #include "common/BookTable.h"
+#include "console/FieldCharacters.h"
 #include "search/BatchSearch.h"
 #include "search/ScanEngine.h"
 #include "search/SearchInput.h"
 #include "search/SubstringSearch.h"
+#include "services/Text.h"
 
 namespace sd::fuzz {
 
@@ -24,8 +26,10 @@ constexpr int Psalms = 19;
 
 // ---- The reference: what a search finds, straight from the rules, one line at a time.
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+// A character's case is the code page's (its table is tested on its own); the scan's turning of whole chunks,
+// eight bytes at a time where they are ASCII, is what is checked here.
+char Upper(char c) { return static_cast<char>(CodePageUpper(static_cast<std::uint8_t>(c))); }
+char Lower(char c) { return static_cast<char>(CodePageLower(static_cast<std::uint8_t>(c))); }
 
 std::string InCase(std::string text, int caseMode) {
   for (char& c : text) {
@@ -40,7 +44,7 @@ std::string InCase(std::string text, int caseMode) {
 std::vector<std::string> ReferencePatterns(const std::string& searchString, int caseMode) {
   if (searchString.empty() || searchString.size() > 40) return {};
   for (const char c : searchString)
-    if (c < ' ' || c > '}') return {};
+    if (!FieldTakesCharacter(static_cast<unsigned char>(c))) return {};
   const std::size_t bar = searchString.find('|');
   std::vector<std::string> alternatives{searchString.substr(0, bar)};
   if (bar != std::string::npos && bar + 1 < searchString.size()) alternatives.push_back(searchString.substr(bar + 1));
@@ -114,8 +118,11 @@ struct EngineResult {
 EngineResult RunEngine(int book, const std::string& bookBytes, const std::string& searchString, int caseMode) {
   EngineResult result;
   const SearchPatterns patterns = PreparePatterns(searchString, caseMode);
-  if (searchString.empty() || searchString.size() > SearchStringMaxLength ||
-      !SearchStringRefusal(searchString).empty() || !SearchStringUsable(patterns, searchString)) {
+  // The string as the search field holds it: bytes of the code page, each one the field takes.
+  const bool taken = std::all_of(searchString.begin(), searchString.end(),
+                                 [](char c) { return FieldTakesCharacter(static_cast<unsigned char>(c)); });
+  if (searchString.empty() || searchString.size() > SearchStringMaxLength || !taken ||
+      !SearchStringUsable(patterns, searchString)) {
     result.refused = true;
     return result;
   }

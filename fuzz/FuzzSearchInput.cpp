@@ -1,12 +1,14 @@
 // The book field and the search string, as the screen's prompts and the batch search's arguments read them:
-// a request that is taken names books within 1-66 in order and a string the search field takes, prepared as
-// the screen prepares it; a refusal shows no control character on the terminal.
+// a request that is taken names books within 1-66 in order and a string the search field takes (turned from
+// UTF-8 into the code page), prepared as the screen prepares it; a refusal shows no control character on the
+// terminal.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "FuzzChecks.h"
 #include "common/BookTable.h"
+#include "console/FieldCharacters.h"
 #include "search/BatchSearch.h"
 #include "search/SearchInput.h"
 
@@ -63,7 +65,8 @@ int FuzzSearchInput(const std::uint8_t* data, std::size_t size) {
     FUZZ_EXPECT(BooksInOrder(request.books));
     FUZZ_EXPECT(request.caseMode >= CaseSensitive && request.caseMode <= CaseMixed);
     FUZZ_EXPECT(request.searchString.size() >= 1 && request.searchString.size() <= SearchStringMaxLength);
-    FUZZ_EXPECT(SearchStringRefusal(request.searchString).empty());
+    // The string is kept in the code page, every character one the search field takes.
+    for (const char c : request.searchString) FUZZ_EXPECT(FieldTakesCharacter(static_cast<unsigned char>(c)));
     FUZZ_EXPECT(SearchStringUsable(request.patterns, request.searchString));
     const SearchPatterns prepared = PreparePatterns(request.searchString, request.caseMode);
     FUZZ_EXPECT(prepared.pattern1 == request.patterns.pattern1 && prepared.pattern2 == request.patterns.pattern2);

@@ -1,6 +1,7 @@
 // Benchmarks of the search engine over the real King James text in a desk (BOOK01-BOOK66): the scan in
-// process without a screen (bytes per second over the 66 files), and the search on screen through the
-// in-memory terminal with the display off, from the search string's Enter to the result screen.
+// process without a screen (bytes per second over the 66 files), also with a second translation compared,
+// and the search on screen through the in-memory terminal with the display off, from the search string's
+// Enter to the result screen.
 //
 // The desk is $SCROLLDESK_BENCH_DESK, else desk/ in the source tree (tools/start.sh or build/import-scripture
 // make it). Run: build/scrolldesk_bench [--benchmark_filter=...]
@@ -12,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -92,12 +94,27 @@ class WorkingDirectory {
   fs::path temporary_;
 };
 
+// The directory of a second translation's book files for the scans with a compare text:
+// $SCROLLDESK_BENCH_COMPARE (an import such as desk/RV1909), as an absolute path; empty when it is not set.
+std::string CompareDirectory() {
+  const char* variable = std::getenv("SCROLLDESK_BENCH_COMPARE");
+  if (!variable || !*variable) return {};
+  std::error_code error;
+  return fs::absolute(variable, error).string() + "/";
+}
+
 // The scan of all 66 books as the batch search runs it in the desk: no screen, the store recycled at every
-// flush, drive C the working directory.
-void BM_ScanAllBooks(benchmark::State& state, const char* searchString, int caseMode) {
+// flush, drive C the working directory; with `compare`, the verse of every found one from the compare
+// directory after it, each run reading the compare text's books afresh.
+void BM_ScanAllBooks(benchmark::State& state, const char* searchString, int caseMode, bool compare = false) {
   const Desk& desk = TheDesk();
   if (!desk.problem.empty()) {
     state.SkipWithError(desk.problem.c_str());
+    return;
+  }
+  const std::string compareDirectory = compare ? CompareDirectory() : "";
+  if (compare && compareDirectory.empty()) {
+    state.SkipWithError("set SCROLLDESK_BENCH_COMPARE to a directory of another translation's book files");
     return;
   }
   WorkingDirectory inDesk(desk.directory);
@@ -118,7 +135,9 @@ void BM_ScanAllBooks(benchmark::State& state, const char* searchString, int case
     search.Pattern2 = patterns.pattern2;
     NullSink sink;
     NullScanView view;
-    ScanContext context{search, store, books, settings, sink, view};
+    std::optional<CompareText> compareText;
+    if (compare) compareText.emplace(compareDirectory, "CMP", caseMode);
+    ScanContext context{search, store, books, settings, sink, view, compareText ? &*compareText : nullptr};
     store.SetLiveHandleMarker([&](LiveHandles& live) {
       MarkLiveHandles(live, books);
       MarkLiveHandles(live, search);
@@ -172,6 +191,11 @@ BENCHMARK_CAPTURE(BM_ScanAllBooks, word_love, "*love*", CaseMixed)->Unit(benchma
 BENCHMARK_CAPTURE(BM_ScanAllBooks, LORD_case_sensitive, "LORD", CaseSensitive)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScanAllBooks, the, "the", CaseMixed)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScanAllBooks, love_upper_case, "love", CaseUpper)->Unit(benchmark::kMillisecond);
+// With a compare text (SCROLLDESK_BENCH_COMPARE): the cost of the compare verses against the scans above.
+BENCHMARK_CAPTURE(BM_ScanAllBooks, love_compared, "love", CaseMixed, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanAllBooks, LORD_case_sensitive_compared, "LORD", CaseSensitive, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanAllBooks, the_compared, "the", CaseMixed, true)->Unit(benchmark::kMillisecond);
 
 // The word search on screen, display off, for "love" in books 1-66: the keys of the two prompts, the scan
 // with its status line and key polls, the work file, and the result screen's key.

@@ -1,5 +1,6 @@
 #include "sword_module.h"
 
+#include <localemgr.h>
 #include <markupfiltmgr.h>
 #include <swfilter.h>
 #include <swmgr.h>
@@ -14,8 +15,11 @@
 #include <memory>
 #include <string_view>
 
+#include "added_words.h"
 #include "common/BookTable.h"
+#include "search/TranslationRecord.h"
 #include "tool_files.h"
+#include "utf8_to_cp437.h"
 
 namespace sd::tools {
 namespace {
@@ -182,9 +186,11 @@ std::string SpaceAfterNotesBetweenWords(std::string raw) {
 }
 
 // Repairs each entry as the library reads it, before its own filters run, so they strip the markup whole:
-// the text after the book's end is cut off, lemma lists get their prefixes, notes between words a space.
+// the text after the book's end is cut off, lemma lists get their prefixes, notes between words a space, and
+// added words a space where they touch a word.
 class MarkupRepair : public sword::SWFilter {
  public:
+  explicit MarkupRepair(AddedWordRules rules) : rules_(rules) {}
   char processText(sword::SWBuf& text, const sword::SWKey*, const sword::SWModule*) override {
     std::string raw(text.c_str(), text.length());
     const size_t bookEnd = EndOfBook(raw);
@@ -192,15 +198,30 @@ class MarkupRepair : public sword::SWFilter {
     cutHadText_ = cutBytes_ > 0 && HasVisibleText(std::string_view(raw).substr(bookEnd));
     raw.resize(bookEnd);
     raw = SpaceAfterNotesBetweenWords(PrefixEveryLemma(std::move(raw)));
+    const long spacedBefore = addedWordsSpaced_;
+    raw = SpaceAddedWords(std::move(raw), addedWordsSpaced_, rules_);
+    if (addedWordsSpaced_ > spacedBefore) ++versesWithAddedWordsSpaced_;
+    addedWordsTouching_ += AddedWordsTouchingWords(raw, rules_);
     text = raw.c_str();
     return 0;
   }
   // Bytes of text cut off after the book's end in the last entry read, when they held any text.
   size_t CutText() const { return cutHadText_ ? cutBytes_ : 0; }
+  // What the repair of added words did in all the entries read: "" when the module marks none that touch.
+  std::string AddedWordsReport() const {
+    if (addedWordsSpaced_ == 0 && addedWordsTouching_ == 0) return "";
+    return "a space put where a word the module marks as added (transChange) touched a word: " +
+           std::to_string(addedWordsSpaced_) + " spaces in " + std::to_string(versesWithAddedWordsSpaced_) +
+           " verses; boundaries where a letter still touches a letter: " + std::to_string(addedWordsTouching_);
+  }
 
  private:
+  AddedWordRules rules_;
   size_t cutBytes_ = 0;
   bool cutHadText_ = false;
+  long addedWordsSpaced_ = 0;
+  long versesWithAddedWordsSpaced_ = 0;
+  long addedWordsTouching_ = 0;
 };
 
 std::string Reference(int number, int chapter, int verse) {
@@ -227,6 +248,16 @@ ModuleText Describe(OpenModule& open, const std::string& moduleName) {
   text.version = ConfigEntry(*open.module, "Version");
   if (text.version.empty()) text.version = "unknown";
   text.versification = open.system->getName();
+  // The book names readers of the module's language use, from the library's locale of that language (the
+  // versification's English names where the locale has none).
+  text.language = ConfigEntry(*open.module, "Lang");
+  sword::LocaleMgr* locales = sword::LocaleMgr::getSystemLocaleMgr();
+  for (int number = 1; number <= BookCount; ++number) {
+    const sword::VersificationMgr::Book* book = SystemBook(*open.system, number);
+    const std::string english = book ? book->getLongName() : ShortName(BookDisplayNames[number - 1]);
+    text.bookNames.emplace_back(text.language.empty() ? english
+                                                      : locales->translate(english.c_str(), text.language.c_str()));
+  }
   return text;
 }
 
@@ -243,7 +274,7 @@ OpenModule Open(const std::string& moduleName) {
   if (!open.module || std::strcmp(open.module->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
     throw ToolError("no SWORD Bible module named " + moduleName + " is installed (installed: " +
                     InstalledBibles(*open.manager) + "); Debian packages sword-text-* hold modules");
-  open.repair = std::make_unique<MarkupRepair>();
+  open.repair = std::make_unique<MarkupRepair>(AddedWordRulesOf(ConfigEntry(*open.module, "Lang")));
   open.module->addRawFilter(open.repair.get());
   open.key = dynamic_cast<sword::VerseKey*>(open.module->getKey());
   if (!open.key) throw ToolError(moduleName + " is not organised by verses");
@@ -256,6 +287,13 @@ OpenModule Open(const std::string& moduleName) {
 }  // namespace
 
 const char* OsisBookName(int number) { return kOsisNames.at(number - 1); }
+
+std::string NamesRecord(const ModuleText& module) {
+  TranslationNames names{module.shortName, module.language, {}};
+  Utf8ToCp437 converter;  // its own: what the names need is no part of the verses' report
+  for (const std::string& name : module.bookNames) names.bookNames.push_back(converter.Convert(name));
+  return FormatTranslationNames(names);
+}
 
 ModuleText DescribeModule(const std::string& moduleName) {
   OpenModule open = Open(moduleName);
@@ -316,6 +354,7 @@ ModuleText ReadModule(const std::string& moduleName) {
     if (out.verses.empty())
       throw ToolError(moduleName + " has no text for " + name + "; the book files need all 66 books");
   }
+  if (std::string report = open.repair->AddedWordsReport(); !report.empty()) text.repaired.push_back(report);
   return text;
 }
 

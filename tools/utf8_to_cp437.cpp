@@ -24,15 +24,6 @@ constexpr PlainForm kPlainForms[] = {
     {0x2026, "..."},                                                                // ellipsis
 };
 
-// Latin letters U+00C0-U+00FF as bare ASCII letters, for those the code page lacks (Á, Í, Ó, Ú, Õ ...);
-// '\0' marks the signs among them (× ÷), which are not letters.
-constexpr char kBareLatinLetters[] =
-    "AAAAAAACEEEEIIII"
-    "DNOOOOO\0OUUUUYTs"
-    "aaaaaaaceeeeiiii"
-    "dnooooo\0ouuuuyty";
-static_assert(sizeof(kBareLatinLetters) == 65);
-
 bool IsSpace(char32_t c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c == 0x00A0 ||
          (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
@@ -106,8 +97,8 @@ std::string Utf8ToCp437::Convert(std::string_view utf8) {
       put(std::string_view(&code, 1));
       continue;
     }
-    if (c >= 0xC0 && c <= 0xFF && kBareLatinLetters[c - 0xC0] != '\0') {
-      const std::string_view bare(&kBareLatinLetters[c - 0xC0], 1);
+    if (const char letter = Cp437BareLetter(c)) {
+      const std::string_view bare(&letter, 1);
       replace(c, std::string(character), "written as " + std::string(bare) + " (the code page lacks it)", bare);
       continue;
     }

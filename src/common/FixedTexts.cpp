@@ -24,6 +24,7 @@ const std::array<std::string_view, QuickHelpLineCount> QuickHelpTexts{
     "Alt-F1 = Quick Exit To DOS",
     "Alt-F2 = Scroll Desk Main Menu",
     "Alt-F3 = Memory Check",
+    "Alt-C  = Toggle Compare Drive",
 };
 
 const std::array<std::string_view, ProgramMenuCount> ProgramMenuEntries{

@@ -13,7 +13,7 @@ extern const std::array<std::string_view, MenuCount> MenuTitleTexts;
 extern const std::array<int, MenuCount> MenuTitleColumns;
 extern const std::string_view MenuBarText;
 
-constexpr int QuickHelpLineCount = 14;
+constexpr int QuickHelpLineCount = 15;
 // Line 6 (index 5) is built from the external command when the help is shown.
 extern const std::array<std::string_view, QuickHelpLineCount> QuickHelpTexts;
 

@@ -42,6 +42,9 @@ struct Settings {
   std::string printerPort = "LPT1";
   std::string dataDrive = "C:";
   int dataDriveLetter = 'C';
+  // The drive ("E:") whose verse of the same reference follows every verse a search finds; in a batch search
+  // the directory ("/path/") of its book files. Empty: no compare, the results as they always were.
+  std::string compareDrive;
   std::string currentDrive = "C:";
   std::string startFlag;
 

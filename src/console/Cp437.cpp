@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "console/Utf8.h"
+
 namespace sd {
 namespace {
 
@@ -48,6 +50,22 @@ constexpr char HighFallback[] =
     "=+><()/~o..vn2# ";
 static_assert(sizeof(LowFallback) == 33 && sizeof(HighFallback) == 129);
 
+// Latin letters U+00C0-U+00FF as bare ASCII letters; '\0' marks the signs among them (× ÷). Letters the code
+// page has are never looked up here.
+constexpr char BareLatinLetters[] =
+    "AAAAAAACEEEEIIII"
+    "DNOOOOO\0OUUUUYTs"
+    "aaaaaaaceeeeiiii"
+    "dnooooo\0ouuuuyty";
+static_assert(sizeof(BareLatinLetters) == 65);
+
+std::optional<std::uint8_t> HighByteOf(char32_t codePoint) {
+  for (std::size_t i = 0; i < HighGlyphs.size(); ++i) {
+    if (HighGlyphs[i] == codePoint) return static_cast<std::uint8_t>(0x80 + i);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 char32_t Cp437Glyph(std::uint8_t byte) {
@@ -64,12 +82,39 @@ char Cp437AsciiFallback(std::uint8_t byte) {
   return static_cast<char>(byte);
 }
 
+char Cp437BareLetter(char32_t codePoint) {
+  if (codePoint < 0xC0 || codePoint > 0xFF || HighByteOf(codePoint)) return '\0';
+  return BareLatinLetters[codePoint - 0xC0];
+}
+
 std::optional<std::uint8_t> Cp437ByteForTyped(char32_t codePoint) {
   if (codePoint < 0x80) return static_cast<std::uint8_t>(codePoint);
-  for (std::size_t i = 0; i < HighGlyphs.size(); ++i) {
-    if (HighGlyphs[i] == codePoint) return static_cast<std::uint8_t>(0x80 + i);
-  }
+  if (const auto byte = HighByteOf(codePoint)) return byte;
+  if (const char bare = Cp437BareLetter(codePoint)) return static_cast<std::uint8_t>(bare);
   return std::nullopt;
+}
+
+CodePageText Cp437FromUtf8(std::string_view utf8) {
+  CodePageText text;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const Utf8Character character = DecodeUtf8(utf8.substr(at));
+    const std::optional<std::uint8_t> byte =
+        character.status == Utf8Character::Status::Valid ? Cp437ByteForTyped(character.codePoint) : std::nullopt;
+    if (!byte) {
+      text.badAt = at;
+      text.badLength = character.status == Utf8Character::Status::Incomplete ? utf8.size() - at : character.length;
+      return text;
+    }
+    text.bytes += static_cast<char>(*byte);
+    at += character.length;
+  }
+  return text;
+}
+
+std::string Utf8FromCp437(std::string_view bytes) {
+  std::string utf8;
+  for (const char byte : bytes) AppendUtf8(utf8, Cp437Glyph(static_cast<std::uint8_t>(byte)));
+  return utf8;
 }
 
 }  // namespace sd

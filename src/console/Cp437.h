@@ -2,8 +2,11 @@
 // whose locale cannot show those glyphs, and the way back from a typed character to its byte.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace sd {
 
@@ -16,9 +19,28 @@ char32_t Cp437Glyph(std::uint8_t byte);
 // lines '=', corners and junctions '+', shades '.', ':', '#', solid blocks '#', other symbols a look-alike.
 char Cp437AsciiFallback(std::uint8_t byte);
 
-// The byte a typed character stands for: printable ASCII and control codes as themselves, and a character
-// with a glyph in 0x80-0xFF as that byte. Characters whose glyph lives in 0x01-0x1F or 0x7F (a typed '♥'
-// or '⌂') give nothing, so typing a symbol can never act as a control key.
+// The bare ASCII letter that stands for a Latin letter of U+00C0-U+00FF the code page lacks (Á, Í, Ó, Ú, Õ,
+// ã ...): how imported texts write it. '\0' for every other character (the code page's own letters, the signs
+// × and ÷).
+char Cp437BareLetter(char32_t codePoint);
+
+// The byte a typed character stands for: printable ASCII and control codes as themselves, a character with a
+// glyph in 0x80-0xFF as that byte, and a Latin letter the code page lacks as its bare letter (a typed Á finds
+// the A an imported text has). Characters whose glyph lives in 0x01-0x1F or 0x7F (a typed '♥' or '⌂') give
+// nothing, so typing a symbol can never act as a control key.
 std::optional<std::uint8_t> Cp437ByteForTyped(char32_t codePoint);
+
+// Text given in UTF-8 (a command-line argument) in the code page, each character turned as a typed one is.
+// `bytes` holds the text up to `badAt`, where the first character without a byte or the first bytes that are
+// no UTF-8 begin (`badLength` bytes of them); `badAt` is npos when the whole text was turned.
+struct CodePageText {
+  std::string bytes;
+  std::size_t badAt = std::string_view::npos;
+  std::size_t badLength = 0;
+};
+CodePageText Cp437FromUtf8(std::string_view utf8);
+
+// Code page text in UTF-8, for messages on a terminal: every byte as its glyph.
+std::string Utf8FromCp437(std::string_view bytes);
 
 }  // namespace sd

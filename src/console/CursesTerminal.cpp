@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "console/Cp437.h"
+#include "console/Utf8.h"
 #include "console/TerminalDescription.h"
 #include "console/TerminalRestore.h"
 #include "services/Clock.h"
@@ -145,24 +146,6 @@ int CapabilityKeyCode(const char* name) {
 
 // Key codes handed to define_key for sequences this TERM's entry lacks; far above ncurses' own codes.
 constexpr int FirstPrivateKeyCode = 0x3000;
-
-void AppendUtf8(std::string& bytes, char32_t c) {
-  if (c < 0x80) {
-    bytes.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    bytes.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    bytes.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c <= 0x10FFFF) {
-    bytes.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    bytes.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 constexpr int DefaultEscapeDelayMs = 25;
 constexpr int LongestEscapeDelayMs = 1000;

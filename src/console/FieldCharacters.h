@@ -1,10 +1,16 @@
-// The characters the input fields (the dialogs' and the editor's line field) take as typing: the printable
-// codes from space to "}". Every other character key (controls, "~", DEL and the codes above 127) is refused
-// with the warning.
+// The characters the input fields take as typing: the printable ASCII codes from space to "}", and the
+// letters and signs of code page 437 (the accented letters, ñ Ñ, ç Ç, ü Ü, ¿ ¡, £ ¥, the Greek letters, ± ° ²
+// and the like). Every other character key is refused with the warning: controls, "~", DEL, the shades,
+// line-drawing and block characters, the halves of the integral sign, the square and the no-break space.
 #pragma once
 
 namespace sd {
 
-constexpr bool FieldTakesCharacter(unsigned char c) { return c >= 32 && c <= 125; }
+constexpr bool FieldTakesCharacter(unsigned char c) {
+  if (c >= 32 && c <= 125) return true;
+  if (c >= 0x80 && c <= 0xAF) return true;  // Ç ü é ... á í ó ú ñ Ñ ª º ¿ ⌐ ¬ ½ ¼ ¡ « »
+  if (c >= 0xE0 && c <= 0xF3) return true;  // α ß Γ π Σ σ µ τ Φ Θ Ω δ ∞ φ ε ∩ ≡ ± ≥ ≤
+  return c >= 0xF6 && c <= 0xFD;            // ÷ ≈ ° ∙ · √ ⁿ ²
+}
 
 }  // namespace sd

@@ -111,7 +111,7 @@ Key ModifiedCharacter(long code, int bits) {
     return Key(1, c);
   }
   const auto byte = Cp437ByteForTyped(static_cast<char32_t>(code));
-  if (byte && *byte >= 0x80 && !alt && !ctrl) return Char(*byte);
+  if (byte && !alt && !ctrl) return Char(*byte);
   return {};
 }
 
@@ -143,7 +143,7 @@ DecodedKey DecodeCharacter(std::string_view bytes, bool moreMayCome) {
   const std::size_t length = character.length;
   const char32_t codePoint = character.codePoint;
   const auto byte = Cp437ByteForTyped(codePoint);
-  return (byte && *byte >= 0x80) ? Found(Char(*byte), length) : Dropped(length);
+  return byte ? Found(Char(*byte), length) : Dropped(length);
 }
 
 // The numeric parameters of a CSI sequence: "1;5" -> {1, 5}; an empty field is 0; for "97:65;2" (a field

@@ -1,7 +1,8 @@
-// Decoding one UTF-8 character: typed keys arrive in it, and so do command-line arguments.
+// Decoding one UTF-8 character (typed keys arrive in it, and so do command-line arguments) and writing one.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace sd {
@@ -17,5 +18,8 @@ struct Utf8Character {
 // that is no continuation (length up to that byte, which may start anew), and overlong forms, surrogates and
 // values above U+10FFFF (their whole length).
 Utf8Character DecodeUtf8(std::string_view bytes);
+
+// Appends the UTF-8 bytes of a code point (one up to U+10FFFF; nothing for a larger value).
+void AppendUtf8(std::string& bytes, char32_t c);
 
 }  // namespace sd

@@ -236,7 +236,7 @@ bool CharacterKeyEnds(Field& field, unsigned char c, int& key) {
     default:
       break;
   }
-  if (!FieldTakesCharacter(c)) {
+  if (!FieldTakesCharacter(static_cast<unsigned char>(c))) {
     field.warn();
     return false;
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/Settings.h"
+#include "search/TranslationRecord.h"
 
 namespace sd {
 
@@ -25,6 +26,7 @@ struct BatchLookupRequest {
   std::vector<LookupReference> references;
   int caseMode = CaseMixed;
   std::string driveDirectory;  // where drive C lies for this lookup; empty: as the environment says
+  std::string compareDirectory;  // the book files whose verses follow the found ones; empty: none
 };
 
 struct BatchLookupArguments {
@@ -33,18 +35,23 @@ struct BatchLookupArguments {
   std::vector<std::string> errors;  // one for each bad argument, for the user
 };
 
-// The book a name stands for, as the book table spells it ("Psalms", "1 John", "Song of Solomon"): the exact
-// name or a prefix that only one name begins with, in any case, spaces not counting ("ps", "1jo", "Song").
+// The book a name (UTF-8, as an argument gives it) stands for, as the book table spells it ("Psalms", "1 John",
+// "Song of Solomon") or, with a translation's record, as its language does ("Salmos", "Juan", "Génesis"): the
+// exact name or a prefix that only one name begins with, in any case, with or without its accents, spaces
+// not counting ("ps", "1jo", "Song", "genesis"). The book table's names are tried first, then the
+// translation's.
 struct BookNameMatch {
   int book = 0;        // 0 when there is none or more than one
-  std::string error;   // why not, naming the candidates of an ambiguous prefix
+  std::string error;   // why not: the candidates of an ambiguous prefix, or the names that are taken
 };
-BookNameMatch BookByName(std::string_view name);
+BookNameMatch BookByName(std::string_view name, const TranslationNames* translation = nullptr);
 
 // Reads one reference: BOOK:CHAPTER:VERSES with the book's number ("43:3:16"), or BOOK CHAPTER:VERSES with its
-// name or number ("John 3:16-17", "1 John 4:8"). Chapter and verses are checked as the form's fields check
-// them; a descending range is refused as the form refuses it. Sets `error` when the reference is bad.
-LookupReference ParseReference(std::string_view text, std::string& error);
+// name or number ("John 3:16-17", "1 John 4:8", with a translation's record also "Juan 3:16"). Chapter and
+// verses are checked as the form's fields check them; a descending range is refused as the form refuses it.
+// Sets `error` when the reference is bad.
+LookupReference ParseReference(std::string_view text, std::string& error,
+                               const TranslationNames* translation = nullptr);
 
 // Reads the arguments of "--lookup" (all but that word): REFERENCE... [--case 1-4] [--drive-dir DIR].
 BatchLookupArguments ParseBatchLookupArguments(const std::vector<std::string>& arguments);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <system_error>
 
+#include "console/Cp437.h"
 #include "console/FieldCharacters.h"
 #include "console/Utf8.h"
 #include "common/BookTable.h"
@@ -19,6 +20,7 @@
 #include "search/WorkFile.h"
 #include "services/Failure.h"
 #include "services/FileServices.h"
+#include "services/Text.h"
 
 namespace sd {
 
@@ -38,15 +40,6 @@ std::string DataDirectoryText(const std::string& driveDirectory) {
   std::error_code error;
   if (directory && !directory->empty()) return std::filesystem::absolute(*directory, error).string();
   return std::filesystem::current_path(error).string();
-}
-
-// Which of the books 1-66 have a file in the data directory, from one read of the directory (names in any
-// case, as the book files are opened). Where the directory cannot be read, every book is tested on its own.
-BooksPresent BooksPresentOnDrive(const std::string& directory, const std::string& dataDrive) {
-  if (const std::optional<BooksPresent> listed = BookFilesIn(directory)) return *listed;
-  BooksPresent present{};
-  for (int book = 1; book <= BookCount; ++book) present[book] = FileExists(BookFileName(dataDrive, book)) != 0;
-  return present;
 }
 
 // Standard output as the sink, telling a failed write apart from a failed read of a book.
@@ -76,20 +69,26 @@ class OutputSink : public StreamSink {
 }  // namespace
 
 std::string SearchStringRefusal(std::string_view text) {
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const unsigned char byte = static_cast<unsigned char>(text[at]);
+  const auto refused = [](const std::string& shown, const char* why, bool control = false) {
+    return std::string("the search string holds ") + (control ? "the control character " : "") + "\"" + shown +
+           "\", which the search field does not take (" + why + ")";
+  };
+  const CodePageText converted = Cp437FromUtf8(text);
+  for (const char c : converted.bytes) {
+    const unsigned char byte = static_cast<unsigned char>(c);
     if (FieldTakesCharacter(byte)) continue;
-    // The whole character, for the message: a UTF-8 sequence when it is one, else the byte.
-    const Utf8Character character = DecodeUtf8(text.substr(at));
-    const std::size_t length = character.status == Utf8Character::Status::Valid ? character.length : 1;
-    const bool control = byte < 0x20 || byte == 0x7F ||
-                         (character.status == Utf8Character::Status::Valid && character.codePoint >= 0x80 &&
-                          character.codePoint < 0xA0);
-    return std::string("the search string holds ") + (control ? "the control character " : "") + "\"" +
-           VisibleText(text.substr(at, length)) +
-           "\", which the search field does not take (it takes the characters from space to \"}\")";
+    const bool control = byte < 0x20 || byte == 0x7F;
+    return refused(control ? VisibleText(std::string(1, c)) : Utf8FromCp437(std::string(1, c)),
+                   "it takes letters, digits and signs, not \"~\", control characters, line drawing or other "
+                   "graphic characters",
+                   control);
   }
-  return {};
+  if (converted.badAt == std::string_view::npos) return {};
+  const std::string_view bad = text.substr(converted.badAt, converted.badLength);
+  const Utf8Character character = DecodeUtf8(bad);
+  if (character.status != Utf8Character::Status::Valid) return refused(VisibleText(bad), "it is not UTF-8");
+  if (character.codePoint < 0xA0) return refused(VisibleText(bad), "it is a control character", true);
+  return refused(std::string(bad), "the code page has no such character");
 }
 
 std::string VisibleText(std::string_view text) {
@@ -144,7 +143,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
     // "--name value" or "--name=value".
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
-    if (name != "--case" && name != "--drive-dir") {
+    if (name != "--case" && name != "--drive-dir" && name != "--compare") {
       options.error = "unknown option " + argument;
       return options;
     }
@@ -167,12 +166,13 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
       options.caseMode = *mode;
     } else {
       if (value.empty()) {
-        options.error = "--drive-dir needs a directory";
+        options.error = name + " needs a directory";
         return options;
       }
       std::error_code error;
       const std::filesystem::path absolute = std::filesystem::absolute(value, error);
-      options.driveDirectory = error ? value : absolute.lexically_normal().string();
+      (name == "--drive-dir" ? options.driveDirectory : options.compareDirectory) =
+          error ? value : absolute.lexically_normal().string();
     }
   }
   return options;
@@ -190,6 +190,7 @@ BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments) {
   BatchRequest request;
   request.caseMode = options.caseMode;
   request.driveDirectory = options.driveDirectory;
+  request.compareDirectory = options.compareDirectory;
   const std::vector<std::string>& positional = options.positional;
 
   if (positional.size() < 2) {
@@ -213,11 +214,12 @@ BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments) {
     return result;
   }
 
-  const std::string& searchString = positional[1];
-  if (std::string refusal = SearchStringRefusal(searchString); !refusal.empty()) {
+  if (std::string refusal = SearchStringRefusal(positional[1]); !refusal.empty()) {
     result.error = refusal;
     return result;
   }
+  // The string as the field would hold it: each character typed as its byte in the code page.
+  const std::string searchString = Cp437FromUtf8(positional[1]).bytes;
   if (searchString.empty()) {
     result.error = "the search string is empty";
     return result;
@@ -238,8 +240,9 @@ BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments) {
   return result;
 }
 
-int RunBatchScan(const std::string& driveDirectory, int caseMode, const std::vector<int>& books, std::FILE* out,
+int RunBatchScan(const BatchPlaces& places, int caseMode, const std::vector<int>& books, std::FILE* out,
                  std::FILE* err, const std::function<void(ScanContext&)>& scan) {
+  const std::string& driveDirectory = places.driveDirectory;
   const std::string dataDirectory = DataDirectoryText(driveDirectory);
   // For messages: a directory name can hold any byte.
   const std::string directory = VisibleText(dataDirectory);
@@ -257,6 +260,17 @@ int RunBatchScan(const std::string& driveDirectory, int caseMode, const std::vec
   settings.caseMode = caseMode;
   settings.searchDisplay = 1;
   settings.dataDrive = "C:";
+  if (!places.compareDirectory.empty()) {
+    // Named as the book files of a drive are: the directory and the file's name.
+    settings.compareDrive = places.compareDirectory;
+    if (settings.compareDrive.back() != '/') settings.compareDrive += '/';
+    std::error_code error;
+    if (!std::filesystem::is_directory(places.compareDirectory, error) || !DriveHoldsBookFiles(settings.compareDrive)) {
+      std::fprintf(err, "scroll-desk: the compare directory %s does not exist or holds no book files\n",
+                   VisibleText(places.compareDirectory).c_str());
+      return BatchBookFileMissing;
+    }
+  }
 
   FarStringStore store;
   BookTable bookTable;
@@ -273,7 +287,8 @@ int RunBatchScan(const std::string& driveDirectory, int caseMode, const std::vec
   SearchState search;
   OutputSink sink(out);
   NullScanView view;
-  ScanContext context{search, store, bookTable, settings, sink, view};
+  std::optional<CompareText> compare = CompareTextFor(settings);
+  ScanContext context{search, store, bookTable, settings, sink, view, compare ? &*compare : nullptr};
   // The book table and the results are the store's owners: every flush hands the written lines back.
   store.SetLiveHandleMarker([&](LiveHandles& live) {
     MarkLiveHandles(live, bookTable);
@@ -301,7 +316,8 @@ int RunBatchSearch(const BatchRequest& request, std::FILE* out, std::FILE* err) 
   std::vector<int> books;
   for (int book = request.books.firstBook; book <= request.books.lastBook; book += std::max(1, request.books.bookStep))
     books.push_back(book);
-  return RunBatchScan(request.driveDirectory, request.caseMode, books, out, err, [&](ScanContext& context) {
+  return RunBatchScan({request.driveDirectory, request.compareDirectory}, request.caseMode, books, out, err,
+                      [&](ScanContext& context) {
     SearchState& search = context.search;
     search.FirstBook = request.books.firstBook;
     search.LastBook = request.books.lastBook;

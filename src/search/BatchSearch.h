@@ -25,10 +25,11 @@ constexpr int SearchStringMaxLength = 40;  // the width of the search-string fie
 
 struct BatchRequest {
   BookSelection books;
-  std::string searchString;  // as the field would hold it
+  std::string searchString;  // as the field would hold it: in the code page
   SearchPatterns patterns;
   int caseMode = CaseMixed;
   std::string driveDirectory;  // where drive C lies for this search; empty: as the environment says
+  std::string compareDirectory;  // the book files whose verses follow the found ones; empty: none
 };
 
 struct BatchArguments {
@@ -41,21 +42,24 @@ struct BatchArguments {
 struct BatchOptions {
   int caseMode = CaseMixed;
   std::string driveDirectory;  // made absolute; empty: as the environment says
+  std::string compareDirectory;  // made absolute; empty: no compare
   std::vector<std::string> positional;
   bool help = false;
   std::string error;  // an unknown option or a bad value, for the user
 };
 
-// Reads [--case 1-4] [--drive-dir DIR] [--help] among the arguments, options also as "--name=value"; "--" ends
-// the options.
+// Reads [--case 1-4] [--drive-dir DIR] [--compare DIR] [--help] among the arguments, options also as
+// "--name=value"; "--" ends the options.
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
 
-// Reads the arguments of "--search" (all but that word): BOOKS STRING [--case 1-4] [--drive-dir DIR], options
-// also as "--case=N"; "--" ends the options. The books and the string are checked as the prompts read them.
+// Reads the arguments of "--search" (all but that word): BOOKS STRING [--case 1-4] [--drive-dir DIR]
+// [--compare DIR], options also as "--case=N"; "--" ends the options. The books and the string are checked as the prompts read them.
 BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments);
 
-// Why the search-string field would not take the text, or empty when it takes every character: the field
-// takes only the characters from space to "}", so "~", controls and every character beyond ASCII are refused.
+// Why the search-string field would not take the text (UTF-8, as an argument gives it), or empty when it takes
+// every character: each character is turned into its byte of the code page as a typed one is, and the field
+// takes the printable ASCII characters but "~" and the code page's letters and signs; a character the code page
+// lacks, bytes that are not UTF-8, controls and graphic characters are refused.
 std::string SearchStringRefusal(std::string_view text);
 
 // A text for messages on a terminal: control characters (C0, DEL, C1) and bytes that are not UTF-8 become
@@ -66,10 +70,16 @@ std::string VisibleText(std::string_view text);
 // With a drive directory, drive C stands for it in this process from then on.
 int RunBatchSearch(const BatchRequest& request, std::FILE* out, std::FILE* err);
 
-// A scan without a screen: drive C stands for the drive directory (when one is given) from then on, every
-// book of `books` is looked for before the first is read, and `scan` runs on a fresh search state with `out`
-// as its sink. Failures reading a book or writing `out` become a message on `err` and status 1.
-int RunBatchScan(const std::string& driveDirectory, int caseMode, const std::vector<int>& books, std::FILE* out,
+// Where a batch scan reads and what it compares with.
+struct BatchPlaces {
+  std::string driveDirectory;    // drive C stands for it from then on; empty: as the environment says
+  std::string compareDirectory;  // the compare text's book files; empty: none
+};
+
+// A scan without a screen: every book of `books` is looked for before the first is read, the compare
+// directory must hold book files, and `scan` runs on a fresh search state with `out` as its sink. Failures
+// reading a book or writing `out` become a message on `err` and status 1.
+int RunBatchScan(const BatchPlaces& places, int caseMode, const std::vector<int>& books, std::FILE* out,
                  std::FILE* err, const std::function<void(ScanContext&)>& scan);
 
 // A batch command's last steps: the usage on standard output for "--help"; else `error` (its own lines) and

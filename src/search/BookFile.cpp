@@ -2,7 +2,10 @@
 #include "search/BookFile.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +15,7 @@
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
 #include "services/FileServices.h"
+#include "services/Text.h"
 
 namespace sd {
 
@@ -29,6 +33,13 @@ std::size_t Prepare(char* bytes, std::size_t got, int caseMode, bool endOfFile, 
 }
 
 }  // namespace
+
+BooksPresent BooksPresentOnDrive(const std::string& directory, const std::string& drive) {
+  if (const std::optional<BooksPresent> listed = BookFilesIn(directory)) return *listed;
+  BooksPresent present{};
+  for (int book = 1; book <= BookCount; ++book) present[book] = FileExists(BookFileName(drive, book)) != 0;
+  return present;
+}
 
 bool BookFile::open(const std::string& name) {
   close();

@@ -2,15 +2,22 @@
 // its last line closed by a line end.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 
+#include "common/BookTable.h"
+
 namespace sd {
 
 constexpr int ChunkBytes = 27000;
+
+// Which of the books 1-66 have a file in the directory, from one read of it (names in any case, as the book
+// files are opened). Where the directory cannot be read, every book is looked for on `drive` ("C:") on its own.
+BooksPresent BooksPresentOnDrive(const std::string& directory, const std::string& drive);
 
 // Memory for the bytes of a book, kept by the scan from book to book so that it is allocated and touched once.
 class ByteBuffer {
@@ -52,6 +59,8 @@ class BookFile {
   // The character that ends a line: CR, or LF in a file that holds no CR at all (a book file is looked at
   // whole for that; a file over 8 MB as far as its first window shows).
   char lineEnd() const { return lineEnd_; }
+  // The size the file had when it was opened.
+  off_t size() const { return size_; }
 
  private:
   void close();

@@ -266,7 +266,7 @@ class Scan {
       if (!occurrences_.anyWithin(start, end)) continue;
       std::string_view verse(chunk.data() + start, end - start);
       if (s_.VerseMode != VerseLookup::Off && !referenceStarts(verse)) continue;
-      const Step step = keepVerse(Tidied(verse, tidied_));
+      const Step step = keepVerse(book, Tidied(verse, tidied_));
       if (step != Step::Go) return step;
     }
   }
@@ -291,26 +291,37 @@ class Scan {
     return v;
   }
 
-  Step keepVerse(std::string_view verse) {
+  Step keepVerse(int book, std::string_view verse) {
     ++s_.FoundCount;
-    ++s_.ResultIndex;
-    // The display lines are views of the verse: cut, stored and shown without a copy of their own.
-    for (std::string_view rest = verse, line; ; rest.remove_prefix(line.size())) {
-      line = rest.substr(0, DisplayLineCut(rest));
-      const bool first = line.data() == verse.data(), last = line.size() == rest.size();
-      view_.resultLineComing();
-      Handle& entry = nextEntry();  // before storing: see the header above
-      entry = c_.store.StoreString(line);
-      if (!view_.resultLine(line, first, last)) return Step::EndOfSearch;
-      if (last) break;
-      ++s_.ResultIndex;
-    }
+    // The compare text's verse of the same reference follows the found one as lines of its own.
+    std::string compared;
+    if (c_.compare)
+      if (const auto reference = VerseReference(verse)) compared = c_.compare->lineFor(book, *reference);
+    if (!keepLines(verse, compared.empty())) return Step::EndOfSearch;
+    if (!compared.empty() && !keepLines(compared, true)) return Step::EndOfSearch;
     if (s_.ResultIndex > FlushThreshold) {
       FlushResults(c_);
       s_.ResultIndex = 0;
     }
     if (!view_.verseKept()) return Step::EndOfSearch;
     return s_.VerseMode != VerseLookup::Off ? Step::VerseFound : Step::Go;
+  }
+
+  // Takes a text's display lines into the result table and shows them; `endsVerse` when the verse's last line is
+  // its last. False: the user ended the search.
+  bool keepLines(std::string_view text, bool endsVerse) {
+    ++s_.ResultIndex;
+    // The display lines are views of the text: cut, stored and shown without a copy of their own.
+    for (std::string_view rest = text, line; ; rest.remove_prefix(line.size())) {
+      line = rest.substr(0, DisplayLineCut(rest));
+      const bool first = line.data() == text.data(), last = line.size() == rest.size();
+      view_.resultLineComing();
+      Handle& entry = nextEntry();  // before storing: see the header above
+      entry = c_.store.StoreString(line);
+      if (!view_.resultLine(line, first, last && endsVerse)) return false;
+      if (last) return true;
+      ++s_.ResultIndex;
+    }
   }
 
   ScanContext& c_;
@@ -329,28 +340,8 @@ class Scan {
 std::string Capitalised(const std::string& pattern) {
   std::string raised = pattern;
   const std::size_t at = !raised.empty() && raised[0] == ' ' ? 1 : 0;
-  if (at < raised.size()) raised[at] = static_cast<char>(CapitalOf(static_cast<std::uint8_t>(raised[at])));
+  if (at < raised.size()) raised[at] = static_cast<char>(CodePageUpper(static_cast<std::uint8_t>(raised[at])));
   return raised;
-}
-
-std::uint8_t CapitalOf(std::uint8_t character) {
-  // The small letters of code page 437 that have a capital in it; every other character has none.
-  static constexpr std::pair<std::uint8_t, std::uint8_t> AccentedPairs[] = {
-      {0x81, 0x9A},  // ü Ü
-      {0x82, 0x90},  // é É
-      {0x84, 0x8E},  // ä Ä
-      {0x86, 0x8F},  // å Å
-      {0x87, 0x80},  // ç Ç
-      {0x91, 0x92},  // æ Æ
-      {0x94, 0x99},  // ö Ö
-      {0xA4, 0xA5},  // ñ Ñ
-      {0xE5, 0xE4},  // σ Σ
-      {0xED, 0xE8},  // φ Φ
-  };
-  if (character >= 'a' && character <= 'z') return static_cast<std::uint8_t>(character - 32);
-  for (const auto& [small, capital] : AccentedPairs)
-    if (character == small) return capital;
-  return character;
 }
 
 std::string HeaderLine(std::string_view shortName) {

@@ -12,6 +12,7 @@
 #include "common/BookTable.h"
 #include "common/Settings.h"
 #include "search/BookFile.h"
+#include "search/CompareText.h"
 #include "search/ScanView.h"
 #include "search/SearchState.h"
 #include "services/StringStore.h"
@@ -36,6 +37,7 @@ struct ScanContext {
   const Settings& settings;
   ResultSink& sink;
   ScanView& view;  // the screen, or nothing in a batch search
+  CompareText* compare = nullptr;  // whose verse follows every found one; none without a compare drive
 };
 
 enum class ScanEnd {
@@ -54,11 +56,9 @@ ScanEnd ScanBooks(ScanContext& context);
 void FlushResults(ScanContext& context);
 
 // The pieces of the scan, for tests and for the lookup.
-// A pattern with its first letter (the second character when the first is a space) raised.
+// A pattern with its first letter (the second character when the first is a space) raised through the code
+// page's case table (á raised is A, as an imported text writes Á).
 std::string Capitalised(const std::string& pattern);
-// The capital of a code page 437 character: A-Z for a-z, É for é and the like; a character without a capital
-// comes back as it is.
-std::uint8_t CapitalOf(std::uint8_t character);
 // The book's header line: its short name padded with "-" to 77 characters.
 std::string HeaderLine(std::string_view shortName);
 // Cuts a verse into display lines of at most 74 characters: at the last space at or before 74 (at least 40),

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "common/BookTable.h"
-#include "services/FileServices.h"
+#include "services/Text.h"
 #include "common/Settings.h"
 
 namespace sd {

@@ -290,41 +290,6 @@ int CopyFile(std::string_view source, std::string_view destination) {
   return copied ? 0 : -1;
 }
 
-namespace {
-
-// Moves the letters first..last of the text by 32 (down when `down`), eight bytes at a time: the search turns
-// whole chunks. A byte is a letter of the range when its high bit is clear and it lies within the range; the
-// sums below cannot carry from one byte into the next, since every byte is at most 0x7F before adding.
-void ShiftLetters(char* text, std::size_t length, unsigned char first, unsigned char last, bool down) {
-  constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-  constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
-  std::size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text + i, 8);
-    const std::uint64_t low = word & ~HighBits;
-    const std::uint64_t atLeastFirst = low + (0x80 - first) * Ones;
-    const std::uint64_t beyondLast = low + (0x80 - last - 1) * Ones;
-    const std::uint64_t letters = atLeastFirst & ~beyondLast & ~word & HighBits;
-    word = down ? word - (letters >> 2) : word + (letters >> 2);
-    std::memcpy(text + i, &word, 8);
-  }
-  for (; i < length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= first && c <= last) text[i] = static_cast<char>(down ? c - 32 : c + 32);
-  }
-}
-
-}  // namespace
-
-void UpperCaseInPlace(char* text, std::size_t length) { ShiftLetters(text, length, 'a', 'z', true); }
-
-void LowerCaseInPlace(char* text, std::size_t length) { ShiftLetters(text, length, 'A', 'Z', false); }
-
-void UpperCaseInPlace(std::string& text) { UpperCaseInPlace(text.data(), text.size()); }
-
-void LowerCaseInPlace(std::string& text) { LowerCaseInPlace(text.data(), text.size()); }
-
 void CurrentDrive(std::string& drive) {
   if (!drive.empty()) drive[0] = currentDriveLetter;
 }

@@ -49,11 +49,6 @@ bool IsExecutableFile(const std::string& path);
 // gets the source's modification time.
 int CopyFile(std::string_view source, std::string_view destination);
 
-void UpperCaseInPlace(std::string& text);
-void LowerCaseInPlace(std::string& text);
-void UpperCaseInPlace(char* text, std::size_t length);
-void LowerCaseInPlace(char* text, std::size_t length);
-
 // Writes the current drive's letter into the first character of the text (which must not be empty).
 void CurrentDrive(std::string& drive);
 // Makes the drive named by the first character the current one; a letter that names no drive changes nothing.

@@ -5,6 +5,7 @@
 #include "console/Console.h"
 #include "console/Keys.h"
 #include "search/ChapterVerse.h"
+#include "search/TranslationRecord.h"
 #include "search/PrintResults.h"
 #include "search/SaveResults.h"
 #include "search/WordSearch.h"
@@ -80,8 +81,11 @@ Result QuitEntry(ProgramState& state) {
 }
 
 std::string SearchDisplayValue(const Settings& settings) { return settings.searchDisplay == 0 ? "On" : "Off"; }
-std::string DataDriveValue(const Settings& settings) {
-  return std::string(1, static_cast<char>(settings.dataDriveLetter)) + ">";
+std::string DataDriveValue(const Settings& settings) { return DriveDisplay(static_cast<char>(settings.dataDriveLetter)); }
+// The compare drive, on the Search menu's bottom frame below the data drive; nothing without one.
+std::string CompareDriveNote(const Settings& settings) {
+  if (settings.compareDrive.empty()) return "";
+  return "\xB4 Compare: " + DriveDisplay(settings.compareDrive[0]) + " \xC3";
 }
 std::string CaseModeValue(const Settings& settings) {
   return settings.caseMode >= 1 && settings.caseMode <= 4 ? std::string(CaseModeNames[settings.caseMode - 1]) : "";
@@ -112,7 +116,8 @@ const std::array<PullDown, MenuCount> PullDowns{{
          {MenuAction::SearchDisplay, " Search Display: ", SearchDisplayValue, 0, dos::F4, Entry<ToggleSearchDisplay>},
          {MenuAction::SearchDrive, " Search on Drive: ", DataDriveValue, 0, dos::F2, Entry<NextDataDrive>},
          {MenuAction::CaseSearch, " Case Search: ", CaseModeValue, 0, dos::F7, Entry<NextCaseMode>},
-     }},
+     },
+     CompareDriveNote},
     {14, 3, 31, 5, 14,
      {
          {MenuAction::FileSave, " File-Save ", nullptr, 0, 0, FileSaveEntry},

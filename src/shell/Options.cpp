@@ -1,8 +1,11 @@
 // The options and toggles of the search program's menus.
 #include "shell/Options.h"
 
+#include <algorithm>
+
 #include "console/Console.h"
 #include "console/InputField.h"
+#include "search/CompareText.h"
 #include "search/PrintResults.h"
 #include "services/FileServices.h"
 #include "services/Printer.h"
@@ -28,11 +31,35 @@ Next ToggleSearchDisplay(ProgramState& state) {
   return {Place::Menu, SearchMenu};
 }
 
+int NextDataDriveLetter(int letter) {
+  if (letter < 'E') return letter + 1;
+  for (int next = std::max(letter + 1, static_cast<int>('F')); next <= 'Z'; ++next)
+    if (DriveDirectory(static_cast<char>(next))) return next;
+  return 'A';
+}
+
 Next NextDataDrive(ProgramState& state) {
   Settings& settings = state.settings;
   ConfirmationBeep(settings);
-  settings.dataDriveLetter = settings.dataDriveLetter + 1 > 'E' ? 'A' : settings.dataDriveLetter + 1;
+  settings.dataDriveLetter = NextDataDriveLetter(settings.dataDriveLetter);
   settings.dataDrive = std::string(1, static_cast<char>(settings.dataDriveLetter)) + ":";
+  return {Place::Menu, SearchMenu};
+}
+
+std::string NextCompareDriveText(const std::string& compareDrive, int dataDriveLetter) {
+  const int after = compareDrive.empty() ? 'A' - 1 : static_cast<unsigned char>(compareDrive[0]);
+  for (int letter = after + 1; letter <= 'Z'; ++letter) {
+    if (letter == dataDriveLetter) continue;
+    const std::string drive = std::string(1, static_cast<char>(letter)) + ":";
+    if (DriveDirectory(static_cast<char>(letter)) && DriveHoldsBookFiles(drive)) return drive;
+  }
+  return "";
+}
+
+Next NextCompareDrive(ProgramState& state) {
+  Settings& settings = state.settings;
+  ConfirmationBeep(settings);
+  settings.compareDrive = NextCompareDriveText(settings.compareDrive, settings.dataDriveLetter);
   return {Place::Menu, SearchMenu};
 }
 

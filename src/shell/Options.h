@@ -9,6 +9,14 @@ namespace sd {
 
 Next ToggleSearchDisplay(ProgramState& state);
 Next NextDataDrive(ProgramState& state);
+// Alt-C: the next drive that holds book files becomes the compare drive, after the last one none.
+Next NextCompareDrive(ProgramState& state);
+// The data drive after `letter`: D and E after C, then every further drive that exists (has a directory),
+// then A, B and C again.
+int NextDataDriveLetter(int letter);
+// The compare drive after `compareDrive` ("" for none): the next letter, A to Z, whose drive holds book files
+// and is not the data drive; "" after the last.
+std::string NextCompareDriveText(const std::string& compareDrive, int dataDriveLetter);
 Next NextCaseMode(ProgramState& state);
 Next ToggleSound(ProgramState& state);
 Next TogglePrinterPort(ProgramState& state);

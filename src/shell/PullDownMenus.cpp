@@ -8,6 +8,7 @@
 #include "console/SavedScreen.h"
 #include "shell/MainScreen.h"
 #include "shell/MenuActions.h"
+#include "shell/Options.h"
 #include "shell/Startup.h"
 #include "shell/TitleScreen.h"
 
@@ -41,6 +42,8 @@ void DrawPullDown(const ProgramState& state, int menu) {
     }
     ++row;
   }
+  const std::string note = pullDown.frameNote != nullptr ? pullDown.frameNote(state.settings) : std::string{};
+  if (!note.empty()) WriteAt(pullDown.bottom + 1, pullDown.left + 1, note, c.MenuFg, c.MenuBg);
 }
 
 Next LeaveForQuitConfirmation(ProgramState& state, int reopen) {
@@ -84,7 +87,7 @@ Next OpenMenu(ProgramState& state, int menu) {
     WriteAt(cursor.row, cursor.column, pullDown.entries[cursor.item - 1].label, c.MenuBg, c.MenuFg);
     Key key = WaitKey();
     int code = ExtendedCode(key);
-    if (code >= dos::F2 && code <= dos::F10) RestoreScreen(state.ScreenBuffer1);
+    if ((code >= dos::F2 && code <= dos::F10) || code == dos::AltC) RestoreScreen(state.ScreenBuffer1);
 
     if (!IsExtended(key)) {
       const char letter = AsciiUpper(key[0]);
@@ -99,7 +102,7 @@ Next OpenMenu(ProgramState& state, int menu) {
       key = ShowQuickHelp(state);
       code = ExtendedCode(key);
       // A function key that closes the help acts as if pressed in the menu, which also closes the pull-down.
-      if (code >= dos::F2 && code <= dos::F10) RestoreScreen(state.ScreenBuffer1);
+      if ((code >= dos::F2 && code <= dos::F10) || code == dos::AltC) RestoreScreen(state.ScreenBuffer1);
     }
 
     if (code >= dos::F2 && code <= dos::F10) {
@@ -119,6 +122,8 @@ Next OpenMenu(ProgramState& state, int menu) {
       case dos::AltF3:
         ShowBytesFree(state);
         continue;
+      case dos::AltC:
+        return NextCompareDrive(state);
       case dos::Down:
         cursor.previousItem = cursor.item;
         cursor.item = cursor.item == cursor.count ? 1 : cursor.item + 1;

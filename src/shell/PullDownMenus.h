@@ -44,6 +44,7 @@ struct PullDown {
   int left, top, right, bottom;  // window interior
   int itemColumn;
   std::vector<MenuEntry> entries;  // entry k stands on row k + 2
+  MenuEntry::Value frameNote = nullptr;  // a setting shown on the bottom frame from its second column, if any
 };
 
 // The five menus in the order of the menu bar (the table lives with the entries' actions).

@@ -5,6 +5,7 @@
 
 #include "console/Console.h"
 #include "services/FileServices.h"
+#include "services/Text.h"
 #include "common/ConfigFile.h"
 
 namespace sd {

@@ -38,6 +38,42 @@ TEST(Cp437, TypedSymbolsOfTheControlRangeGiveNoByte) {
   EXPECT_EQ(Cp437ByteForTyped(U'é'), std::optional<std::uint8_t>(0x82));
 }
 
+// Letters the code page lacks are typed as the bare letter an imported text has; the code page's own letters and
+// the signs × ÷ are no bare letters.
+TEST(Cp437, LettersTheCodePageLacksAreTypedAsTheirBareLetter) {
+  const std::pair<char32_t, std::optional<std::uint8_t>> cases[] = {
+      {U'Á', 'A'}, {U'Í', 'I'}, {U'Ó', 'O'}, {U'Ú', 'U'}, {U'Î', 'I'}, {U'ã', 'a'}, {U'Õ', 'O'}, {U'ý', 'y'},
+      {U'É', 0x90}, {U'Ñ', 0xA5}, {U'á', 0xA0}, {U'ÿ', 0x98}, {U'×', std::nullopt}, {U'÷', 0xF6},
+      {U'Ā', std::nullopt},
+  };
+  for (const auto& [typed, byte] : cases) EXPECT_EQ(Cp437ByteForTyped(typed), byte) << int(typed);
+  EXPECT_EQ(Cp437BareLetter(U'é'), '\0');
+  EXPECT_EQ(Cp437BareLetter(U'×'), '\0');
+}
+
+// An argument in UTF-8 turns into the code page up to its first character without a byte, and back.
+TEST(Cp437, Utf8TextTurnsIntoTheCodePageAndBack) {
+  const struct {
+    std::string utf8;
+    std::string bytes;
+    std::size_t badAt, badLength;
+  } cases[] = {
+      {"se\xC3\xB1or", "se\xA4or", std::string_view::npos, 0},
+      {"\xC3\x81ngel \xC2\xBFqu\xC3\xA9?", "Angel \xA8qu\x82?", std::string_view::npos, 0},
+      {"5 \xE2\x82\xAC more", "5 ", 2, 3},  // the euro sign
+      {"ab\x94x", "ab", 2, 1},                // a byte that is no UTF-8
+      {"ab\xC3", "ab", 2, 1},                 // cut inside a character
+      {"", "", std::string_view::npos, 0},
+  };
+  for (const auto& c : cases) {
+    const CodePageText text = Cp437FromUtf8(c.utf8);
+    EXPECT_EQ(text.bytes, c.bytes) << c.utf8;
+    EXPECT_EQ(text.badAt, c.badAt) << c.utf8;
+    EXPECT_EQ(text.badLength, c.badLength) << c.utf8;
+  }
+  EXPECT_EQ(Utf8FromCp437("G\x82nesis \x90xodo \xA5"), "G\xC3\xA9nesis \xC3\x89xodo \xC3\x91");
+}
+
 TEST(Cp437, AsciiFallbackIsPrintableAndKeepsAscii) {
   for (int byte = 0; byte <= 0xFF; ++byte) {
     const char c = Cp437AsciiFallback(static_cast<std::uint8_t>(byte));

@@ -135,6 +135,8 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminalsGiveTheirDosKeys) {
       {"Alt-Backspace", "\x1b\x7f", Ext(14)},
       // Typed text.
       {"e acute", "\xc3\xa9", Ch(0x82)},
+      {"capital A acute, which the code page lacks: the bare letter", "\xc3\x81", Ch('A')},
+      {"capital A acute as a key report", "\x1b[193u", Ch('A')},
       {"light shade", "\xe2\x96\x91", Ch(0xB0)},
       {"no-break space", "\xc2\xa0", Ch(0xFF)},
   };

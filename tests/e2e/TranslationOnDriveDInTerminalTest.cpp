@@ -39,7 +39,7 @@ TEST(TranslationOnDriveD, F2ThenAWordSearchFindsTheVersesOfTheWeb) {
 
   PtySession session(SCROLLDESK_BINARY, {"X"}, directory.path().string());
   ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
-  session.send("\x1bOQ");  // F2: the next data drive, D
+  session.press(Keys().press(dos::F2));  // the next data drive, D
   ASSERT_TRUE(StartWordSearch(session, "43", "only born"));  // the WEB's words; the King James has "only begotten"
   ASSERT_TRUE(session.waitForText(25, 2, "Found 4 Scripture's with only born/Only born")) << session.rowText(25);
 
@@ -48,6 +48,30 @@ TEST(TranslationOnDriveD, F2ThenAWordSearchFindsTheVersesOfTheWeb) {
             std::string::npos)
       << results;
   EXPECT_NE(results.find("03:18 He who believes in him is not judged."), std::string::npos) << results;
+  session.send(" ");
+  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
+  QuitFromTheSearchMenu(session);
+}
+
+// The Reina-Valera on drive D: "Jesús" typed on the UTF-8 terminal arrives in the code page, finds the verses of
+// the imported text, and shows as it was typed; the Search menu and the result window name the translation.
+TEST(TranslationOnDriveD, AWordWithAnAccentTypedOnTheTerminalFindsItsVerses) {
+  const fs::path rv = fs::path(SCROLLDESK_SWORD_TEXT) / "spaRV1909eb";
+  if (!fs::is_regular_file(rv / "BOOK43")) GTEST_SKIP() << "the SWORD module spaRV1909eb is not installed";
+  ScratchDirectory directory;
+  Settings settings;
+  settings.searchDisplay = 1;
+  settings.sound = 0;
+  WriteFile("SEARCH.CFG", FormatConfig(settings));
+  ScopedEnvironment driveD("SCROLLDESK_DRIVE_D", rv.string());
+
+  PtySession session(SCROLLDESK_BINARY, {"X"}, directory.path().string());
+  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
+  session.send("\x1bOQ");  // F2: drive D
+  ASSERT_TRUE(session.waitForText(8, 5, " Search on Drive: D>RV1909")) << session.rowText(8);
+  ASSERT_TRUE(StartWordSearch(session, "1-66", "Jes\xC3\xBAs"));
+  ASSERT_TRUE(session.waitForText(25, 2, "Found 756 Scripture's with jes\xC3\xBAs/Jes\xC3\xBAs")) << session.rowText(25);
+  EXPECT_TRUE(session.waitForText(2, 2, "[D>RV1909]")) << session.rowText(2);
   session.send(" ");
   ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
   QuitFromTheSearchMenu(session);

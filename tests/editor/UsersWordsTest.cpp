@@ -44,8 +44,7 @@ TEST_F(UsersWordsTest, ALongNameIsEditedWholeInEveryNameField) {
     Document({"kept"});
     editor.DocumentName = LongName;
     Keys keys = c.keys;
-    for (const Key& key : EraseFromTheEnd(LongName).keys) keys.keys.push_back(key);
-    keys.type(c.documentName + "\r");
+    keys.then(EraseFromTheEnd(LongName)).type(c.documentName + "\r");
     Run(keys);
     EXPECT_EQ(editor.DocumentName, c.documentName);
     EXPECT_EQ(Lines(), c.lines);
@@ -55,9 +54,7 @@ TEST_F(UsersWordsTest, ALongNameIsEditedWholeInEveryNameField) {
   // The browser's pattern: what is typed is the whole pattern.
   Document({"kept"});
   editor.BrowserPath = fs::path(LongName).parent_path().string() + "/";
-  Keys keys = Keys().press(dos::AltD);
-  for (const Key& key : EraseFromTheEnd(editor.BrowserPath + "*.*").keys) keys.keys.push_back(key);
-  Run(keys.type("*.TXT\r\x1b"));
+  Run(Keys().press(dos::AltD).then(EraseFromTheEnd(editor.BrowserPath + "*.*")).type("*.TXT\r\x1b"));
   EXPECT_EQ(editor.DirectoryMask, "*.TXT");
   EXPECT_EQ(ScreenHarness::TextOf(harness.terminal.screensAtKeys.back(), 1, 1, 10), std::string(10, ' '));
   bool listedHere = false;

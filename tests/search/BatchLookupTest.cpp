@@ -12,6 +12,7 @@
 #include "search/BatchLookup.h"
 #include "search/BatchSearch.h"
 #include "search/BatchRuns.h"
+#include "search/TranslationRecord.h"
 
 namespace sd::test {
 namespace {
@@ -201,7 +202,7 @@ TEST(BatchLookupTest, WritesTheLookupToStandardOutputAndLeavesTheDeskAlone) {
   WriteFixtureBooks(books.path());
   WriteFile(books.path() / "TEMP.BIB", "01\r\n01:01\r\n");
   ScratchDirectory elsewhere;
-  const ProgramRun run =
+  const ProcessRun run =
       RunBinary(LookupArguments({"43:3:16-17", "Psalms 119:105", "--drive-dir", books.path().string()}));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
@@ -254,7 +255,7 @@ TEST(BatchLookupTest, BadReferencesExitWithTwoNamingEachAndWriteNothing) {
       {{"John\x1B[2J 3:16"}, {"\"John\\x1B[2J 3:16\""}},  // never an escape sequence on the terminal
   };
   for (const Case& c : cases) {
-    const ProgramRun run = RunBinary(LookupArguments(c.arguments));
+    const ProcessRun run = RunBinary(LookupArguments(c.arguments));
     const std::string shown = ::testing::PrintToString(c.arguments);
     EXPECT_EQ(run.status, 2) << shown;
     EXPECT_EQ(run.out, "") << shown;
@@ -265,11 +266,63 @@ TEST(BatchLookupTest, BadReferencesExitWithTwoNamingEachAndWriteNothing) {
   }
 }
 
+// A translation's record names its books in its own language: those names are taken besides the book list's,
+// in any case, with or without their accents; the book list's prefixes come first, and a name no book has is
+// answered with the names that are taken.
+TEST(BatchLookupTest, TheBookNamesOfTheTranslationsLanguageAreTakenToo) {
+  const std::vector<std::string> spanish = {
+      "G\x82nesis", "\x90xodo", "Lev\xA1tico", "N\xA3meros", "Deuteronomio", "Josu\x82", "Jueces", "Rut", "1 Samuel",
+      "2 Samuel", "1 Reyes", "2 Reyes", "1 Cr\xA2nicas", "2 Cr\xA2nicas", "Esdras", "Nehem\xA1" "as", "Ester", "Job",
+      "Salmos", "Proverbios", "Eclesiast\x82s", "Cantares", "Isa\xA1" "as", "Jerem\xA1" "as", "Lamentaciones",
+      "Ezequiel", "Daniel", "Oseas", "Joel", "Am\xA2s", "Abd\xA1" "as", "Jon\xA0s", "Miqueas", "Nahum", "Habacuc",
+      "Sofon\xA1" "as", "Hageo", "Zacar\xA1" "as", "Malaqu\xA1" "as", "Mateo", "Marcos", "Lucas", "Juan", "Hechos",
+      "Romanos", "1 Corintios", "2 Corintios", "G\xA0latas", "Efesios", "Filipenses", "Colosenses",
+      "1 Tesalonicenses", "2 Tesalonicenses", "1 Timoteo", "2 Timoteo", "Tito", "Filem\xA2n", "Hebreos", "Santiago",
+      "1 Pedro", "2 Pedro", "1 Juan", "2 Juan", "3 Juan", "Judas", "Apocalipsis"};
+  const TranslationNames record{"RV1909", "es", spanish};
+  const struct {
+    const char* typed;
+    int book;  // 0: refused
+    const char* message;
+  } cases[] = {
+      {"Juan 3:16", 43, ""},           {"G\xC3\xA9nesis 1:1", 1, ""}, {"genesis 1:1", 1, ""},
+      {"\xC3\x89XODO 3:14", 2, ""},   {"Exodo 3:14", 2, ""},          {"Salmos 23:1", 19, ""},
+      {"Sal 23:1", 19, ""},            {"1 juan 4:8", 62, ""},         {"Apocalipsis 22:21", 66, ""},
+      {"Judas 1:1", 65, ""},           {"Is 53:5", 23, ""},            // the book list's prefix first
+      {"John 3:16", 43, ""},           {"Rut 1:1", 8, ""},
+      {"Ju 1:1", 0, "\"Ju\" could be Judges, John or Jude"},
+      {"Jaun 3:16", 0, "no book is named \"Jaun\"; the names taken are the names of the book list"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const LookupReference reference = ParseReference(c.typed, error, &record);
+    EXPECT_EQ(reference.book, c.book) << c.typed;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.typed << ": " << error;
+    if (c.book == 0) {
+      EXPECT_FALSE(error.empty()) << c.typed;
+    }
+  }
+  std::string error;
+  ParseReference("Jaun 3:16", error, &record);
+  EXPECT_NE(error.find("RV1909's own: G\xC3\xA9nesis, \xC3\x89xodo, Lev\xC3\xADtico,"), std::string::npos) << error;
+  EXPECT_NE(error.find(", Judas, Apocalipsis; in any case"), std::string::npos) << error;
+  // Without the record only the book list's names are taken.
+  EXPECT_EQ(ParseReference("Juan 3:16", error).book, 0);
+
+  // The batch lookup reads the record of the directory it looks the references up in.
+  ScratchDirectory directory;
+  WriteFixtureBooks(directory.path());
+  WriteFile(directory.path() / TranslationNamesFile, FormatTranslationNames(record));
+  const ProcessRun run = RunBinary(LookupArguments({"Juan 3:16", "--drive-dir", directory.path().string()}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("03:16 For God so loved the world"), std::string::npos) << run.out;
+}
+
 TEST(BatchLookupTest, AMissingBookFileExitsWithOneAndWritesNothing) {
   ScratchDirectory directory;
   WriteFixtureBooks(directory.path());
   fs::remove(directory.path() / "BOOK65");
-  const ProgramRun run = RunBinary(LookupArguments({"43:3:16", "Jude 1:1"}));
+  const ProcessRun run = RunBinary(LookupArguments({"43:3:16", "Jude 1:1"}));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");  // John is there, but nothing is written before every book is known to be there
   EXPECT_NE(run.err.find("BOOK65 (Jude)"), std::string::npos) << run.err;

@@ -191,20 +191,6 @@ TEST_F(FileServicesTest, CopyOntoItselfLeavesTheFileWhole) {
   EXPECT_EQ(test::ModificationTime("notes.txt"), when);
 }
 
-TEST(FileCaseConversion, OnlyAsciiLettersChange) {
-  const std::string text = "In the Beginning: 1:1 God's WORD \x80\xe1\x9a~z{A@";
-  std::string upper = text;
-  UpperCaseInPlace(upper);
-  EXPECT_EQ(upper, "IN THE BEGINNING: 1:1 GOD'S WORD \x80\xe1\x9a~Z{A@");
-  std::string lower = text;
-  LowerCaseInPlace(lower);
-  EXPECT_EQ(lower, "in the beginning: 1:1 god's word \x80\xe1\x9a~z{a@");
-  std::string empty;
-  UpperCaseInPlace(empty);
-  LowerCaseInPlace(empty);
-  EXPECT_EQ(empty, "");
-}
-
 // What the user sees when a file operation fails: the failure number of the errno the operation really left.
 TEST_F(FileServicesTest, FailedFileOperationsShowTheUsersFailureNumbers) {
   const auto openError = [](const char* path, int flags) {
@@ -250,27 +236,3 @@ TEST_F(FileServicesTest, FailedFileOperationsShowTheUsersFailureNumbers) {
 }  // namespace
 }  // namespace sd
 
-namespace sd {
-namespace {
-
-// Every byte value at every position of texts long and short: only ASCII letters change, by exactly 32.
-TEST(CaseConversion, EveryByteAtEveryPositionAgreesWithTheOneByteRule) {
-  for (std::size_t length : {1u, 7u, 8u, 9u, 300u}) {
-    std::string text(length, ' ');
-    for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>((i * 37 + length) % 256);
-    for (int round = 0; round < 256; ++round) {
-      for (char& c : text) c = static_cast<char>(static_cast<unsigned char>(c) + 1);
-      std::string upper = text, lower = text;
-      UpperCaseInPlace(upper);
-      LowerCaseInPlace(lower);
-      for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        ASSERT_EQ(static_cast<unsigned char>(upper[i]), (c >= 'a' && c <= 'z') ? c - 32 : c) << int(c);
-        ASSERT_EQ(static_cast<unsigned char>(lower[i]), (c >= 'A' && c <= 'Z') ? c + 32 : c) << int(c);
-      }
-    }
-  }
-}
-
-}  // namespace
-}  // namespace sd

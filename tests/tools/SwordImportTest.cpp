@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/BookTable.h"
-#include "tools/RunTool.h"
+#include "harness/ChildProcess.h"
 
 namespace sd {
 namespace {
@@ -44,6 +44,11 @@ std::optional<fs::path> ImportedModule(const std::string& module) {
 }
 
 std::string BookFile(int book) { return BookFileName("", book); }
+
+// The importer's messages, standard output and error as one text.
+test::ProcessRun RunImporter(const std::vector<std::string>& args) {
+  return test::RunProcess(SCROLLDESK_IMPORTER, args, {.mergeErrors = true});
+}
 
 // The line of the book file that starts with the reference, CR LF included; empty when there is none.
 std::string VerseLine(const fs::path& directory, int book, const std::string& reference) {
@@ -126,9 +131,9 @@ TEST(SwordImport, EveryVerseOfTheVersificationIsWrittenOrNamedAsLeftOut) {
     std::optional<fs::path> directory = ImportedModule(module);
     if (!directory) continue;
     ++checked;
-    test::RunResult count = test::RunTool(SCROLLDESK_IMPORTER, {"--sword", module, "--count"});
-    ASSERT_EQ(count.status, 0) << count.output;
-    const std::vector<std::string> counts = Lines(count.output);
+    test::ProcessRun count = RunImporter({"--sword", module, "--count"});
+    ASSERT_EQ(count.status, 0) << count.out;
+    const std::vector<std::string> counts = Lines(count.out);
     ASSERT_EQ(counts.size(), 66u);
     const std::map<int, long> leftOut = VersesLeftOutPerBook(ReadFile(directory->string() + ".log"));
     for (int book = 1; book <= BookCount; ++book) {
@@ -170,6 +175,55 @@ TEST(SwordImport, TheImporterSaysWhatItLeftOutAndReplaced) {
   if (checked == 0) GTEST_SKIP() << "no SWORD module is installed";
 }
 
+// The Reina-Valera's added words (transChange) no longer run into their neighbours; enclitics it marks as added
+// stay joined to their verbs; the importer says how many spaces it put and that no letter touches a letter.
+TEST(SwordImport, AddedWordsOfTheReinaValeraStandApartFromTheWordsTheyTouched) {
+  std::optional<fs::path> directory = ImportedModule("spaRV1909eb");
+  if (!directory) GTEST_SKIP() << "the SWORD module spaRV1909eb is not installed";
+  const VerseCase cases[] = {
+      {"", 1, "02:12", "Y el oro de aquella tierra es bueno: hay all\xA1 tambi\x82n bdelio y piedra cornerina."},
+      {"", 19, "136:01", "ALABAD \xA0 Jehov\xA0, porque es bueno; porque para siempre es su misericordia."},
+      {"", 5, "01:13",  // the enclitic the module marks as added: "Dad" and "me"
+       "Dadme de entre vosotros, de vuestras tribus, varones sabios y entendidos y expertos, para que yo los "
+       "ponga por vuestros jefes."},
+  };
+  for (const VerseCase& c : cases)
+    EXPECT_EQ(VerseLine(*directory, c.book, c.reference), std::string(c.reference) + " " + c.text + "\r\n");
+  EXPECT_NE(VerseLine(*directory, 66, "01:04").find(": Gracia sea con vosotros, y paz"), std::string::npos);
+  const std::string log = ReadFile(directory->string() + ".log");
+  EXPECT_NE(log.find("touched a word: 486 spaces in 297 verses; boundaries where a letter still touches a letter: 0"),
+            std::string::npos)
+      << log;
+}
+
+// Beside its book files an import records its short name, its language and the book names of that language.
+TEST(SwordImport, TheImportRecordsTheShortNameAndTheBookNamesOfItsLanguage) {
+  const struct {
+    const char* module;
+    const char* shortName;
+    const char* language;
+    std::string genesis, john, revelation;
+  } cases[] = {
+      {"spaRV1909eb", "RV1909", "es", "G\x82nesis", "Juan", "Apocalipsis"},
+      {"engWEB2015eb", "WEB", "en", "Genesis", "John", "Revelation of John"},
+  };
+  int checked = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.module);
+    std::optional<fs::path> directory = ImportedModule(c.module);
+    if (!directory) continue;
+    ++checked;
+    const std::vector<std::string> lines = Lines(ReadFile(*directory / ".sword-names"));
+    ASSERT_EQ(lines.size(), 68u);
+    EXPECT_EQ(lines[0], std::string(c.shortName) + "\r");
+    EXPECT_EQ(lines[1], std::string(c.language) + "\r");
+    EXPECT_EQ(lines[2], c.genesis + "\r");
+    EXPECT_EQ(lines[2 + 42], c.john + "\r");
+    EXPECT_EQ(lines[2 + 65], c.revelation + "\r");
+  }
+  if (checked == 0) GTEST_SKIP() << "no SWORD module is installed";
+}
+
 class SwordRecordTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -183,33 +237,33 @@ class SwordRecordTest : public testing::Test {
   void TearDown() override {
     if (!root_.empty()) fs::remove_all(root_);
   }
-  test::RunResult Check(const std::string& module = "engWEB2015eb") {
-    return test::RunTool(SCROLLDESK_IMPORTER, {"--check", "--sword", module, (root_ / "WEB").string()});
+  test::ProcessRun Check(const std::string& module = "engWEB2015eb") {
+    return RunImporter({"--check", "--sword", module, (root_ / "WEB").string()});
   }
   fs::path root_;
 };
 
 TEST_F(SwordRecordTest, CheckTellsACurrentImportFromAnOutdatedOne) {
-  test::RunResult current = Check();
-  EXPECT_EQ(current.status, 0) << current.output;
-  EXPECT_NE(current.output.find("66 books, 31095 verses of engWEB2015eb verified"), std::string::npos)
-      << current.output;
+  test::ProcessRun current = Check();
+  EXPECT_EQ(current.status, 0) << current.out;
+  EXPECT_NE(current.out.find("66 books, 31095 verses of engWEB2015eb verified"), std::string::npos)
+      << current.out;
 
-  test::RunResult otherModule = Check("spaRV1909eb");
+  test::ProcessRun otherModule = Check("spaRV1909eb");
   EXPECT_EQ(otherModule.status, 1);
-  EXPECT_NE(otherModule.output.find("is not the current import of spaRV1909eb"), std::string::npos)
-      << otherModule.output;
+  EXPECT_NE(otherModule.out.find("is not the current import of spaRV1909eb"), std::string::npos)
+      << otherModule.out;
 
   std::ofstream(root_ / "WEB" / ".sword-import") << "engWEB2015eb 425.0 rules-1 31095\n";  // an older module
-  test::RunResult older = Check();
+  test::ProcessRun older = Check();
   EXPECT_EQ(older.status, 1);
-  EXPECT_NE(older.output.find("(its record: engWEB2015eb 425.0 rules-1 31095)"), std::string::npos)
-      << older.output;
+  EXPECT_NE(older.out.find("(its record: engWEB2015eb 425.0 rules-1 31095)"), std::string::npos)
+      << older.out;
 
   fs::remove(root_ / "WEB" / ".sword-import");  // an import that stopped before its end
-  test::RunResult unrecorded = Check();
+  test::ProcessRun unrecorded = Check();
   EXPECT_EQ(unrecorded.status, 1);
-  EXPECT_NE(unrecorded.output.find("(no record of an import)"), std::string::npos) << unrecorded.output;
+  EXPECT_NE(unrecorded.out.find("(no record of an import)"), std::string::npos) << unrecorded.out;
 }
 
 TEST(SwordImport, InfoGivesTheShortNameForTheDirectoryAndTheVersion) {
@@ -219,20 +273,20 @@ TEST(SwordImport, InfoGivesTheShortNameForTheDirectoryAndTheVersion) {
   for (const auto& [module, shortName] : cases) {
     if (!ImportedModule(module)) continue;
     ++checked;
-    test::RunResult info = test::RunTool(SCROLLDESK_IMPORTER, {"--sword", module, "--info"});
-    EXPECT_EQ(info.status, 0) << info.output;
-    EXPECT_EQ(info.output.rfind(shortName, 0), 0u) << info.output;
-    EXPECT_EQ(std::count(info.output.begin(), info.output.end(), '\n'), 1) << info.output;
+    test::ProcessRun info = RunImporter({"--sword", module, "--info"});
+    EXPECT_EQ(info.status, 0) << info.out;
+    EXPECT_EQ(info.out.rfind(shortName, 0), 0u) << info.out;
+    EXPECT_EQ(std::count(info.out.begin(), info.out.end(), '\n'), 1) << info.out;
   }
   if (checked == 0) GTEST_SKIP() << "no SWORD module is installed";
 }
 
 TEST(SwordImport, RefusesUnknownModulesAndOptionsThatDoNotGoTogether) {
   const std::string dir = (fs::path(testing::TempDir()) / "never-made").string();
-  test::RunResult unknown = test::RunTool(SCROLLDESK_IMPORTER, {"--sword", "noSuchModule", dir});
+  test::ProcessRun unknown = RunImporter({"--sword", "noSuchModule", dir});
   EXPECT_EQ(unknown.status, 1);
-  EXPECT_NE(unknown.output.find("no SWORD Bible module named noSuchModule is installed"), std::string::npos)
-      << unknown.output;
+  EXPECT_NE(unknown.out.find("no SWORD Bible module named noSuchModule is installed"), std::string::npos)
+      << unknown.out;
   const std::vector<std::vector<std::string>> usageErrors = {
       {"--count"},
       {"--sword", "engWEB2015eb", "--count", dir},
@@ -243,7 +297,7 @@ TEST(SwordImport, RefusesUnknownModulesAndOptionsThatDoNotGoTogether) {
   };
   for (const std::vector<std::string>& args : usageErrors) {
     SCOPED_TRACE(args.front() + " ... " + args.back());
-    EXPECT_EQ(test::RunTool(SCROLLDESK_IMPORTER, args).status, 2);
+    EXPECT_EQ(RunImporter(args).status, 2);
   }
   EXPECT_FALSE(fs::exists(dir));
 }

@@ -38,7 +38,9 @@ expect "1John:" scroll-desk --lookup 1jo
 expect "" scroll-desk --lookup Psalms : 2
 expect "1 2 3 4" scroll-desk --case ""
 expect "1 2 3 4" scroll-desk --search 1 love --case = ""
-expect "--case" scroll-desk --search 1 love --c
+expect "--case" scroll-desk --search 1 love --ca
+expect "--case --compare" scroll-desk --search 1 love --c
+expect "--compare" scroll-desk --lookup John:3:16 --co
 expect "--drive-dir --desk" scroll-desk --lookup John:3:16 --d
 expect "X" scroll-desk x
 

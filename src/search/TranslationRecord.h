@@ -1,0 +1,38 @@
+// What an imported translation records about itself beside its book files: its short name ("WEB", "RV1909"),
+// its language and the 66 book names in that language, as the importer found them in the SWORD library's
+// locale. The program reads it to show which translation a drive holds and to take those book names.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sd {
+
+// The record's file in the translation's directory, beside the book files and the import record.
+inline constexpr const char* TranslationNamesFile = ".sword-names";
+// How much of a short name the screens show ("D>" and the name fill the Search menu's value).
+inline constexpr std::size_t ShortNameWidth = 8;
+
+struct TranslationNames {
+  std::string shortName;               // letters and digits
+  std::string language;                // the module's language code ("es"), for the reader of the file
+  std::vector<std::string> bookNames;  // the 66 books in the book table's order, in the code page; or none
+};
+
+// The record's bytes: the short name, the language and the 66 book names, one a line, CR LF ended.
+std::string FormatTranslationNames(const TranslationNames& names);
+// The record read back; nullopt when the short name is missing or not letters and digits. Book names are kept
+// only when all 66 are there and none is empty or holds a control character.
+std::optional<TranslationNames> ParseTranslationNames(std::string_view bytes);
+
+// The record on a drive ("E:") or in a directory ("/path/"): the place the book files are named from. nullopt
+// when there is none or it cannot be read.
+std::optional<TranslationNames> ReadTranslationNames(std::string_view drive);
+
+// A drive letter as the menus show it: the letter and ">", then the short name of the translation the drive
+// holds, when it holds an imported one ("D>WEB"); "C>" for a drive without a record.
+std::string DriveDisplay(char letter);
+
+}  // namespace sd
