@@ -46,6 +46,9 @@ StoredLines StoreFileLines(SharedState& shared, EditorState& editor, int firstLi
     if (failure.number() != OutOfMemory) throw;
     stored.storeFull = true;
   }
+  // A load from line 1 is the whole document: no line of an earlier one stays behind the new end.
+  if (firstLine == 1)
+    for (int line = stored.next; line <= std::min(editor.EndLine, MaxDocumentLines); ++line) Slot(editor, line) = 0;
   editor.EndLine = stored.next;
   editor.unsavedChanges = firstLine > 1 && (editor.unsavedChanges || stored.next > firstLine);
   return stored;

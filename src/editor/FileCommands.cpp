@@ -75,11 +75,10 @@ bool OverlayConfirmed(const SharedState& shared) {
 
 CommandResult LoadFile(SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
-  ClearTextArea(c.MenuFg, c.MenuBg);
   SetColours(c.MenuFg, c.MenuBg);
   ClearPromptRow();
   ShowPrompt(c, "Load Filename:");
-  // The document, name included, stays as it is until the new file has opened.
+  // The document, name included, stays as it is, and on the screen, until the new file has opened.
   std::string name = editor.DocumentName;
   if (!AskFileName(shared, editor, LoadColumn, name) || IsNoName(name)) {
     ClosingRedisplay(shared, editor);
@@ -91,10 +90,7 @@ CommandResult LoadFile(SharedState& shared, EditorState& editor) {
     return std::nullopt;
   }
   if (!MayGiveUpDocument(shared, editor)) {
-    // Back to editing where it was: the page the prompt cleared comes back.
-    SetColours(c.MenuFg, c.MenuBg);
-    ClearPromptRow();
-    RedrawPage(shared, editor, editor.TopLine(), editor.TopLine() + DocumentRows - 1);
+    ClearPromptRow();  // back to editing where it was
     return std::nullopt;
   }
   // The old lines become dead copies the store takes back when it needs room; they are kept until the new

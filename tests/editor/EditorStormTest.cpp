@@ -39,8 +39,9 @@ std::vector<Key> Extended(std::initializer_list<int> codes) {
   return keys;
 }
 
-// Every key the editor acts on but the ways out, printing and the shell; no Y, so that no question that
-// would leave or write over a file is answered yes.
+// Every key the editor acts on but printing and the shell; no Y, so that no question that would give up the
+// document or write over a file is answered yes. A document without changes may still be left: the storm
+// then enters the editor again.
 const std::vector<WeightedKeys>& StormKeys() {
   static const std::vector<WeightedKeys> keys = {
       {300, Characters("abcdefghijklmnopqrstuvwxzABCDEFGHIJKLMNOPQRSTUVWXZ0123456789.,;:-*?/")},
@@ -55,6 +56,8 @@ const std::vector<WeightedKeys>& StormKeys() {
       {6, Extended({dos::AltM, dos::AltA, dos::F2, dos::F9})},
       {3, Extended({dos::F1, dos::F6, dos::AltD, dos::CtrlF1, dos::AltF3})},
       {1, Extended({dos::F10})},
+      // The ways out: with unsaved changes they ask, and anything but Y goes back to editing.
+      {2, Extended({dos::AltF1, dos::AltF2, dos::AltF4, dos::AltF5, dos::F7, dos::F8})},
   };
   return keys;
 }
@@ -110,12 +113,15 @@ TEST_P(EditorStormTest, EveryScreenTheLineFieldWaitsOnIsAFreshDrawingOfTheState)
   StormKeyDrawer drawer(storm.seed);
   std::vector<std::string> lines;
   for (int i = 0; i < storm.lines; ++i) lines.push_back(drawer.line(storm.rightMargin - storm.leftMargin));
-  Document(lines);
-  editor.LeftMargin = storm.leftMargin;
-  editor.RightMargin = storm.rightMargin;
-  editor.LeftMarginText = std::to_string(storm.leftMargin);
-  editor.RightMarginText = std::to_string(storm.rightMargin);
-  RedrawPage(shared, editor, 1, DocumentRows);
+  const auto enter = [&] {
+    Document(lines);
+    editor.LeftMargin = storm.leftMargin;
+    editor.RightMargin = storm.rightMargin;
+    editor.LeftMarginText = std::to_string(storm.leftMargin);
+    editor.RightMarginText = std::to_string(storm.rightMargin);
+    RedrawPage(shared, editor, 1, DocumentRows);
+  };
+  enter();
 
   const int keyCount = KeysPerStorm();
   harness.terminal.recordScreensAtKeys = false;
@@ -138,7 +144,12 @@ TEST_P(EditorStormTest, EveryScreenTheLineFieldWaitsOnIsAFreshDrawingOfTheState)
     ++read;
   };
   try {
-    while (!harness.terminal.scriptEmpty()) ASSERT_FALSE(EditPass(shared, editor)) << "the editor was left";
+    while (!harness.terminal.scriptEmpty()) {
+      if (const CommandResult left = EditPass(shared, editor)) {
+        EXPECT_FALSE(editor.unsavedChanges);
+        enter();
+      }
+    }
   } catch (const StormFailed& failure) {
     FAIL() << failure.what();
   } catch (const ScriptDry&) {
