@@ -115,6 +115,15 @@ TEST_F(UsersWordsTest, TextOnTheLineAfterTheEndIsPartOfTheDocument) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{"a", std::string(70, 'x') + " wrapped", "word"}));
 }
 
+TEST_F(UsersWordsTest, AFileChosenInPlaceOfAOneLineDocumentLeavesNothingOfItBehind) {
+  WriteFile("A.TXT", "");
+  Document({"old text"});
+  Run(Keys().press(dos::CtrlF1).type("\r"));
+  EXPECT_EQ(editor.DocumentName.substr(editor.DocumentName.size() - 5), "A.TXT");
+  EXPECT_EQ(LineText(shared, editor, 1), "");
+  EXPECT_EQ(ShownText(3, 2, 8), std::string(8, ' '));
+}
+
 // Every key of a script, checked against a fresh drawing whenever the line field waits.
 class ScreenAfterEveryKeyTest : public EditorTest {
  protected:
