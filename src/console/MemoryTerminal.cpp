@@ -31,6 +31,7 @@ Key MemoryTerminal::readKey(int timeoutMs) {
     if (recordScreensAtKeys) screensAtKeys.push_back(presented);
     return key;
   }
+  if (beforeWaitingRead) beforeWaitingRead();
   while (!script_.empty()) {
     Step& step = script_.front();
     if (step.idleMs <= 0) {

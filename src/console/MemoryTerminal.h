@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,9 @@ class MemoryTerminal : public Terminal {
   // Time passes with no key: polling reads see nothing for this many milliseconds.
   void idle(double milliseconds) { script_.push_back({Key{}, milliseconds, false}); }
   bool scriptEmpty() const { return script_.empty(); }
+  // Runs before every read that waits for a key, with the screen as the program left it (a check that the
+  // screen is what it should be, for example).
+  std::function<void()> beforeWaitingRead;
 
   void present(const Screen& screen) override;
   Key readKey(int timeoutMs) override;

@@ -141,7 +141,7 @@ CommandResult MarkBlock(SharedState& shared, EditorState& editor) {
       ++editor.BlockCount;
       if (++editor.CursorRow > LastDocumentRow) {
         editor.CursorRow = LastDocumentRow;
-        ScrollTextUp(editor);
+        ScrollTextUp(shared, editor);
         marking.startRow = std::max(marking.startRow - 1, FirstDocumentRow);
       }
       editor.BlockTable[static_cast<std::size_t>(editor.BlockCount)] = LineHandle(editor, editor.CurrentLine);
@@ -154,7 +154,7 @@ CommandResult MarkBlock(SharedState& shared, EditorState& editor) {
       --editor.CurrentLine;
       if (--editor.CursorRow < FirstDocumentRow) {
         editor.CursorRow = FirstDocumentRow;
-        ScrollTextDown(editor);
+        ScrollTextDown(shared, editor);
       }
       text = LineText(shared, editor, editor.CurrentLine);
     } else if (code == dos::Del) {

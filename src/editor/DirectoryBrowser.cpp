@@ -12,6 +12,7 @@
 #include "editor/EditorScreen.h"
 #include "editor/LineField.h"
 #include "editor/LoadLines.h"
+#include "editor/UnsavedChanges.h"
 #include "services/DirectorySearch.h"
 #include "services/Failure.h"
 #include "services/FileServices.h"
@@ -189,11 +190,9 @@ std::string ChooseFrom(ListWindow& list) {
 bool AskPattern(const ColourScheme& c, EditorState& editor) {
   int key = editor.LastKey;
   for (;;) {
-    const std::string rest = LineField(editor.field, PromptRow, MaskColumn, MaskWidth, c.MenuFg, c.MenuBg, key,
-                                       editor.DirectoryMask);
+    LineField(editor.field, PromptRow, MaskColumn, MaskWidth, c.MenuFg, c.MenuBg, key, editor.DirectoryMask,
+              FieldView::Scrolling);
     if (key == EndKey && !editor.DirectoryMask.empty()) editor.DirectoryMask.pop_back();  // the place-holder
-    // What the field could not show stays part of the pattern.
-    editor.DirectoryMask += rest;
     if (key != EndKey) break;
   }
   editor.LastKey = key;
@@ -274,6 +273,8 @@ CommandResult DirectoryBrowser(SharedState& shared, EditorState& editor) {
     editor.DocumentName.clear();
     return std::nullopt;
   }
+  // A document of one line or none is replaced by the file rather than added to.
+  if (FirstLoadLine(editor.EndLine) == 1 && !MayGiveUpDocument(shared, editor)) return std::nullopt;
   LoadChosenFile(shared, editor, editor.BrowserPath + chosen);
   return std::nullopt;
 }

@@ -93,19 +93,19 @@ CommandResult DispatchKey(SharedState& shared, EditorState& editor, int key) {
 CommandResult EditPass(SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
   SetColours(c.MenuFg, c.MenuBg);
-  WriteStatusRow(shared, editor);
+  // Held to 4000 before Row shows it.
   editor.CurrentLine = std::clamp(editor.CurrentLine, 1, MaxDocumentLines);
+  WriteStatusRow(shared, editor);
   TakeInLine(editor, editor.CurrentLine);
 
   std::string text = LineText(shared, editor, editor.CurrentLine);
   editor.FieldWidth = editor.RightMargin - editor.LeftMargin;
   int key = editor.LastKey;
-  const std::string tail = LineField(editor.field, editor.CursorRow, editor.LeftMargin, editor.FieldWidth,
-                                     LineForeground(c, text), c.MenuBg, key, text);
+  LineField(editor.field, editor.CursorRow, editor.LeftMargin, editor.FieldWidth, LineForeground(c, text), c.MenuBg,
+            key, text);
   editor.LastKey = key;
+  EndFoundText(shared, editor);
   if (key == EndKey && !text.empty()) text.pop_back();  // the place-holder of End
-  // What the field did not show stays behind the edited text.
-  text += tail;
   if (key == TabKey) {
     text.append(static_cast<std::size_t>(std::max(editor.TabSize, 0)), ' ');
     editor.LastKey = EndKey;  // the next pass starts behind the spaces

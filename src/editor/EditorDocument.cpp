@@ -30,7 +30,10 @@ int LastLineInUse(const SharedState& shared, const EditorState& editor) {
 
 void StoreLine(SharedState& shared, EditorState& editor, int line, std::string_view text) {
   if (!InTable(line)) return;
+  // Every pass stores its line again: only a different text is a change.
+  if (!editor.unsavedChanges && LineText(shared, editor, line) != text) editor.unsavedChanges = true;
   Slot(editor, line) = shared.store.StoreString(text);
+  if (!text.empty() && line >= editor.EndLine) editor.EndLine = line + 1;
 }
 
 StoredLines StoreFileLines(SharedState& shared, EditorState& editor, int firstLine, const FileLines& lines) {
@@ -43,7 +46,11 @@ StoredLines StoreFileLines(SharedState& shared, EditorState& editor, int firstLi
     if (failure.number() != OutOfMemory) throw;
     stored.storeFull = true;
   }
+  // A load from line 1 is the whole document: no line of an earlier one stays behind the new end.
+  if (firstLine == 1)
+    for (int line = stored.next; line <= std::min(editor.EndLine, MaxDocumentLines); ++line) Slot(editor, line) = 0;
   editor.EndLine = stored.next;
+  editor.unsavedChanges = firstLine > 1 && (editor.unsavedChanges || stored.next > firstLine);
   return stored;
 }
 
@@ -57,6 +64,7 @@ bool OpenLine(SharedState& shared, EditorState& editor, int line) {
   for (int i = std::min(last, MaxDocumentLines - 1); i >= line; --i) Slot(editor, i + 1) = Slot(editor, i);
   Slot(editor, line) = 0;
   editor.EndLine = std::min(editor.EndLine + 1, MaxDocumentLines + 1);
+  editor.unsavedChanges = true;
   return true;
 }
 
@@ -64,7 +72,10 @@ void RemoveLine(EditorState& editor, int line) {
   if (!InTable(line)) return;
   const int last = std::min(std::max(editor.EndLine, line), MaxDocumentLines);
   for (int i = line; i <= last; ++i) Slot(editor, i) = i < MaxDocumentLines ? Slot(editor, i + 1) : 0;
+  // The line after the end (or one beyond it) is no line of the document: removing it leaves the length.
+  if (line >= editor.EndLine) return;
   editor.EndLine = std::max(editor.EndLine - 1, 0);
+  editor.unsavedChanges = true;
 }
 
 bool InsertLines(const SharedState& shared, EditorState& editor, int at, std::span<const Handle> handles) {
@@ -75,6 +86,7 @@ bool InsertLines(const SharedState& shared, EditorState& editor, int at, std::sp
   for (int line = lastMoved; line >= at; --line) Slot(editor, line + count) = Slot(editor, line);
   std::copy(handles.begin(), handles.end(), editor.LineTable.begin() + at);
   editor.EndLine = std::min(std::max(editor.EndLine, at) + count, MaxDocumentLines + 1);
+  editor.unsavedChanges = true;
   return true;
 }
 
@@ -83,15 +95,17 @@ void RemoveLines(EditorState& editor, int first, int count) {
   for (int line = first; line <= MaxDocumentLines; ++line)
     Slot(editor, line) = line + count <= MaxDocumentLines ? Slot(editor, line + count) : 0;
   editor.EndLine = std::max(editor.EndLine - count, first);
+  editor.unsavedChanges = true;
 }
 
 void ClearLines(EditorState& editor) {
   editor.LineTable.fill(0);
   editor.EndLine = 0;
+  editor.unsavedChanges = false;
 }
 
 SetAsideLines SetLinesAside(EditorState& editor) {
-  SetAsideLines aside{editor.LineTable, editor.EndLine};
+  SetAsideLines aside{editor.LineTable, editor.EndLine, editor.unsavedChanges};
   ClearLines(editor);
   return aside;
 }
@@ -99,6 +113,7 @@ SetAsideLines SetLinesAside(EditorState& editor) {
 void PutLinesBack(EditorState& editor, const SetAsideLines& lines) {
   editor.LineTable = lines.lineTable;
   editor.EndLine = lines.endLine;
+  editor.unsavedChanges = lines.unsavedChanges;
 }
 
 void AddLineAtEnd(EditorState& editor) { editor.EndLine = std::min(editor.EndLine + 1, MaxDocumentLines + 1); }
@@ -106,5 +121,7 @@ void AddLineAtEnd(EditorState& editor) { editor.EndLine = std::min(editor.EndLin
 void TakeInLine(EditorState& editor, int line) {
   if (line > editor.EndLine) editor.EndLine = std::min(line, MaxDocumentLines) + 1;
 }
+
+void MarkSaved(EditorState& editor) { editor.unsavedChanges = false; }
 
 }  // namespace sd

@@ -24,7 +24,8 @@ Handle LineHandle(const EditorState& editor, int line);
 int LastLineInUse(const SharedState& shared, const EditorState& editor);
 
 // Stores the text under a fresh handle and puts it into line n's slot at once, so the store's compaction
-// always sees it (n in 1 to 4000).
+// always sees it (n in 1 to 4000). Text stored on the line after the end makes that line part of the
+// document: what the screen shows there is what Save, Print, Find and the blocks work on.
 void StoreLine(SharedState& shared, EditorState& editor, int line, std::string_view text);
 
 struct StoredLines {
@@ -32,7 +33,8 @@ struct StoredLines {
   bool storeFull;  // the store took no further line; the lines stored before it stay
 };
 // Stores the file's lines as lines `firstLine` on (never past line 4000), each in its slot as soon as it is
-// stored; the document then ends after the last one.
+// stored; the document then ends after the last one. Lines stored from line 1 on are the file as loaded
+// (nothing unsaved); lines appended to a document are a change of it.
 StoredLines StoreFileLines(SharedState& shared, EditorState& editor, int firstLine, const FileLines& lines);
 
 // Opens an empty line at `line`: it and every line below move down one slot and EndLine grows by one.
@@ -40,7 +42,8 @@ StoredLines StoreFileLines(SharedState& shared, EditorState& editor, int firstLi
 bool OpenLine(SharedState& shared, EditorState& editor, int line);
 
 // Removes `line`: the lines below move up one slot, an empty slot comes in at line 4000, and EndLine drops
-// by one. The removed text stays in the store until a compaction takes it back.
+// by one when the line was part of the document. The removed text stays in the store until a compaction
+// takes it back.
 void RemoveLine(EditorState& editor, int line);
 
 // Puts the handles in as lines from `at` on; the lines from `at` to the last in use move down behind them.
@@ -59,8 +62,9 @@ void ClearLines(EditorState& editor);
 struct SetAsideLines {
   EditorState::Lines lineTable;
   int endLine;
+  bool unsavedChanges;
 };
-// Takes the lines out of the document, which is then empty.
+// Takes the lines out of the document, which is then empty and unchanged.
 SetAsideLines SetLinesAside(EditorState& editor);
 void PutLinesBack(EditorState& editor, const SetAsideLines& lines);
 
@@ -68,5 +72,8 @@ void PutLinesBack(EditorState& editor, const SetAsideLines& lines);
 void AddLineAtEnd(EditorState& editor);
 // A line being edited beyond the line after the end becomes part of the document: EndLine moves behind it.
 void TakeInLine(EditorState& editor, int line);
+
+// The document was written whole to its file: nothing is unsaved any more.
+void MarkSaved(EditorState& editor);
 
 }  // namespace sd

@@ -32,14 +32,17 @@ int LineForeground(const ColourScheme& colours, std::string_view text) {
 void ShowLine(const SharedState& shared, const EditorState& editor, int row, int line) {
   const std::string text = LineText(shared, editor, line);
   const ColourScheme& c = shared.settings.colours;
-  // A line longer than the screen is cut at its edge rather than run on over the rows below.
+  // A line longer than the screen is cut at its edge rather than run on over the rows below; a shorter one
+  // leaves the row blank behind it, whatever stood there before.
   const std::size_t room = static_cast<std::size_t>(std::max(ScreenColumns - editor.LeftMargin + 1, 0));
-  WriteAt(row, editor.LeftMargin, std::string_view(text).substr(0, room), LineForeground(c, text), c.MenuBg);
+  std::string cells = text.substr(0, room);
+  cells.resize(room, ' ');
+  WriteAt(row, editor.LeftMargin, cells, LineForeground(c, text), c.MenuBg);
 }
 
 void BlankField(const SharedState& shared, const EditorState& editor, int row) {
   const ColourScheme& c = shared.settings.colours;
-  WriteAt(row, editor.LeftMargin, std::string(static_cast<std::size_t>(std::max(editor.FieldWidth, 0)), ' '),
+  WriteAt(row, editor.LeftMargin, std::string(static_cast<std::size_t>(std::max(ScreenColumns - editor.LeftMargin + 1, 0)), ' '),
           c.MenuFg, c.MenuBg);
 }
 
@@ -68,10 +71,18 @@ void ClearTextArea(int foreground, int background) {
              {FrameStyle::Blank, WindowOptions::Plain, foreground, background});
 }
 
+std::string NameShownInStatusRow(const std::string& name) {
+  // The name ends before the Row ruler, with a blank between; a longer one shows its end, where the file's
+  // own name stands.
+  constexpr std::size_t room = StatusRowColumn - 2;
+  constexpr std::string_view cut = "...";
+  if (name.size() <= room) return name;
+  return std::string(cut) + name.substr(name.size() - (room - cut.size()));
+}
+
 void WriteStatusRow(const SharedState& shared, const EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
-  // The name never runs on into the header row.
-  WriteAt(PromptRow, 1, std::string_view(editor.DocumentName).substr(0, PromptWidth), c.MenuFg, c.MenuBg);
+  WriteAt(PromptRow, 1, NameShownInStatusRow(editor.DocumentName), c.MenuFg, c.MenuBg);
   WriteAt(PromptRow, StatusRowColumn, "Row " + RightAligned(editor.CurrentLine, RowNumberWidth), c.MenuFg, c.MenuBg);
 }
 
@@ -80,20 +91,44 @@ void WriteHeaderRow(const SharedState& shared) {
   WriteAt(2, 1, EditorHeaderText, c.FirstLetterFg, c.MenuBg);
 }
 
-void ScrollTextUp(const EditorState& editor) {
+namespace {
+
+// After the margin rectangle moved by `shift` lines (1 up, -1 down), the cells behind it show the rows' new
+// lines again where a line longer than the field stood there before or stands there now. Text behind the
+// rectangle that belongs to no line stays.
+void FollowBehindTheRectangle(const SharedState& shared, const EditorState& editor, int shift) {
+  const int behind = editor.LeftMargin + editor.FieldWidth + 1;  // the first column the rectangle leaves
+  if (behind > ScreenColumns) return;
+  const std::size_t inField = static_cast<std::size_t>(behind - editor.LeftMargin);
+  const ColourScheme& c = shared.settings.colours;
+  for (int row = FirstDocumentRow; row <= LastDocumentRow; ++row) {
+    const int line = editor.TopLine() + (row - FirstDocumentRow);
+    const std::string now = LineText(shared, editor, line);
+    if (now.size() <= inField && LineText(shared, editor, line - shift).size() <= inField) continue;
+    std::string cells = now.size() > inField ? now.substr(inField) : std::string();
+    cells.resize(static_cast<std::size_t>(ScreenColumns - behind + 1), ' ');
+    WriteAt(row, behind, cells, LineForeground(c, now), c.MenuBg);
+  }
+}
+
+}  // namespace
+
+void ScrollTextUp(const SharedState& shared, const EditorState& editor) {
   ScrollUp(editor.LeftMargin, FirstDocumentRow, editor.LeftMargin + editor.FieldWidth, LastDocumentRow, 1);
+  FollowBehindTheRectangle(shared, editor, 1);
 }
 
-void ScrollTextDown(const EditorState& editor) {
+void ScrollTextDown(const SharedState& shared, const EditorState& editor) {
   ScrollDown(editor.LeftMargin, FirstDocumentRow, editor.LeftMargin + editor.FieldWidth, LastDocumentRow, 1);
+  FollowBehindTheRectangle(shared, editor, -1);
 }
 
-bool StepDown(EditorState& editor) {
+bool StepDown(const SharedState& shared, EditorState& editor) {
   if (editor.CurrentLine >= MaxDocumentLines) return false;
   ++editor.CurrentLine;
   if (++editor.CursorRow > LastDocumentRow) {
     editor.CursorRow = LastDocumentRow;
-    ScrollTextUp(editor);
+    ScrollTextUp(shared, editor);
   }
   return true;
 }

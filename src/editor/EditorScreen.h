@@ -2,6 +2,7 @@
 // colours, page redraws, and moving the cursor a line with the margin rectangle scrolling.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "common/SharedState.h"
@@ -12,9 +13,10 @@ namespace sd {
 // A line that holds "MIRACLE:" or "PARABLE:" (as written) is a heading, drawn in FirstLetterFg.
 int LineForeground(const ColourScheme& colours, std::string_view text);
 
-// Draws line n at (row, LeftMargin) in its colour, as far as the screen's right edge.
+// Draws line n at (row, LeftMargin) in its colour, blank behind it to the screen's right edge.
 void ShowLine(const SharedState& shared, const EditorState& editor, int row, int line);
-// Blanks the field of a row (FieldWidth spaces from LeftMargin) in MenuFg on MenuBg.
+// Blanks a row from LeftMargin to the screen's edge in MenuFg on MenuBg: the field, and the part of a line
+// longer than the field that stood behind it.
 void BlankField(const SharedState& shared, const EditorState& editor, int row);
 // Rows `fromRow` to 25, each blanked and then drawn with the lines from `firstLine` on.
 void RedrawRows(const SharedState& shared, const EditorState& editor, int fromRow, int firstLine);
@@ -25,16 +27,19 @@ void RedrawPage(const SharedState& shared, const EditorState& editor, int firstL
 void ClearPromptRow();
 // Blanks rows 3 to 25 whole.
 void ClearTextArea(int foreground, int background);
+// The document name as row 1 shows it: whole, or its end behind "..." when it would reach the Row ruler.
+std::string NameShownInStatusRow(const std::string& name);
 // The document name and "Row ####" on row 1, in MenuFg on MenuBg.
 void WriteStatusRow(const SharedState& shared, const EditorState& editor);
 // Row 2: the header between double lines, in FirstLetterFg on MenuBg.
 void WriteHeaderRow(const SharedState& shared);
 
-// The margin rectangle (rows 3 to 25, LeftMargin to RightMargin) moves by one line.
-void ScrollTextUp(const EditorState& editor);
-void ScrollTextDown(const EditorState& editor);
+// The margin rectangle (rows 3 to 25, LeftMargin to RightMargin) moves by one line; behind it, the parts of
+// lines longer than the field follow their lines. TopLine is already the new one.
+void ScrollTextUp(const SharedState& shared, const EditorState& editor);
+void ScrollTextDown(const SharedState& shared, const EditorState& editor);
 
 // The cursor goes to the next line; on row 25 the text scrolls up instead. False, nothing moved, at line 4000.
-bool StepDown(EditorState& editor);
+bool StepDown(const SharedState& shared, EditorState& editor);
 
 }  // namespace sd

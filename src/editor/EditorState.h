@@ -22,6 +22,8 @@ struct EditorState {
   using Lines = std::array<Handle, MaxDocumentLines + 1>;
   Lines LineTable{};
   int EndLine = 0;      // one past the document's last line
+  // Whether the lines differ from what was loaded, saved or cleared last; kept by editor/EditorDocument.h.
+  bool unsavedChanges = false;
   int CurrentLine = 1;  // the line being edited, 1 to 4000
   int CursorRow = FirstDocumentRow;
   int LeftMargin = 2;
@@ -40,6 +42,12 @@ struct EditorState {
   std::string PageBreakText;
   // The text F2 looks for, offered again by the next F2 until the editor is entered afresh.
   std::string FindText;
+  // The text F2 found, shown in reverse on its row until the next key.
+  struct FoundText {
+    bool shown = false;
+    int row = 0, column = 0;
+    std::string text;  // as much of it as fits on the row
+  } foundText;
   // The current line as the last pass stored it, for the commands that act on it.
   std::string CurrentText;
   EditorFieldState field;

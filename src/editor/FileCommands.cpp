@@ -16,6 +16,7 @@
 #include "editor/LineField.h"
 #include "editor/LoadLines.h"
 #include "editor/SaveDocument.h"
+#include "editor/UnsavedChanges.h"
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
 #include "services/FileServices.h"
@@ -25,8 +26,8 @@ namespace sd {
 namespace {
 
 constexpr int PromptRow = 1;
-// The name fields reach up to the " Col ##" ruler that the line field keeps at column 70; a name longer than
-// the field is kept whole behind it.
+// The name fields reach up to the " Col ##" ruler that the line field keeps at column 70; a longer name
+// scrolls in its field and is edited whole.
 constexpr int RulerColumn = 70;
 constexpr int LoadColumn = 16, MergeColumn = 17, SaveColumn = 16;
 constexpr MessageWindow OverlayWindow{{20, 8, 55, 10}, WindowOptions::Shadowed, 9, 24};
@@ -43,10 +44,9 @@ bool AskFileName(SharedState& shared, EditorState& editor, int column, std::stri
   const ColourScheme& c = shared.settings.colours;
   int key = editor.LastKey;
   for (;;) {
-    const std::string beyondField =
-        LineField(editor.field, PromptRow, column, RulerColumn - column, c.MenuFg, c.MenuBg, key, name);
+    LineField(editor.field, PromptRow, column, RulerColumn - column, c.MenuFg, c.MenuBg, key, name,
+              FieldView::Scrolling);
     if (key == EndKey && !name.empty()) name.pop_back();  // the place-holder of End
-    name += beyondField;
     if (key != EndKey) break;
   }
   editor.LastKey = key;
@@ -75,11 +75,10 @@ bool OverlayConfirmed(const SharedState& shared) {
 
 CommandResult LoadFile(SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
-  ClearTextArea(c.MenuFg, c.MenuBg);
   SetColours(c.MenuFg, c.MenuBg);
   ClearPromptRow();
   ShowPrompt(c, "Load Filename:");
-  // The document, name included, stays as it is until the new file has opened.
+  // The document, name included, stays as it is, and on the screen, until the new file has opened.
   std::string name = editor.DocumentName;
   if (!AskFileName(shared, editor, LoadColumn, name) || IsNoName(name)) {
     ClosingRedisplay(shared, editor);
@@ -88,6 +87,10 @@ CommandResult LoadFile(SharedState& shared, EditorState& editor) {
   if (const int failure = OpenFailure(name)) {
     ShowEditorFailure(shared, failure, name);
     ClosingRedisplay(shared, editor);
+    return std::nullopt;
+  }
+  if (!MayGiveUpDocument(shared, editor)) {
+    ClearPromptRow();  // back to editing where it was
     return std::nullopt;
   }
   // The old lines become dead copies the store takes back when it needs room; they are kept until the new
@@ -109,6 +112,9 @@ CommandResult LoadFile(SharedState& shared, EditorState& editor) {
 
 CommandResult MergeFile(SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
+  // The row is cleared first: no character of the status row may stand behind the prompt.
+  SetColours(c.MenuFg, c.MenuBg);
+  ClearPromptRow();
   ShowPrompt(c, "Merge Filename:");
   if (AskFileName(shared, editor, MergeColumn, editor.MergeName) && !IsNoName(editor.MergeName)) {
     editor.FieldWidth = editor.RightMargin - editor.LeftMargin;
@@ -135,6 +141,7 @@ CommandResult SaveFile(SharedState& shared, EditorState& editor) {
     WriteAt(PromptRow, 1, "Save", c.MenuFg + BlinkingForeground, c.MenuBg);
     try {
       SaveDocumentAs(editor.DocumentName, DocumentBytes(shared, editor));
+      MarkSaved(editor);
     } catch (const Failure& failure) {
       ShowEditorFailure(shared, failure.number(), editor.DocumentName);
     }

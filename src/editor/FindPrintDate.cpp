@@ -33,7 +33,8 @@ bool AskFindText(SharedState& shared, EditorState& editor) {
   WriteAt(PromptRow, 1, "Srch ->", c.FirstLetterFg, c.MenuBg);
   int key = editor.LastKey;
   for (;;) {
-    LineField(editor.field, PromptRow, FindColumn, FindWidth, c.MenuFg, c.MenuBg, key, editor.FindText);
+    LineField(editor.field, PromptRow, FindColumn, FindWidth, c.MenuFg, c.MenuBg, key, editor.FindText,
+              FieldView::Scrolling);
     if (key != EndKey) break;
     if (!editor.FindText.empty()) editor.FindText.pop_back();
   }
@@ -64,16 +65,17 @@ Match FindFrom(const SharedState& shared, const EditorState& editor, int from, c
   return {};
 }
 
-// The match's line on row 3 and the lines after it below, with the found text in reverse; only what fits on
-// the row is highlighted.
-void ShowMatch(const SharedState& shared, const EditorState& editor, const Match& match) {
+// The match's line on row 3 and the lines after it below, with the found text in reverse until the next key;
+// only what fits on the row is highlighted.
+void ShowMatch(const SharedState& shared, EditorState& editor, const Match& match) {
   const ColourScheme& c = shared.settings.colours;
   RedrawPage(shared, editor, match.line, match.line + DocumentRows - 1);
   const long column = editor.LeftMargin + static_cast<long>(match.position);
+  editor.foundText = {};
   if (column <= ScreenColumns) {
     const std::size_t room = static_cast<std::size_t>(ScreenColumns - column + 1);
-    WriteAt(MatchRow, static_cast<int>(column), std::string_view(editor.FindText).substr(0, room), c.MenuBg,
-            c.MenuFg);
+    editor.foundText = {true, MatchRow, static_cast<int>(column), editor.FindText.substr(0, room)};
+    ShowFoundText(shared, editor.foundText);
   }
   SetColours(c.MenuFg, c.MenuBg);
 }
@@ -103,11 +105,27 @@ void PrintLines(const SharedState& shared, const EditorState& editor, PrinterOut
 
 }  // namespace
 
+void ShowFoundText(const SharedState& shared, const EditorState::FoundText& found) {
+  if (!found.shown) return;
+  const ColourScheme& c = shared.settings.colours;
+  WriteAt(found.row, found.column, found.text, c.MenuBg, c.MenuFg);
+}
+
+void EndFoundText(const SharedState& shared, EditorState& editor) {
+  if (!editor.foundText.shown) return;
+  const int row = editor.foundText.row;
+  editor.foundText = {};
+  ShowLine(shared, editor, row, editor.TopLine() + (row - FirstDocumentRow));
+}
+
 CommandResult FindInDocument(SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
   SetColours(c.MenuFg, c.MenuBg);
   if (!AskFindText(shared, editor)) return std::nullopt;
-  WriteAt(PromptRow, 1, "SEARCHING FOR " + editor.FindText, c.FirstLetterFg + BlinkingForeground, c.MenuBg);
+  // As much of the text as the prompt row holds: column 80 is no part of it.
+  const std::string searching = "SEARCHING FOR " + editor.FindText;
+  WriteAt(PromptRow, 1, std::string_view(searching).substr(0, ScreenColumns - 1), c.FirstLetterFg + BlinkingForeground,
+          c.MenuBg);
   PresentScreen();
   const Match match = FindFrom(shared, editor, editor.CurrentLine, editor.FindText);
   SetColours(c.MenuFg, c.MenuBg);
@@ -117,9 +135,10 @@ CommandResult FindInDocument(SharedState& shared, EditorState& editor) {
       editor.CurrentLine = match.line + 1;
       editor.CursorRow = RowAfterMatch;
     } else {
-      // No line follows line 4000: editing goes on at the match itself.
+      // No line follows line 4000: editing goes on at the match itself, which the line field draws over.
       editor.CurrentLine = match.line;
       editor.CursorRow = MatchRow;
+      editor.foundText = {};
     }
   }
   ClearPromptRow();

@@ -19,6 +19,11 @@ CommandResult PrintDocument(SharedState&, EditorState&);
 // F6: the date and the time of day on row 1 until a key.
 CommandResult ShowDateTime(SharedState&, EditorState&);
 
+// The found text in reverse at its place, as F2 shows it.
+void ShowFoundText(const SharedState& shared, const EditorState::FoundText& found);
+// The key after F2: the found text's row shows its line in the line's own colours again.
+void EndFoundText(const SharedState& shared, EditorState& editor);
+
 // "06-01-1990": month, day and four-digit year.
 std::string DateShown(const LocalTime& time);
 // The 12-hour time with its suffix: "09:15am ", "12:30am ", "1:05pm ".

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "console/Console.h"
 #include "editor/EditorCommands.h"
@@ -11,6 +12,7 @@
 #include "editor/EditorEntry.h"
 #include "editor/EditorScreen.h"
 #include "editor/FindPrintDate.h"
+#include "editor/UnsavedChanges.h"
 
 namespace sd {
 
@@ -21,15 +23,8 @@ CommandResult ReplaceAndMoveDown(SharedState& shared, EditorState& editor, const
   StoreLine(shared, editor, editor.CurrentLine, text);
   editor.CurrentText = LineText(shared, editor, editor.CurrentLine);
   ShowLine(shared, editor, editor.CursorRow, editor.CurrentLine);
-  StepDown(editor);
+  StepDown(shared, editor);
   return std::nullopt;
-}
-
-// Blanks `count` cells from (row, column) in MenuFg on MenuBg, never past the screen's edge.
-void Wipe(const SharedState& shared, int row, int column, std::size_t count) {
-  const std::size_t room = static_cast<std::size_t>(std::max(ScreenColumns - column + 1, 0));
-  const ColourScheme& c = shared.settings.colours;
-  WriteAt(row, column, std::string(std::min(count, room), ' '), c.MenuFg, c.MenuBg);
 }
 
 }  // namespace
@@ -37,28 +32,47 @@ void Wipe(const SharedState& shared, int row, int column, std::size_t count) {
 int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 CommandResult WordWrap(SharedState& shared, EditorState& editor) {
-  // The line as stored: the field's characters, the one typed beyond it, and any tail the field did not show.
+  // The line as stored: the field's characters, the one typed beyond it, and the rest of a line longer than
+  // the field.
   const std::string text = editor.CurrentText;
-  const std::size_t typedEnd = static_cast<std::size_t>(std::max(editor.FieldWidth, 0)) + 1;
-  const std::size_t space = text.rfind(' ', typedEnd - 1);
-  if (space == std::string::npos) {
-    // No space to break at: the overlong line stays whole and the cursor goes on to the next line.
-    if (!StepDown(editor)) Beep();
-    return std::nullopt;
-  }
-  const std::string head = text.substr(0, space);
-  const std::string moved = text.substr(space + 1);
-  // Refused at line 4000 or with a full table: the line stays whole where it is.
-  if (!OpenLine(shared, editor, editor.CurrentLine + 1)) {
+  const std::size_t typedAt = static_cast<std::size_t>(std::max(editor.FieldWidth, 0));
+  // A wrap that cannot go on takes the typed character back out: the line is as it was, and a character
+  // typed next cannot land before it.
+  const auto refuse = [&] {
+    std::string unchanged = text;
+    if (typedAt < unchanged.size()) unchanged.erase(typedAt, 1);
+    StoreLine(shared, editor, editor.CurrentLine, unchanged);
+    editor.CurrentText = LineText(shared, editor, editor.CurrentLine);
     Beep();
     return std::nullopt;
+  };
+  const std::size_t space = text.rfind(' ', typedAt);
+  if (space == std::string::npos) {
+    // No space to break at: the overlong line stays whole and the cursor goes on to the next line.
+    if (editor.CurrentLine >= MaxDocumentLines) return refuse();
+    ShowLine(shared, editor, editor.CursorRow, editor.CurrentLine);  // with the character typed behind the field
+    StepDown(shared, editor);
+    return std::nullopt;
   }
+  // The word being typed moves to a new line, the cursor behind it. The rest of a line longer than the field
+  // follows on a line of its own, so that what is typed next joins the word and overwrites nothing; after a
+  // typed space the rest itself comes down, the cursor at its start.
+  const std::string head = text.substr(0, space);
+  const std::string word = text.substr(space + 1, typedAt - space);
+  const std::string rest = typedAt + 1 < text.size() ? text.substr(typedAt + 1) : std::string();
+  std::vector<std::string> moved;
+  if (!word.empty()) moved.push_back(word);
+  if (!rest.empty() || word.empty()) moved.push_back(rest);
+  const int needed = static_cast<int>(moved.size());
+  if (editor.CurrentLine + needed > MaxDocumentLines || LastLineInUse(shared, editor) + needed > MaxDocumentLines)
+    return refuse();
+  for (int i = 0; i < needed; ++i) OpenLine(shared, editor, editor.CurrentLine + 1);
   StoreLine(shared, editor, editor.CurrentLine, head);
-  Wipe(shared, editor.CursorRow, editor.LeftMargin + static_cast<int>(head.size()), moved.size() + 1);
-  StepDown(editor);
+  ShowLine(shared, editor, editor.CursorRow, editor.CurrentLine);
+  for (int i = 0; i < needed; ++i) StoreLine(shared, editor, editor.CurrentLine + 1 + i, moved[static_cast<std::size_t>(i)]);
+  StepDown(shared, editor);
   RedrawRows(shared, editor, editor.CursorRow, editor.CurrentLine);
-  // The next pass shows the moved word with the cursor behind it (at LeftMargin when a space was typed).
-  StoreLine(shared, editor, editor.CurrentLine, moved);
+  editor.field.wrapResumeIndex = static_cast<int>(word.size()) + 1;
   return std::nullopt;
 }
 
@@ -94,6 +108,7 @@ CommandResult CenterLine(SharedState& shared, EditorState& editor) {
 }
 
 CommandResult ClearDocument(SharedState& shared, EditorState& editor) {
+  if (!MayGiveUpDocument(shared, editor)) return std::nullopt;
   editor.DocumentName.clear();
   editor.DirectoryMask = "*.*";
   shared.store.ReleaseStringStore();

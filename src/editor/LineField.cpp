@@ -2,6 +2,8 @@
 #include "editor/LineField.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/Console.h"
@@ -47,16 +49,53 @@ std::string RulerNumber(int column) {
   return number;
 }
 
+// Writes the part of the text a field shows: a fixed field its first `width` characters, padded with blanks,
+// and the rest behind it as far as the screen's edge; a scrolling field the characters from `firstShown` on.
+void DrawFieldText(FieldView view, int row, int column, int width, const std::string& text, int firstShown) {
+  Locate(row, column);
+  const std::size_t shownWidth = static_cast<std::size_t>(width);
+  if (view == FieldView::Scrolling) {
+    const std::string shown = text.substr(std::min(static_cast<std::size_t>(firstShown), text.size()), shownWidth);
+    WriteText(shown + std::string(shownWidth - shown.size(), ' '));
+    return;
+  }
+  const std::string shown = text.substr(0, shownWidth);
+  std::string cells = shown + std::string(shownWidth - shown.size(), ' ');
+  if (text.size() > shownWidth) cells += text.substr(shownWidth);
+  const int room = std::max(LastScreenColumn - column + 1, 0);
+  WriteText(std::string_view(cells).substr(0, static_cast<std::size_t>(room)));
+}
+
 struct Field {
   EditorFieldState& state;
+  FieldView view;
   int row, column, width, foreground, background;
   std::string text;
-  int index = 1;  // cursor position in the text, 1-based; at most length + 1
+  int index = 1;       // cursor position in the text, 1-based; at most length + 1
+  int firstShown = 0;  // the scrolling view's first character shown
 
+  bool scrolling() const { return view == FieldView::Scrolling; }
   int length() const { return static_cast<int>(text.size()); }
   bool onCharacter() const { return index <= length(); }
-  int screenColumn() const { return column + index - 1; }
+  // The position just behind the text a fixed field shows: the wrap position once the field is full.
+  int behindShown() const { return std::min(length(), width) + 1; }
+  // The last position the cursor may take.
+  int lastIndex() const { return scrolling() ? length() + 1 : behindShown(); }
+  int screenColumn() const { return column + index - 1 - firstShown; }
   void placeCursor() const { Locate(row, screenColumn()); }
+  void publish() const {
+    LiveField& live = state.live;
+    live.active = true;
+    live.view = view;
+    live.row = row;
+    live.column = column;
+    live.width = width;
+    live.foreground = foreground;
+    live.background = background;
+    live.text = text;
+    live.firstShown = firstShown;
+    live.index = index;
+  }
 
   void writeRuler() const {
     SetColours(foreground, background);
@@ -70,14 +109,34 @@ struct Field {
     WriteText(RulerNumber(screenColumn()));
     placeCursor();
   }
-  // Rewrites the text from the cursor to its end, with the cursor hidden meanwhile; the cursor ends at
+  void draw() const {
+    SetColours(foreground, background);
+    DrawFieldText(view, row, column, width, text, firstShown);
+  }
+  // A scrolling field moves its view so that the cursor's cell lies in the field; true when it moved.
+  bool scrollToCursor() {
+    if (!scrolling()) return false;
+    const int before = firstShown;
+    if (index - 1 < firstShown) firstShown = index - 1;
+    if (index - 1 >= firstShown + width) firstShown = index - std::max(width, 1);
+    return firstShown != before;
+  }
+  // Shows the text after a change from the cursor on, with the cursor hidden meanwhile; the cursor ends at
   // `cursorIndex`. After a deletion one blank behind the text wipes the character that moved left.
   void rewriteFromCursor(int cursorIndex, bool wipeBehind) {
     ShowCursor(false);
     SetColours(foreground, background);
-    placeCursor();
-    WriteText(text.substr(index - 1) + (wipeBehind ? " " : ""));
-    index = cursorIndex;
+    if (scrolling()) {
+      index = cursorIndex;
+      scrollToCursor();
+      draw();
+    } else {
+      placeCursor();
+      std::string cells = text.substr(static_cast<std::size_t>(index - 1)) + (wipeBehind ? " " : "");
+      const int room = std::max(LastScreenColumn - screenColumn() + 1, 0);
+      WriteText(std::string_view(cells).substr(0, static_cast<std::size_t>(room)));
+      index = cursorIndex;
+    }
     placeCursor();
     ShowCursor(true);
   }
@@ -85,24 +144,30 @@ struct Field {
   void writeAndAdvance() {
     SetColours(foreground, background);
     placeCursor();
-    WriteText(text.substr(index - 1, 1));
+    WriteText(text.substr(static_cast<std::size_t>(index - 1), 1));
     ++index;
+    if (scrollToCursor()) draw();
     placeCursor();
+  }
+  void moveTo(int newIndex) {
+    index = newIndex;
+    if (scrollToCursor()) draw();
   }
   void warn() { state.warningPending = true; }
 
   // Ctrl-Right: behind the next space from the cursor on; the first column when there is none, or when that
-  // would lie beyond the screen.
+  // would lie beyond the screen or beyond what a fixed field edits.
   void nextWord() {
-    const std::size_t space = index <= length() ? text.find(' ', index - 1) : std::string::npos;
+    const std::size_t space = index <= length() ? text.find(' ', static_cast<std::size_t>(index - 1)) : std::string::npos;
     const int k = space == std::string::npos ? 0 : static_cast<int>(space) + 1;
-    index = (k == 0 || column + k > LastScreenColumn) ? 1 : k + 1;
+    const bool outside = k == 0 || (scrolling() ? k + 1 > lastIndex() : column + k > LastScreenColumn || k + 1 > lastIndex());
+    moveTo(outside ? 1 : k + 1);
   }
   // Ctrl-Left: behind the nearest space from two left of the cursor back; the first column when there is none.
   void previousWord() {
     const int start = index - 2;
-    const std::size_t space = start >= 1 ? text.rfind(' ', start - 1) : std::string::npos;
-    index = space == std::string::npos ? 1 : static_cast<int>(space) + 2;
+    const std::size_t space = start >= 1 ? text.rfind(' ', static_cast<std::size_t>(start - 1)) : std::string::npos;
+    moveTo(space == std::string::npos ? 1 : static_cast<int>(space) + 2);
   }
 };
 
@@ -110,14 +175,14 @@ struct Field {
 bool ExtendedKeyEnds(Field& field, int code, int& key) {
   switch (code) {
     case dos::Right:
-      if (field.onCharacter()) ++field.index; else field.warn();
+      if (field.onCharacter() && field.index < field.lastIndex()) field.moveTo(field.index + 1); else field.warn();
       return false;
     case dos::Left:
-      if (field.index > 1) --field.index; else field.warn();
+      if (field.index > 1) field.moveTo(field.index - 1); else field.warn();
       return false;
     case dos::Del:
       if (field.onCharacter()) {
-        field.text.erase(field.index - 1, 1);
+        field.text.erase(static_cast<std::size_t>(field.index - 1), 1);
         field.rewriteFromCursor(field.index, true);
       } else {
         field.warn();
@@ -161,7 +226,7 @@ bool CharacterKeyEnds(Field& field, unsigned char c, int& key) {
     case keychar::Backspace:
       // Never joins lines: at the first position there is nothing to remove.
       if (field.index > 1) {
-        field.text.erase(field.index - 2, 1);
+        field.text.erase(static_cast<std::size_t>(field.index - 2), 1);
         --field.index;
         field.rewriteFromCursor(field.index, true);
       } else {
@@ -176,20 +241,28 @@ bool CharacterKeyEnds(Field& field, unsigned char c, int& key) {
     return false;
   }
   const char typed = static_cast<char>(c);
-  if (field.index > field.width) {
-    // The column just outside the field: the caller wraps the line.
-    field.text += typed;
+  const auto at = static_cast<std::size_t>(field.index - 1);
+  if (!field.scrolling() && field.index > field.width) {
+    // The column just outside the field: the caller wraps the line. The character goes where the cursor
+    // stands, before the rest of a line longer than the field.
+    field.text.insert(at, 1, typed);
     key = WrapKey;
     return true;
   }
+  // A fixed field holds `width` characters; a scrolling one its own most.
+  const int room = field.scrolling() ? MostScrollingFieldCharacters : field.width;
   if (!field.onCharacter()) {
+    if (field.length() >= room) {
+      field.warn();
+      return false;
+    }
     field.text += typed;
     field.writeAndAdvance();
   } else if (!field.state.InsertMode) {
-    field.text[field.index - 1] = typed;
+    field.text[at] = typed;
     field.writeAndAdvance();
-  } else if (field.length() < field.width) {
-    field.text.insert(field.text.begin() + (field.index - 1), typed);
+  } else if (field.length() < room) {
+    field.text.insert(at, 1, typed);
     field.rewriteFromCursor(field.index + 1, false);
   } else {
     field.warn();
@@ -204,25 +277,27 @@ struct LeaveInOvertype {
     ShowCursor(false);
     SetCursorShape(OvertypeCursor);
     state.InsertMode = false;
+    state.live.active = false;
   }
 };
 
 }  // namespace
 
-std::string LineField(EditorFieldState& state, int row, int column, int width, int foreground, int background,
-                      int& key, std::string& text) {
+void LineField(EditorFieldState& state, int row, int column, int width, int foreground, int background, int& key,
+               std::string& text, FieldView view) {
   width = std::max(width, 0);
-  std::string tail;
-  if (static_cast<int>(text.size()) > width) tail = text.substr(static_cast<std::size_t>(width));
-  Field field{state, row, column, width, foreground, background, text.substr(0, static_cast<std::size_t>(width))};
+  Field field{state, view, row, column, width, foreground, background, text};
+  if (view == FieldView::Scrolling && field.length() > MostScrollingFieldCharacters)
+    field.text.resize(static_cast<std::size_t>(MostScrollingFieldCharacters));
   LeaveInOvertype leave{state};
+  const int resumeIndex = std::exchange(state.wrapResumeIndex, 0);
 
-  SetColours(foreground, background);
   ShowCursor(false);
   ShowShape(state.InsertMode);
-  Locate(row, column);
-  WriteText(field.text + std::string(static_cast<std::size_t>(width - field.length()), ' '));
-  if (key == EndKey || (key == WrapKey && !field.text.empty())) field.index = field.length() + 1;
+  if (key == EndKey || (key == WrapKey && !field.text.empty())) field.index = field.lastIndex();
+  if (key == WrapKey && resumeIndex >= 1) field.index = std::min(resumeIndex, field.lastIndex());
+  field.scrollToCursor();
+  field.draw();
   field.writeRuler();
   ShowCursor(true);
   key = EnterKey;
@@ -233,6 +308,7 @@ std::string LineField(EditorFieldState& state, int row, int column, int width, i
       state.warningPending = false;
     }
     field.updateRulerNumber();
+    field.publish();
     const Key pressed = WaitKey();
     if (pressed.size() == 2) {
       done = ExtendedKeyEnds(field, ExtendedCode(pressed), key);
@@ -242,7 +318,11 @@ std::string LineField(EditorFieldState& state, int row, int column, int width, i
     field.placeCursor();
   }
   text = field.text;
-  return tail;
+}
+
+void DrawLiveField(const LiveField& field) {
+  SetColours(field.foreground, field.background);
+  DrawFieldText(field.view, field.row, field.column, field.width, field.text, field.firstShown);
 }
 
 }  // namespace sd

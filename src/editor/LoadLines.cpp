@@ -41,13 +41,13 @@ const ReferenceFile* ReferenceFileNamed(std::string_view name) {
   return nullptr;
 }
 
-// "Loading " blinking, then the name as far as row 1 holds it.
+// "Loading " blinking, then the name as far as the prompt row holds it (column 80 is no part of it).
 void ShowLoading(const ColourScheme& colours, std::string_view name) {
   SetColours(colours.MenuFg, colours.MenuBg);
   ClearPromptRow();
   WriteAt(1, 1, LoadingText, colours.MenuFg + BlinkingForeground, colours.MenuBg);
   const int nameColumn = static_cast<int>(LoadingText.size()) + 1;
-  WriteAt(1, nameColumn, name.substr(0, ScreenColumns - nameColumn + 1), colours.MenuFg, colours.MenuBg);
+  WriteAt(1, nameColumn, name.substr(0, ScreenColumns - nameColumn), colours.MenuFg, colours.MenuBg);
 }
 
 void ShowLowMemory(const ColourScheme& colours) {

@@ -19,28 +19,28 @@ void ToTop(EditorState& editor, int line) {
 
 }  // namespace
 
-CommandResult NextLine(SharedState&, EditorState& editor) {
+CommandResult NextLine(SharedState& shared, EditorState& editor) {
   // The line is never split; the document gains an empty line at its end.
   AddLineAtEnd(editor);
-  StepDown(editor);
+  StepDown(shared, editor);
   return std::nullopt;
 }
 
-CommandResult LineUp(SharedState&, EditorState& editor) {
+CommandResult LineUp(SharedState& shared, EditorState& editor) {
   --editor.CurrentLine;
   --editor.CursorRow;
   if (editor.CurrentLine < 1) {
     ToTop(editor, 1);
   } else if (editor.CursorRow < FirstDocumentRow) {
     editor.CursorRow = FirstDocumentRow;
-    ScrollTextDown(editor);
+    ScrollTextDown(shared, editor);
   }
   return std::nullopt;
 }
 
-CommandResult LineDown(SharedState&, EditorState& editor) {
+CommandResult LineDown(SharedState& shared, EditorState& editor) {
   // Never past the document's last line.
-  if (editor.CurrentLine + 1 < editor.EndLine) StepDown(editor);
+  if (editor.CurrentLine + 1 < editor.EndLine) StepDown(shared, editor);
   return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 // The editor's windows and ways out: the exit question, leaving to the word-search program or the title
 // screen, the memory check, the DOS shell and the two reference files.
 #include <string>
+#include <string_view>
 
 #include "common/MessageWindow.h"
 #include "console/Console.h"
@@ -8,16 +9,26 @@
 #include "editor/EditorCommands.h"
 #include "editor/EditorEntry.h"
 #include "editor/HelpWindows.h"
+#include "editor/UnsavedChanges.h"
 #include "services/Processes.h"
 
 namespace sd {
 
 namespace {
 
+constexpr std::string_view ExitQuestion = "EXIT SCROLL-DESK EDITOR?   (Y/N)";
+
+CommandResult GoToWordSearch(SharedState& shared, EditorState& editor) {
+  shared.settings.startFlag = std::string(1, 'X');  // the word-search program's main screen
+  return LeaveEditor(shared, editor, {Place::Reinitialise});
+}
 
 CommandResult ReferenceFile(SharedState& shared, EditorState& editor, const std::string& name,
                             void (*showWindow)(const ColourScheme&)) {
-  if (editor.DocumentName != name) return LeaveEditor(shared, editor, {Place::Editor, 0, name});
+  if (editor.DocumentName != name) {
+    if (!MayGiveUpDocument(shared, editor)) return std::nullopt;
+    return LeaveEditor(shared, editor, {Place::Editor, 0, name});
+  }
   // The file is open already: its list window, until a key.
   const SavedScreen under;
   showWindow(shared.settings.colours);
@@ -28,23 +39,20 @@ CommandResult ReferenceFile(SharedState& shared, EditorState& editor, const std:
 }  // namespace
 
 CommandResult ExitDialog(SharedState& shared, EditorState& editor) {
-  const ColourScheme& c = shared.settings.colours;
-  SavedScreen under;
-  DrawWindow({20, 8, 60, 10}, {FrameStyle::Double, WindowOptions::Shadowed, c.Window2Fg, c.Window2Bg});
-  WriteAt(9, 24, "EXIT SCROLL-DESK EDITOR?   (Y/N)", c.Window2Fg, c.Window2Bg);
-  const Key answer = WaitKey();
-  if (answer != "Y" && answer != "y") return std::nullopt;
-  // The word-search program draws its own screen.
-  under.keep();
-  return LeaveToWordSearch(shared, editor);
+  // A document with unsaved changes says so under the question: one question, never two. The word-search
+  // program draws its own screen: after Y the window stays until it does.
+  if (!AskInExitWindow(shared, ExitQuestion, editor.unsavedChanges ? ChangesNote : std::string_view(), true))
+    return std::nullopt;
+  return GoToWordSearch(shared, editor);
 }
 
 CommandResult LeaveToWordSearch(SharedState& shared, EditorState& editor) {
-  shared.settings.startFlag = std::string(1, 'X');  // the word-search program's main screen
-  return LeaveEditor(shared, editor, {Place::Reinitialise});
+  if (!MayGiveUpDocument(shared, editor)) return std::nullopt;
+  return GoToWordSearch(shared, editor);
 }
 
 CommandResult LeaveToTitleScreen(SharedState& shared, EditorState& editor) {
+  if (!MayGiveUpDocument(shared, editor)) return std::nullopt;
   return LeaveEditor(shared, editor, {Place::Startup});
 }
 

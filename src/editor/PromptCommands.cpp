@@ -73,18 +73,29 @@ CommandResult TabSet(SharedState& shared, EditorState& editor) {
   return std::nullopt;
 }
 
-CommandResult MarginSet(SharedState& shared, EditorState& editor) {
+namespace {
+
+// The lines shown start at the left margin: when it moved, the page is drawn again from the new one.
+void RedrawAtNewMargin(const SharedState& shared, const EditorState& editor, int& drawnAt) {
+  if (editor.LeftMargin == drawnAt) return;
+  RedrawPage(shared, editor, editor.TopLine(), editor.TopLine() + DocumentRows - 1);
+  drawnAt = editor.LeftMargin;
+}
+
+// The two margin prompts; every way through them ends with the margins, the texts and FieldWidth set.
+void AskMargins(SharedState& shared, EditorState& editor, int& drawnAt) {
   if (!Ask(shared, editor, "Left Margin:", LeftMarginColumn, editor.LeftMarginText)) {
     ClearPromptRow();
-    return std::nullopt;
+    return;
   }
   const double left = NumberAtStart(editor.LeftMarginText);
   if (left < FirstColumn || left > WidestLeftMargin) {
     ClearPromptRow();
     DefaultMargins(editor);
-    return std::nullopt;
+    return;
   }
   editor.LeftMargin = RoundHalfEven(left);
+  RedrawAtNewMargin(shared, editor, drawnAt);
   if (!Ask(shared, editor, "Right Margin:", RightMarginColumn, editor.RightMarginText)) {
     // The new left margin stays; a right margin left below it moves out to the screen's edge.
     if (editor.RightMargin < editor.LeftMargin) {
@@ -101,6 +112,14 @@ CommandResult MarginSet(SharedState& shared, EditorState& editor) {
   }
   editor.FieldWidth = editor.RightMargin - editor.LeftMargin;
   ClearPromptRow();
+}
+
+}  // namespace
+
+CommandResult MarginSet(SharedState& shared, EditorState& editor) {
+  int drawnAt = editor.LeftMargin;
+  AskMargins(shared, editor, drawnAt);
+  RedrawAtNewMargin(shared, editor, drawnAt);
   return std::nullopt;
 }
 

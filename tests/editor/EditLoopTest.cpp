@@ -154,10 +154,13 @@ TEST_F(EditorTest, ALineLongerThanTheFieldKeepsItsTail) {
   EXPECT_EQ(ScreenHarness::Text(4, 1, 6), " next ");
   Run(Keys().type("Z").press(dos::Down).press(dos::Up).press(dos::End).type("\t"));
   EXPECT_EQ(Lines()[0], "Z" + longLine.substr(1) + "     ");
-  // Typing beyond the field breaks at the last space the field holds; the tail goes along.
-  Run(Keys().press(dos::End).type("!"));
+  // Typing beyond the field breaks at the last space the field holds: the word typed goes to a new line and
+  // the rest follows on the line after it, so that typing goes on behind the word.
+  Run(Keys().press(dos::End).type("!?"));
   EXPECT_EQ(Lines()[0], "Z" + std::string(59, 'x'));
-  EXPECT_EQ(Lines()[1], std::string(17, 'y') + "!" + std::string(22, 'y') + "     ");
+  EXPECT_EQ(Lines()[1], std::string(17, 'y') + "!?");
+  EXPECT_EQ(Lines()[2], std::string(22, 'y') + "     ");
+  EXPECT_EQ(Lines()[3], "next");
 }
 
 TEST_F(EditorTest, InsertionsAtTheLineLimitBeepAndInsertNothing) {

@@ -30,6 +30,7 @@ class EditorTest : public ::testing::Test {
     EnterEditor(shared, editor);
     for (std::size_t i = 0; i < lines.size(); ++i) StoreLine(shared, editor, static_cast<int>(i) + 1, lines[i]);
     editor.EndLine = static_cast<int>(lines.size()) + 1;
+    editor.unsavedChanges = false;  // as if it had been loaded
     RedrawPage(shared, editor, 1, DocumentRows);
   }
   static std::vector<std::string> Numbered(int count) {

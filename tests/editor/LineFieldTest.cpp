@@ -23,17 +23,16 @@ class LineFieldTest : public ::testing::Test {
   struct Result {
     std::string text;
     int key;
-    std::string tail;
   };
   Result Run(const std::string& initial, int width, const Keys& script, int keyIn = EnterKey,
-             int column = Column) {
+             int column = Column, FieldView view = FieldView::Fixed) {
     script.scriptOn(harness.terminal);
     harness.terminal.screensAtKeys.clear();
     std::string text = initial;
     int key = keyIn;
-    std::string tail = LineField(state, Row, column, width, Fg, Bg, key, text);
+    LineField(state, Row, column, width, Fg, Bg, key, text, view);
     EXPECT_TRUE(harness.terminal.scriptEmpty());
-    return {text, key, tail};
+    return {text, key};
   }
   int Warnings() const {
     int count = 0;
@@ -253,27 +252,79 @@ TEST_F(LineFieldTest, WhereTheCursorStartsDependsOnTheKeyPassedIn) {
   }
 }
 
-TEST_F(LineFieldTest, ATextLongerThanTheFieldIsEditedCutAndItsTailHandedBack) {
+TEST_F(LineFieldTest, AFixedFieldEditsTheStartOfALongerTextAndMovesTheRestAlong) {
   struct Case {
+    const char* what;
     Keys keys;
     std::string text;
     int key;
+    int warnings;
   } cases[] = {
-      {Keys().type("\r"), "abcde", EnterKey},
-      {Keys().type("X\r"), "Xbcde", EnterKey},
-      {Keys().press(dos::End), "abcdeO", EndKey},
-      {Keys().press(dos::Right, 5).type("Z"), "abcdeZ", WrapKey},
+      {"Enter keeps the whole text", Keys().type("\r"), "abcdefgh", EnterKey, 0},
+      {"overtype in the field", Keys().type("X\r"), "Xbcdefgh", EnterKey, 0},
+      {"End adds the place-holder behind the whole text", Keys().press(dos::End), "abcdefghO", EndKey, 0},
+      {"typed behind the field it stands before the rest", Keys().press(dos::Right, 5).type("Z"), "abcdeZfgh",
+       WrapKey, 0},
+      {"Right stops at the wrap position", Keys().press(dos::Right, 6).type("\r"), "abcdefgh", EnterKey, 1},
+      {"Del pulls the rest left", Keys().press(dos::Del).type("\r"), "bcdefgh", EnterKey, 0},
+      {"Del at the wrap position takes the first hidden character", Keys().press(dos::Right, 5).press(dos::Del)
+       .type("\r"), "abcdegh", EnterKey, 0},
+      {"an insertion into the full field is refused", Keys().press(dos::Ins).type("Q\r"), "abcdefgh",
+       EnterKey, 1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    harness.terminal.sounds.clear();
     FillRow();
     const Result result = Run("abcdefgh", 5, c.keys);
     EXPECT_EQ(result.text, c.text);
     EXPECT_EQ(result.key, c.key);
-    EXPECT_EQ(result.tail, "fgh");
-    EXPECT_EQ(ScreenHarness::Text(Row, Column, 6), c.text.substr(0, 5) + "#");
+    EXPECT_EQ(Warnings(), c.warnings);
+    // The rest stands right behind the field's characters, as a fresh drawing of the line puts it.
+    if (c.key == EnterKey) {
+      EXPECT_EQ(ScreenHarness::Text(Row, Column, static_cast<int>(c.text.size())), c.text);
+    }
   }
-  EXPECT_EQ(Run("abcde", 5, Keys().type("\r")).tail, "");
-  EXPECT_EQ(Run("abc", 0, Keys().type("\r")).tail, "abc");
+  EXPECT_EQ(Run("abc", 0, Keys().type("\r")).text, "abc");
+}
+
+TEST_F(LineFieldTest, AScrollingFieldEditsTheWholeTextAndKeepsTheCursorInView) {
+  struct Case {
+    const char* what;
+    Keys keys;
+    int keyIn;
+    std::string text;
+    std::string shown;  // the field's five cells after the last key
+    int cursorColumn;
+  } cases[] = {
+      {"End reaches the real end", Keys().type("\r"), EndKey, "abcdefgh", "efgh ", Column + 4},
+      {"typing at the end goes on and scrolls", Keys().type("XYZ\r"), EndKey, "abcdefghXYZ", "hXYZ ",
+       Column + 4},
+      {"Backspace removes hidden characters as shown ones", Keys().type("\b\b\b\b\b\b\b\bNEW\r"), EndKey,
+       "NEW", "NEW  ", Column + 3},
+      {"Del from the start removes the hidden ones too", Keys().press(dos::Del, 8).type("\r"), EnterKey, "",
+       "     ", Column},
+      {"Right past the field scrolls", Keys().press(dos::Right, 6).type("\r"), EnterKey, "abcdefgh", "cdefg",
+       Column + 4},
+      {"Left back from the end scrolls back", Keys().press(dos::Left, 8).type("\r"), EndKey, "abcdefgh",
+       "abcde", Column},
+      {"an insertion in a long text is no wrap", Keys().press(dos::Ins).type("12345678\r"), EnterKey,
+       "12345678abcdefgh", "5678a", Column + 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillRow();
+    const Result result = Run("abcdefgh", 5, c.keys, c.keyIn, Column, FieldView::Scrolling);
+    EXPECT_EQ(result.text, c.text);
+    EXPECT_EQ(result.key, EnterKey);
+    const Screen& last = AtKey(c.keys.size() - 1);
+    EXPECT_EQ(ScreenHarness::TextOf(last, Row, Column, 6), c.shown + "#");  // nothing beyond the field
+    EXPECT_EQ(last.cursor.column, c.cursorColumn);
+  }
+  // The field holds its most and no more.
+  const std::string most(MostScrollingFieldCharacters, 'm');
+  EXPECT_EQ(Run(most, 5, Keys().type("n\r"), EndKey, Column, FieldView::Scrolling).text, most);
+  EXPECT_EQ(Warnings(), 1);
 }
 
 TEST_F(LineFieldTest, CtrlLeftAndCtrlRightJumpBehindSpaces) {
