@@ -135,7 +135,7 @@ std::string SmallBook(int book) {
   std::string text;
   for (int chapter = 1; chapter <= 3; ++chapter)
     for (int verse = 1; verse <= 4 + book % 3; ++verse) {
-      char reference[16];
+      char reference[32];  // room for any two numbers, though these have two digits each
       std::snprintf(reference, sizeof reference, "%02d:%02d ", chapter, verse);
       text += reference;
       text += verses[(chapter + verse + book) % 4];
