@@ -106,12 +106,12 @@ void ScrollRectangle(int left, int top, int right, int bottom, int lines, bool u
 
 }  // namespace
 
-void ScrollUp(int left, int top, int right, int bottom, int lines) {
-  ScrollRectangle(left, top, right, bottom, lines, true);
+void ScrollUp(const Rectangle& area, int lines) {
+  ScrollRectangle(area.left, area.top, area.right, area.bottom, lines, true);
 }
 
-void ScrollDown(int left, int top, int right, int bottom, int lines) {
-  ScrollRectangle(left, top, right, bottom, lines, false);
+void ScrollDown(const Rectangle& area, int lines) {
+  ScrollRectangle(area.left, area.top, area.right, area.bottom, lines, false);
 }
 
 }  // namespace sd

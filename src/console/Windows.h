@@ -31,7 +31,7 @@ void DrawWindow(const Rectangle& interior, const WindowStyle& style, std::string
 void SaveScreen(ScreenBuffer& buffer);
 void RestoreScreen(const ScreenBuffer& buffer);
 // Moves the rows of the rectangle up or down by `lines`, blanking the rows freed; 0 lines blanks it all.
-void ScrollUp(int left, int top, int right, int bottom, int lines);
-void ScrollDown(int left, int top, int right, int bottom, int lines);
+void ScrollUp(const Rectangle& area, int lines);
+void ScrollDown(const Rectangle& area, int lines);
 
 }  // namespace sd

@@ -113,7 +113,7 @@ struct ListWindow {
     if (i > count()) {
       drawFromTop();
     } else if (r > ListBottom) {
-      ScrollUp(NameColumn, ListTop, ListRight, ListBottom, 1);
+      ScrollUp({NameColumn, ListTop, ListRight, ListBottom}, 1);
       r = ListBottom;
     }
   }
@@ -123,7 +123,7 @@ struct ListWindow {
     --i;
     --r;
     if (r < ListTop) {
-      ScrollDown(NameColumn, ListTop, ListRight, ListBottom, 1);
+      ScrollDown({NameColumn, ListTop, ListRight, ListBottom}, 1);
       r = ListTop;
     }
   }

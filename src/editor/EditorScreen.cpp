@@ -114,12 +114,12 @@ void FollowBehindTheRectangle(const SharedState& shared, const EditorState& edit
 }  // namespace
 
 void ScrollTextUp(const SharedState& shared, const EditorState& editor) {
-  ScrollUp(editor.LeftMargin, FirstDocumentRow, editor.LeftMargin + editor.FieldWidth, LastDocumentRow, 1);
+  ScrollUp({editor.LeftMargin, FirstDocumentRow, editor.LeftMargin + editor.FieldWidth, LastDocumentRow}, 1);
   FollowBehindTheRectangle(shared, editor, 1);
 }
 
 void ScrollTextDown(const SharedState& shared, const EditorState& editor) {
-  ScrollDown(editor.LeftMargin, FirstDocumentRow, editor.LeftMargin + editor.FieldWidth, LastDocumentRow, 1);
+  ScrollDown({editor.LeftMargin, FirstDocumentRow, editor.LeftMargin + editor.FieldWidth, LastDocumentRow}, 1);
   FollowBehindTheRectangle(shared, editor, -1);
 }
 

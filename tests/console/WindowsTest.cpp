@@ -112,16 +112,16 @@ TEST_F(WindowsTest, SnapshotRoundTripRestoresEveryCellButNotCursorOrColours) {
 TEST_F(WindowsTest, ScrollingMovesRowsAndFillsWithTheTopLeftAttribute) {
   for (int row = 2; row <= 5; ++row) WriteAt(row, 3, std::string(4, static_cast<char>('a' + row)), row, 1);
   const std::uint8_t topLeft = ScreenHarness::Attr(2, 3);
-  ScrollUp(3, 2, 6, 5, 1);
+  ScrollUp({3, 2, 6, 5}, 1);
   EXPECT_EQ(ScreenHarness::Text(2, 3, 4), "dddd");
   EXPECT_EQ(ScreenHarness::Text(4, 3, 4), "ffff");
   EXPECT_EQ(ScreenHarness::Text(5, 3, 4), "    ");
   EXPECT_EQ(ScreenHarness::Attr(5, 3), topLeft);
   EXPECT_EQ(ScreenHarness::Text(2, 7, 1), " ");  // outside the rectangle
-  ScrollDown(3, 2, 6, 5, 2);
+  ScrollDown({3, 2, 6, 5}, 2);
   EXPECT_EQ(ScreenHarness::Text(2, 3, 4), "    ");
   EXPECT_EQ(ScreenHarness::Text(4, 3, 4), "dddd");
-  ScrollUp(3, 2, 6, 5, 0);
+  ScrollUp({3, 2, 6, 5}, 0);
   for (int row = 2; row <= 5; ++row) EXPECT_EQ(ScreenHarness::Text(row, 3, 4), "    ");
 }
 
