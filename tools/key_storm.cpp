@@ -45,6 +45,9 @@ using std::chrono::milliseconds;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr int EscDelayMs = 25;
+// Output that has paused this long is the whole answer to the keys before; Ctrl-C and Ctrl-Z wait for it.
+constexpr int QuietMs = 100;
+constexpr char CtrlC = 3, CtrlZ = 26;
 constexpr int BigDocumentLines = 4000;
 constexpr const char* BigDocumentName = "BIG.TXT";
 const std::vector<std::string> CompanionNames{"SUBJECT.EXE", "SUBBLD.EXE", "WB.EXE"};
@@ -457,6 +460,13 @@ class Storm {
       }
       case KeyKind::ControlByte: {
         const char c = static_cast<char>(std::uniform_int_distribution<int>(1, 26)(random_));
+        // Ctrl-C and Ctrl-Z raise signals while the terminal is in its ordinary mode, as it is from the moment
+        // the program hands it to a companion program until that program has set itself up: such a key waits
+        // until the program has answered the keys before it, and goes to no companion program.
+        if (c == CtrlC || c == CtrlZ) {
+          settle();
+          if (screenOf() == Shown::Loading || session_->ended()) break;
+        }
         type("Ctrl-" + std::string(1, static_cast<char>('@' + c)), std::string(1, c));
         break;
       }
@@ -482,6 +492,13 @@ class Storm {
       throw StormFailure("the program took no keys for " + std::to_string(options_.answerSeconds) + " s");
     session_->readFor(milliseconds(1));
     if (session_->output().size() > (1u << 20)) session_->forgetOutput();
+  }
+
+  // Reads output until the program has been quiet for a while (or the deadline for an answer has passed).
+  void settle() {
+    const auto giveUp = SteadyClock::now() + answerDeadline();
+    while (!session_->ended() && SteadyClock::now() < giveUp && session_->readFor(milliseconds(QuietMs))) {
+    }
   }
 
   // Reads output until the time has passed: nothing may follow a lone Esc within the escape delay.
