@@ -20,7 +20,6 @@ namespace {
 
 constexpr char CarriageReturn = 13, LineFeed = 10, FormFeed = 12, Tab = 9, EndOfFileMark = 26, Nul = 0;
 constexpr std::size_t ReadPieceBytes = 1 << 16;
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsHighByte(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
 
@@ -257,10 +256,10 @@ class LineBuilder {
 };
 
 bool StartsWithByteOrderMark(int fd) {
-  char start[ByteOrderMark.size()];
+  char start[Utf8ByteOrderMark.size()];
   const ssize_t got = PreadRetrying(fd, start, sizeof start, 0);
   if (got < 0) RaiseFailedCall(errno);
-  return std::string_view(start, static_cast<std::size_t>(got)) == ByteOrderMark;
+  return std::string_view(start, static_cast<std::size_t>(got)) == Utf8ByteOrderMark;
 }
 
 // Reads the file from its start through the builder, until the builder has what it takes.
@@ -317,7 +316,7 @@ FileLines ReadFileLines(const std::string& name, const LineReading& reading) {
   LineBuilder utf8(again, Characters::Utf8, text);
   text.form.utf8 = true;
   text.form.byteOrderMark = StartsWithByteOrderMark(file.get());
-  if (text.form.byteOrderMark) utf8.skip(ByteOrderMark.size());
+  if (text.form.byteOrderMark) utf8.skip(Utf8ByteOrderMark.size());
   ReadThrough(file.get(), utf8, text);
   text.form.lineFeedEnds = utf8.lineFeedEnds(true);
   if (stoppedByUser) {

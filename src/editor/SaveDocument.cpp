@@ -12,14 +12,14 @@ namespace sd {
 
 namespace {
 
-constexpr std::string_view CrLf = "\r\n", Lf = "\n", ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view CrLf = "\r\n", Lf = "\n";
 
 }  // namespace
 
 std::string DocumentBytes(const SharedState& shared, const EditorState& editor) {
   const TextFileForm& form = editor.fileForm;
   const std::string_view lineEnd = form.lineFeedEnds ? Lf : CrLf;
-  std::string bytes = form.byteOrderMark ? std::string(ByteOrderMark) : std::string();
+  std::string bytes = form.byteOrderMark ? std::string(Utf8ByteOrderMark) : std::string();
   const int last = std::min(editor.EndLine - 1, MaxDocumentLines);
   for (int line = 1; line <= last; ++line) {
     // Every line as it stands, the page-break marker line too: a loaded form feed is saved as the marker.

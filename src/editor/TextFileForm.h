@@ -2,7 +2,12 @@
 // so, and a file of the program's own form (code page 437, CR LF) stays that.
 #pragma once
 
+#include <string_view>
+
 namespace sd {
+
+// The byte-order mark some editors put at the start of a UTF-8 file.
+inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 struct TextFileForm {
   bool utf8 = false;           // UTF-8 text, turned into the code page when read
