@@ -31,6 +31,7 @@
 #include "common/BookTable.h"
 #include "search/BatchSearch.h"
 #include "services/FileReplacing.h"
+#include "services/RecoveryCopies.h"
 #include "services/SignalActions.h"
 #include "search/TranslationRecord.h"
 #include "sword_module.h"
@@ -211,8 +212,8 @@ std::vector<ParsedBook> ParseListing(std::string_view listing, const std::string
 
 // Writes one book to a temporary file beside its final name and renames it into place, so the book file is
 // always either the old one or the complete new one.
-void WriteBookFile(const fs::path& directory, const ParsedBook& book, mode_t fileMode) {
-  tools::ReplaceFile(directory / BookFile(book.number), book.bytes, fileMode);
+void WriteBookFile(const fs::path& directory, const ParsedBook& book) {
+  tools::ReplaceFile(directory / BookFile(book.number), book.bytes);
 }
 
 // Reads a book file back and checks every line: chapter ':' verse ' ' text CR LF, both numbers with two
@@ -354,7 +355,7 @@ fs::path PrepareDirectory(const std::string& directory) {
 // the directory in messages.
 long WriteAndVerify(const std::vector<ParsedBook>& books, std::optional<long> expected, const fs::path& directory,
                     const std::string& shown) {
-  for (const ParsedBook& book : books) WriteBookFile(directory, book, NewFileMode());
+  for (const ParsedBook& book : books) WriteBookFile(directory, book);
 
   long verified = 0;
   for (const ParsedBook& book : books) {
@@ -411,14 +412,13 @@ void Tell(const std::string& module, const std::string& line) {
   Say(std::cerr, "import-scripture: " + module + ": " + line);
 }
 
-// The book files, the book names and the record of a SWORD import, and the temporary copies of them that a stopped run leaves
-// (".BOOK01.x1Y2z3").
+// The book files, the book names and the record of a SWORD import, and the temporary copies of them that a
+// stopped run leaves (".BOOK01.scroll-desk-temp-x1Y2z3").
 bool IsImportersOwn(std::string_view name) {
-  if (name.size() > 8 && name.front() == '.' && name[name.size() - 7] == '.') name = name.substr(1, name.size() - 8);
-  if (name == kSwordRecordFile || name == TranslationNamesFile) return true;
-  for (int number = 1; number <= BookCount; ++number)
-    if (name == BookFile(number)) return true;
-  return false;
+  std::vector<std::string> own{std::string(kSwordRecordFile), TranslationNamesFile};
+  for (int number = 1; number <= BookCount; ++number) own.push_back(BookFile(number));
+  return std::any_of(own.begin(), own.end(),
+                     [&](const std::string& file) { return name == file || IsTemporaryCopyOf(name, file); });
 }
 
 // Imports the 66 books of a SWORD module: its verses in its own versification, converted to code page 437.
@@ -454,8 +454,8 @@ std::string ImportSword(const Options& options) {
 
   const fs::path& written = directory.make();
   const long verified = WriteAndVerify(books, total, written, options.directory);
-  tools::ReplaceFile(written / TranslationNamesFile, tools::NamesRecord(module), 0644);
-  tools::ReplaceFile(written / kSwordRecordFile, SwordRecord(module, verified), 0644);
+  tools::ReplaceFile(written / TranslationNamesFile, tools::NamesRecord(module));
+  tools::ReplaceFile(written / kSwordRecordFile, SwordRecord(module, verified));
   directory.putInPlace();
 
   const long leftOut = static_cast<long>(module.leftOut.size() + emptied.size());

@@ -189,12 +189,6 @@ std::string FileBytes(const ReferenceList& list, BookText& text) {
   return bytes;
 }
 
-void ReplaceFile(const fs::path& target, const std::string& bytes) {
-  const mode_t mask = umask(0);
-  umask(mask);
-  tools::ReplaceFile(target, bytes, 0666 & ~mask);
-}
-
 std::string MakeLists(const std::string& desk, const std::string& outputDirectory) {
   if (!fs::is_directory(desk)) throw ListError(desk + " is no directory");
   BookText text{fs::path(desk)};
@@ -207,8 +201,8 @@ std::string MakeLists(const std::string& desk, const std::string& outputDirector
     throw ListError("cannot use " + outputDirectory + " as the output directory" +
                     (error ? ": " + error.message() : ": not a directory"));
   const fs::path directory(outputDirectory);
-  ReplaceFile(directory / kMiracles.fileName, miracles);
-  ReplaceFile(directory / kParables.fileName, parables);
+  tools::ReplaceFile(directory / kMiracles.fileName, miracles);
+  tools::ReplaceFile(directory / kParables.fileName, parables);
   return std::string(kMiracles.fileName) + " (" + std::to_string(kMiracles.entries.size()) + " miracles) and " +
          std::string(kParables.fileName) + " (" + std::to_string(kParables.entries.size()) +
          " parables) written to " + outputDirectory;

@@ -11,10 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "services/Failure.h"
 #include "services/FileDescriptors.h"
+#include "services/FileReplacing.h"
 #include "services/FileServices.h"
 
 namespace sd::tools {
@@ -44,46 +47,29 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
   Descriptor file(fd);
   struct stat info {};
   if (::fstat(fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > kMostBytesRead) throw ToolError(tooLarge);
-  std::string content;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw ToolError("cannot read " + name + ": " + ErrnoText());
-    if (got == 0) return content;
-    content.append(buffer, static_cast<std::size_t>(got));
-    if (content.size() > kMostBytesRead) throw ToolError(tooLarge);  // it grew while being read
-  }
+  // One byte past the limit tells a file that grew while it was read.
+  const std::optional<std::string> content = ReadAll(fd, kMostBytesRead + 1);
+  if (!content) throw ToolError("cannot read " + name + ": " + ErrnoText());
+  if (content->size() > kMostBytesRead) throw ToolError(tooLarge);
+  return *content;
 }
 
-// Writes a hidden temporary file beside the target and renames it into place, so the
-// target is always either the old file or the complete new one.
-inline void ReplaceFile(const std::filesystem::path& target, const std::string& bytes, mode_t fileMode) {
-  const std::filesystem::path directory = target.parent_path().empty() ? "." : target.parent_path();
-  std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) throw ToolError("cannot create a file in " + directory.string() + ": " + ErrnoText());
-  auto fail = [&](const std::string& what) {
-    std::string message = what + " " + target.string() + ": " + ErrnoText();
-    if (fd >= 0) close(fd);
-    unlink(temporary.c_str());
-    throw ToolError(message);
-  };
-  const char* data = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t written = write(fd, data, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) fail("cannot write");
-    data += written;
-    left -= static_cast<size_t>(written);
+// Replaces the target by a complete new copy renamed over it, as the program saves its files
+// (services/FileReplacing.h) but never in place: the target is always either the old file or the complete new
+// one, and a hard link to the old file (a desk that shares its book files) keeps the old text. An existing file
+// keeps its permissions, a new one gets the usual ones.
+inline void ReplaceFile(const std::filesystem::path& target, const std::string& bytes) {
+  std::error_code ignored;
+  try {
+    sd::ReplaceFile(ReplaceTargetAt(std::filesystem::absolute(target, ignored).string()), bytes, nullptr, InPlace::Never);
+  } catch (const Failure& failure) {
+    if (failure.error() != 0) throw ToolError("cannot write " + target.string() + ": " + std::strerror(failure.error()));
+    // Refused before anything was written: what stands at the target's name.
+    const std::string reason = failure.number() == PathFileAccessError ? "it is no regular file"
+                               : failure.number() == PermissionDenied  ? "Permission denied"
+                                                                       : "failure " + std::to_string(failure.number());
+    throw ToolError("cannot replace " + target.string() + ": " + reason);
   }
-  if (fchmod(fd, fileMode) != 0) fail("cannot set the permissions of");
-  if (fsync(fd) != 0) fail("cannot write");
-  int closed = close(fd);
-  fd = -1;
-  if (closed != 0) fail("cannot write");
-  if (rename(temporary.c_str(), target.c_str()) != 0) fail("cannot replace");
 }
 
 }  // namespace sd::tools

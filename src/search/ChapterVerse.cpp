@@ -200,7 +200,6 @@ class Form {
 };
 
 Next Form::Lookup(SharedState& state, SearchState& search) {
-  const ColourScheme& c = state.settings.colours;
   const std::string bytes = ReadWholeFile(RequestFileName);
   StartLookup(search);
   const auto requests = ParseRequestList(bytes);
@@ -208,16 +207,7 @@ Next Form::Lookup(SharedState& state, SearchState& search) {
     search.VerseMode = VerseLookup::Off;
     return {Place::MainScreen};
   }
-  DeleteWorkFile();
-  DrawWindow({2, 3, 79, 23}, {FrameStyle::Double, WindowOptions::Plain, c.Window2Fg, c.Window2Bg},
-             ResultWindowTitle(state.settings));
-
-  AppendingFileSink workFile(WorkFileName);
-  ScreenScanView view(state, search);
-  std::optional<CompareText> compare = CompareTextFor(state.settings);
-  ScanContext context{search, state.store, state.books, state.settings, workFile, view, compare ? &*compare : nullptr};
-  if (LookUpRequests(context, requests) == ScanEnd::BackToMainScreen) return {Place::MainScreenKeep};
-  return ShowResults(state, context);
+  return ScanIntoResults(state, search, [&](ScanContext& context) { return LookUpRequests(context, requests); });
 }
 
 }  // namespace

@@ -82,6 +82,11 @@ Next StartWordSearch(SharedState& state, SearchState& search) {
   StartResults(search, VerseLookup::Off);
   // The previous search's lines are in its work file: the store takes them back before this one adds its own.
   state.store.CompactStore();
+  return ScanIntoResults(state, search, ScanBooks);
+}
+
+Next ScanIntoResults(SharedState& state, SearchState& search, const std::function<ScanEnd(ScanContext&)>& scan) {
+  const ColourScheme& c = state.settings.colours;
   DeleteWorkFile();
   DrawWindow({2, 3, 79, 23}, {FrameStyle::Double, WindowOptions::Plain, c.Window2Fg, c.Window2Bg},
              ResultWindowTitle(state.settings));
@@ -90,7 +95,7 @@ Next StartWordSearch(SharedState& state, SearchState& search) {
   ScreenScanView view(state, search);
   std::optional<CompareText> compare = CompareTextFor(state.settings);
   ScanContext context{search, state.store, state.books, state.settings, workFile, view, compare ? &*compare : nullptr};
-  if (ScanBooks(context) == ScanEnd::BackToMainScreen) return {Place::MainScreenKeep};
+  if (scan(context) == ScanEnd::BackToMainScreen) return {Place::MainScreenKeep};
   return ShowResults(state, context);
 }
 

@@ -45,10 +45,10 @@ int FailureForErrno(int error) {
   return PathFileAccessError;
 }
 
-void RaiseErrno(int error) { Raise(FailureForErrno(error)); }
+void RaiseErrno(int error) { throw Failure(FailureForErrno(error), error); }
 
 void RaiseFailedCall(int error) { RaiseErrno(error != 0 ? error : EIO); }
 
-void RaiseWriteFailure(int error) { Raise(error == 0 ? DiskFull : FailureForErrno(error)); }
+void RaiseWriteFailure(int error) { RaiseErrno(error != 0 ? error : ENOSPC); }
 
 }  // namespace sd

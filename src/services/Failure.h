@@ -27,11 +27,15 @@ enum FailureNumber : int {
 
 class Failure : public std::runtime_error {
  public:
-  explicit Failure(int number) : std::runtime_error("failure " + std::to_string(number)), number_(number) {}
+  // `error`: the errno of the system call that failed, where one did (0 otherwise), for messages in words.
+  explicit Failure(int number, int error = 0)
+      : std::runtime_error("failure " + std::to_string(number)), number_(number), error_(error) {}
   int number() const { return number_; }
+  int error() const { return error_; }
 
  private:
   int number_;
+  int error_;
 };
 
 [[noreturn]] inline void Raise(int number) { throw Failure(number); }

@@ -122,16 +122,17 @@ ReplaceTarget ReplaceTargetFor(std::string_view name) {
   return ReplaceTargetAt(*resolved);
 }
 
-void ReplaceFile(const ReplaceTarget& target, std::string_view bytes, const timespec* modified) {
+void ReplaceFile(const ReplaceTarget& target, std::string_view bytes, const timespec* modified, InPlace inPlace) {
   if (target.exists && !target.writable) Raise(PermissionDenied);
-  if (target.otherLinks) return RewriteInPlace(target.path, bytes, modified);
+  const bool mayGoInPlace = target.exists && inPlace == InPlace::WhereNeeded;
+  if (target.otherLinks && mayGoInPlace) return RewriteInPlace(target.path, bytes, modified);
   RemoveLeftTemporaryCopies(ParentOf(target.path), BaseNameOf(target.path));
   std::string temporary;
   errno = 0;
   Descriptor file(CreateTemporaryBeside(target, temporary));
   if (file.get() < 0) {
     // The directory takes no new file: an existing target can still be written where it lies.
-    if (target.exists) return RewriteInPlace(target.path, bytes, modified);
+    if (mayGoInPlace) return RewriteInPlace(target.path, bytes, modified);
     RaiseFailedCall(errno);
   }
   errno = 0;
@@ -145,7 +146,7 @@ void ReplaceFile(const ReplaceTarget& target, std::string_view bytes, const time
   unlink(temporary.c_str());
   if (!written) RaiseFailedCall(error);
   // A complete copy that cannot be renamed into place (the target is a mount point, say) goes in place.
-  if (target.exists) return RewriteInPlace(target.path, bytes, modified);
+  if (mayGoInPlace) return RewriteInPlace(target.path, bytes, modified);
   RaiseFailedCall(renameError);
 }
 

@@ -42,7 +42,11 @@ ReplaceTarget ReplaceTargetFor(std::string_view name);
 // `modified`, the file gets that modification time. Raises the failure of the step that failed and leaves an
 // existing file as it was, no temporary file behind; a target the user may not write is refused with 70. The
 // temporary copies that earlier saves of the file left (killed before their rename) are removed.
-void ReplaceFile(const ReplaceTarget& target, std::string_view bytes, const timespec* modified = nullptr);
+// With InPlace::Never (the importer's book files) the file is only ever replaced by a renamed copy: further hard
+// links part from it, and where no copy can be made or renamed the failure is raised.
+enum class InPlace { WhereNeeded, Never };
+void ReplaceFile(const ReplaceTarget& target, std::string_view bytes, const timespec* modified = nullptr,
+                 InPlace inPlace = InPlace::WhereNeeded);
 
 // The mode a new file gets: 0666 less the process's umask.
 mode_t NewFileMode();

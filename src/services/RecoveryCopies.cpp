@@ -104,6 +104,11 @@ std::string TemporaryCopyPattern(const std::string& directory, const std::string
   return directory + "/" + CopyName(base, TemporaryTag, UniquePattern);
 }
 
+bool IsTemporaryCopyOf(std::string_view name, const std::string& base) {
+  const std::string prefix = CopyName(base, TemporaryTag, "");
+  return name.starts_with(prefix) && IsUniquePart(name.substr(prefix.size()));
+}
+
 void RemoveLeftTemporaryCopies(const std::string& directory, const std::string& base) {
   const std::string prefix = CopyName(base, TemporaryTag, "");
   for (const std::string& name : NamesStartingWith(directory, prefix)) {

@@ -15,6 +15,8 @@ namespace sd {
 
 // The pattern (for mkostemp) of a temporary copy of the file named `base` in the directory.
 std::string TemporaryCopyPattern(const std::string& directory, const std::string& base);
+// Whether `name` is a temporary copy of the file named `base` (".BOOK01.scroll-desk-temp-a1B2c3" of "BOOK01").
+bool IsTemporaryCopyOf(std::string_view name, const std::string& base);
 // Removes the temporary copies of the file named `base` that earlier saves left in the directory: regular
 // files of this user under exactly that name, nothing else.
 void RemoveLeftTemporaryCopies(const std::string& directory, const std::string& base);

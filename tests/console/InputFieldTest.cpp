@@ -5,6 +5,7 @@
 
 #include "console/InputField.h"
 #include "harness/Harness.h"
+#include "harness/Keys.h"
 
 namespace sd::test {
 namespace {
@@ -14,27 +15,14 @@ const std::vector<Tone> Warning{{800, 1}, {600, 1}, {800, 1}};
 
 enum : int { Left = 75, Right = 77, Home = 71, End = 79, Ins = 82, Del = 83, F1 = 59, CtrlLeft = 115, CtrlRight = 116 };
 
-// A key script: text keys one character each, extended keys by code.
-struct Script {
-  std::vector<Key> keys;
-  Script& type(std::string_view text) {
-    for (char c : text) keys.push_back(Key(1, c));
-    return *this;
-  }
-  Script& press(int code) {
-    keys.push_back(ExtendedKey(code));
-    return *this;
-  }
-};
-
 class InputFieldTest : public ::testing::Test {
  protected:
   struct Result {
     std::string text;
     int exitCode;
   };
-  Result Run(const std::string& initial, int width, const Script& script) {
-    for (const Key& key : script.keys) harness.terminal.press(key);
+  Result Run(const std::string& initial, int width, const Keys& script) {
+    script.scriptOn(harness.terminal);
     std::string text = initial;
     int exitCode = -1;
     InputField(Row, Column, width, Fg, Bg, exitCode, text);
@@ -55,32 +43,34 @@ TEST_F(InputFieldTest, EditingKeysAndTheirWarnings) {
     const char* what;
     std::string initial;
     int width;
-    Script keys;
+    Keys keys;
     std::string text;  // returned text, also what the field shows
     int warnings;
   } cases[] = {
-      {"width 1: overwrite, then full", "4", 1, Script().type("23\r"), "2", 1},
+      {"width 1: overwrite, then full", "4", 1, Keys().type("23\r"), "2", 1},
       {"empty: Backspace, Left, Del, Right warn", "", 10,
-       Script().type("\b").press(Left).press(Del).press(Right).type("abc\r"), "abc", 4},
-      {"insert on a full field", "abc", 3, Script().press(Ins).type("x\r"), "abc", 1},
-      {"insert in the middle", "ac", 5, Script().press(Right).press(Ins).type("b\r"), "abc", 0},
-      {"overwrite in the middle", "abc", 5, Script().press(Right).type("X\r"), "aXc", 0},
-      {"typing past the width", "ab", 2, Script().press(End).type("c\r"), "ab", 1},
-      {"Del on the last character", "abc", 5, Script().press(End).press(Left).press(Del).type("\r"), "ab", 0},
-      {"Del past the end", "abc", 5, Script().press(End).press(Del).type("\r"), "abc", 1},
-      {"Backspace at the end", "abc", 5, Script().press(End).type("\b\r"), "ab", 0},
-      {"Backspace in the middle", "abc", 5, Script().press(Right).press(Right).type("\b\r"), "ac", 0},
-      {"Backspace on the first cell", "abc", 5, Script().type("\b\r"), "abc", 1},
-      {"Right stops just after the text", "ab", 5, Script().press(Right).press(Right).press(Right).type("c\r"),
+       Keys().type("\b").press(Left).press(Del).press(Right).type("abc\r"), "abc", 4},
+      {"insert on a full field", "abc", 3, Keys().press(Ins).type("x\r"), "abc", 1},
+      {"insert in the middle", "ac", 5, Keys().press(Right).press(Ins).type("b\r"), "abc", 0},
+      {"overwrite in the middle", "abc", 5, Keys().press(Right).type("X\r"), "aXc", 0},
+      {"typing past the width", "ab", 2, Keys().press(End).type("c\r"), "ab", 1},
+      {"Del on the last character", "abc", 5, Keys().press(End).press(Left).press(Del).type("\r"), "ab", 0},
+      {"Del past the end", "abc", 5, Keys().press(End).press(Del).type("\r"), "abc", 1},
+      {"Backspace at the end", "abc", 5, Keys().press(End).type("\b\r"), "ab", 0},
+      {"Backspace in the middle", "abc", 5, Keys().press(Right).press(Right).type("\b\r"), "ac", 0},
+      {"Backspace on the first cell", "abc", 5, Keys().type("\b\r"), "abc", 1},
+      {"Right stops just after the text", "ab", 5, Keys().press(Right).press(Right).press(Right).type("c\r"),
        "abc", 1},
-      {"End then append", "ab", 5, Script().press(End).type("cd\r"), "abcd", 0},
-      {"tilde, DEL and line drawing refused", "", 5, Script().type("~\x7f\xc8").type("}\r"), "}", 3},
-      {"the code page's letters and signs taken", "", 9, Script().type("\xa8Se\xa4or\xad \xf8\r"),
+      {"End then append", "ab", 5, Keys().press(End).type("cd\r"), "abcd", 0},
+      {"tilde, DEL and line drawing refused", "", 5, Keys().type("~\x7f\xc8").type("}\r"), "}", 3},
+      {"the code page's letters and signs taken", "", 9, Keys().type("\xa8Se\xa4or\xad \xf8\r"),
        "\xa8Se\xa4or\xad \xf8", 0},  // ¿Señor¡ °
-      {"shades, blocks, the square and the no-break space refused", "", 5, Script().type("\xb0\xdb\xfe\xff\xf4x\r"),
+      {"shades, blocks, the square and the no-break space refused", "", 5, Keys().type("\xb0\xdb\xfe\xff\xf4x\r"),
        "x", 5},
-      {"control characters refused", "", 5, Script().type("\x01\x1f").type(" x\r"), " x", 2},
-      {"F1 and Home refused", "ab", 5, Script().press(F1).press(Home).type("\r"), "ab", 2},
+      {"control characters refused", "", 5, Keys().type("\x01\x1f").type(" x\r"), " x", 2},
+      {"F1 and Home refused", "ab", 5, Keys().press(F1).press(Home).type("\r"), "ab", 2},
+      {"Ctrl-Left on the first cell, Ctrl-Right after the text", "ab", 5,
+       Keys().press(CtrlLeft).press(End).press(CtrlRight).type("\r"), "ab", 2},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,11 +113,11 @@ TEST_F(InputFieldTest, TheWarningSoundsBeforeTheNextKeyIsRead) {
 
 TEST_F(InputFieldTest, ExitKeysReturnTheirCodeAndTheEditedText) {
   struct Case {
-    Script keys;
+    Keys keys;
     int exitCode;
-  } cases[] = {{Script().type("x\r"), 0},     {Script().type("x\t"), 9},       {Script().type("x\x1b"), 27},
-               {Script().type("x").press(72), 72}, {Script().type("x").press(80), 80}, {Script().type("x").press(73), 73},
-               {Script().type("x").press(81), 81}, {Script().type("x").press(117), 117}};
+  } cases[] = {{Keys().type("x\r"), 0},     {Keys().type("x\t"), 9},       {Keys().type("x\x1b"), 27},
+               {Keys().type("x").press(dos::Up), dos::Up}, {Keys().type("x").press(dos::Down), dos::Down}, {Keys().type("x").press(dos::PgUp), dos::PgUp},
+               {Keys().type("x").press(dos::PgDn), dos::PgDn}, {Keys().type("x").press(dos::CtrlEnd), dos::CtrlEnd}};
   for (const Case& c : cases) {
     const Result result = Run("abc", 5, c.keys);
     EXPECT_EQ(result.exitCode, c.exitCode);
@@ -136,7 +126,7 @@ TEST_F(InputFieldTest, ExitKeysReturnTheirCodeAndTheEditedText) {
 }
 
 TEST_F(InputFieldTest, CursorStartsOnTheFirstCellAndChangesShapeWithInsertMode) {
-  Run("abc", 5, Script().press(Ins).press(Right).press(Ins).type("\r"));
+  Run("abc", 5, Keys().press(Ins).press(Right).press(Ins).type("\r"));
   const Cursor& start = AtKey(0).cursor;
   EXPECT_TRUE(start.visible);
   EXPECT_EQ(start.row, Row);
@@ -152,8 +142,8 @@ TEST_F(InputFieldTest, CursorStartsOnTheFirstCellAndChangesShapeWithInsertMode) 
 }
 
 TEST_F(InputFieldTest, EveryCallStartsInOverwriteMode) {
-  Run("abc", 5, Script().press(Ins).type("\r"));  // left in insert mode
-  const Result result = Run("abc", 5, Script().type("X\r"));
+  Run("abc", 5, Keys().press(Ins).type("\r"));  // left in insert mode
+  const Result result = Run("abc", 5, Keys().type("X\r"));
   EXPECT_EQ(result.text, "Xbc");
 }
 
@@ -175,7 +165,7 @@ TEST(InputFieldWordMoves, PreviousAndNextWordStart) {
 
 TEST_F(InputFieldTest, CtrlLeftAndCtrlRightMoveByWordsWithoutEnding) {
   const Result result =
-      Run("copy a b", 10, Script().press(CtrlRight).press(CtrlRight).press(CtrlLeft).type("X").press(CtrlRight)
+      Run("copy a b", 10, Keys().press(CtrlRight).press(CtrlRight).press(CtrlLeft).type("X").press(CtrlRight)
                               .press(CtrlRight).press(CtrlRight).type("\r"));
   EXPECT_EQ(AtKey(1).cursor.column, Column + 5);  // on "a"
   EXPECT_EQ(AtKey(2).cursor.column, Column + 7);  // on "b"

@@ -142,7 +142,7 @@ TEST_F(WindowsTest, TextAndNumbersAreWrittenAtTheCursor) {
 }
 
 TEST_F(WindowsTest, KeysPausesAndSounds) {
-  harness.terminal.press(59);
+  harness.terminal.press(dos::F1);
   EXPECT_EQ(WaitKey(), std::string("\0;", 2));
   EXPECT_EQ(harness.terminal.presents, 1);  // the screen is shown before every wait
   const double before = harness.clock.ticks();

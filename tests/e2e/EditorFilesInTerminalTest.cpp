@@ -24,26 +24,26 @@ TEST(EditorFilesInTerminal, SaveClearLoadThroughTheBrowserAndPrintABlock) {
   session.send("alpha\rbeta\rgamma");
   ASSERT_TRUE(session.waitForText(5, 2, "gamma"));
 
-  session.send("\x1b[21~");  // F10
+  session.press(Keys().press(dos::F10));
   ASSERT_TRUE(session.waitForText(1, 1, "Save Filename:"));
   session.send("DOC.TXT\r");
   ASSERT_TRUE(session.waitFor([&] {
     return std::filesystem::exists("DOC.TXT") && ReadFile("DOC.TXT") == "alpha\r\nbeta\r\ngamma\r\n";
   }));
 
-  session.send("\x1b[18~");  // F7: clear the document
+  session.press(Keys().press(dos::F7));  // clear the document
   ASSERT_TRUE(session.waitForText(3, 2, "     "));
-  session.send("\x1b[1;5P");  // Ctrl-F1: the directory browser without its prompt
+  session.press(Keys().press(dos::CtrlF1));  // the directory browser without its prompt
   ASSERT_TRUE(session.waitForText(1, 1, "Press ESC to exit or arrow keys to select a file:"));
   ASSERT_TRUE(session.waitForText(4, 34, "DOC.TXT"));  // sorted: DOC.TXT before SEARCH.CFG
   session.send("\r");
   ASSERT_TRUE(session.waitForText(5, 2, "gamma"));
   EXPECT_EQ(session.text(3, 2, 5), "alpha");
 
-  session.send("\x1b" "b");  // Alt-B on line 1: the block prompt
+  session.press(Keys().press(dos::AltB));  // on line 1: the block prompt
   ASSERT_TRUE(session.waitForText(1, 1, "BLOCK - Press "));
-  session.send("\x1b[B\x1b[B");  // Down, Down: three lines marked
-  session.send("\x1b" "p");      // Alt-P: print the block
+  session.press(Keys().press(dos::Down, 2));  // three lines marked
+  session.press(Keys().press(dos::AltP));  // print the block
   ASSERT_TRUE(session.waitFor([&] {
     return std::filesystem::exists(printer) && ReadFile(printer).ends_with("\f");
   }));

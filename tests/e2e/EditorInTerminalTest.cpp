@@ -40,22 +40,27 @@ TEST_F(EditorInTerminal, TypingWrapsMovingAndTheHelpIndex) {
   // Every movement key of the editor, each answered by its Row figure or cursor.
   const struct {
     const char* name;
-    const char* bytes;
+    Keys keys;
     const char* row;  // the status row's "Row ####" afterwards
   } moves[] = {
-      {"Up", "\x1b[A", "Row    1"},          {"Down", "\x1b[B", "Row    2"},
-      {"Home", "\x1b[H", "Row    2"},        {"End", "\x1b[F", "Row    2"},
-      {"Ctrl-Home", "\x1b[1;5H", "Row    1"}, {"Ctrl-End", "\x1b[1;5F", "Row    3"},
-      {"PgUp", "\x1b[5~", "Row    1"},       {"PgDn", "\x1b[6~", "Row    1"},
-      {"Ctrl-PgDn", "\x1b[6;5~", "Row    1"}, {"Ctrl-PgUp", "\x1b[5;5~", "Row    1"},
-      {"Enter", "\r", "Row    2"},
+      {"Up", Keys().press(dos::Up), "Row    1"},
+      {"Down", Keys().press(dos::Down), "Row    2"},
+      {"Home", Keys().press(dos::Home), "Row    2"},
+      {"End", Keys().press(dos::End), "Row    2"},
+      {"Ctrl-Home", Keys().press(dos::CtrlHome), "Row    1"},
+      {"Ctrl-End", Keys().press(dos::CtrlEnd), "Row    3"},
+      {"PgUp", Keys().press(dos::PgUp), "Row    1"},
+      {"PgDn", Keys().press(dos::PgDn), "Row    1"},
+      {"Ctrl-PgDn", Keys().press(dos::CtrlPgDn), "Row    1"},
+      {"Ctrl-PgUp", Keys().press(dos::CtrlPgUp), "Row    1"},
+      {"Enter", Keys().type("\r"), "Row    2"},
   };
   for (const auto& move : moves) {
-    session.send(move.bytes);
+    session.press(move.keys);
     EXPECT_TRUE(session.waitForText(1, 62, move.row)) << move.name << ": " << session.rowText(1);
   }
 
-  session.send("\x1bOP");  // F1
+  session.press(Keys().press(dos::F1));
   // The screen arrives top to bottom: wait for the window's last row.
   ASSERT_TRUE(session.waitForText(19, 44, "Alt-F5= Parable File"));
   EXPECT_EQ(session.text(6, 16, 15), "F1 = Help Index");
@@ -69,7 +74,7 @@ TEST_F(EditorInTerminal, TheMiraclesOfChristFromTheSearchMenu) {
   WriteFile("MIRACLE.DAT", ReadFile(std::filesystem::path(SCROLLDESK_SOURCE_DIR) / "data" / "MIRACLE.DAT"));
   PtySession session(Binary, {"X"}, directory.path().string());
   ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
-  session.send("\x1b[B\x1b[B\r");  // Down, Down: " Miracles of Christ "
+  session.press(Keys().press(dos::Down, 2).type("\r"));  // " Miracles of Christ "
   ASSERT_TRUE(session.waitForText(1, 29, "PRESS A KEY TO TO CONTINUE"));
   ASSERT_TRUE(session.waitForText(9, 6, "7. Cleansing a leper"));
   session.send(" ");
@@ -84,7 +89,7 @@ TEST_F(EditorInTerminal, F5OnTheResultScreenShowsTheWorkFile) {
   ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
   ASSERT_TRUE(StartWordSearch(session, "43", "love"));
   ASSERT_TRUE(session.waitForText(1, 4, "SEARCH IS COMPLETED"));
-  session.send("\x1b[15~");  // F5
+  session.press(Keys().press(dos::F5));
   ASSERT_TRUE(session.waitForText(2, 31, " Scroll-Desk Editor "));
   ASSERT_TRUE(session.waitForText(3, 2, "Search String: love Love"));
   ASSERT_TRUE(session.waitForText(4, 2, "John-"));

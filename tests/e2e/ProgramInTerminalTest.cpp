@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "../services/ServiceTestSupport.h"
+#include "harness/ChildProcess.h"
 #include "harness/Harness.h"
 #include "harness/PtySession.h"
 #include "common/ConfigFile.h"
@@ -42,16 +43,6 @@ void QuitFromTitleScreen(PtySession& session) {
   EXPECT_EQ(session.waitForExit(), 0);
 }
 
-// Runs a shell command line, returning its exit status and standard output.
-std::pair<int, std::string> Capture(const std::string& commandLine) {
-  std::FILE* pipe = ::popen(commandLine.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, got);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
 TEST(ProgramInTerminal, FirstRunShowsTheMainScreenAndQuitsCleanly) {
   ScratchDirectory directory;
   PtySession session(Binary, {}, directory.path().string());
@@ -77,15 +68,14 @@ TEST(ProgramInTerminal, ManyColoursInTheColourMenuEndWithoutALeak) {
   ASSERT_TRUE(session.waitFor([&] { return session.rowText(3).find(" Color Option Menu ") != std::string::npos; }));
   session.send("\r");
   ASSERT_TRUE(session.waitForText(25, 30, " Bottom line information "));
-  static const char* const FunctionKeys[] = {"\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",  "\x1b[15~",
-                                             "\x1b[17~", "\x1b[18~", "\x1b[19~", "\x1b[20~"};
+  // F1 to F9, one for each colour of the scheme.
   for (const char field : std::string_view("493682185944899873439712315158777836213845757976974615369245")) {
-    session.send(FunctionKeys[field - '1']);
+    session.press(Keys().press(dos::F1 + (field - '1')));
     ASSERT_TRUE(session.readFor(std::chrono::seconds(5)));  // each colour drawn before the next key
   }
   session.send("\x1b");
   ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
-  session.send("\x1b[1;3P");  // Alt-F1
+  session.press(Keys().press(dos::AltF1));
   EXPECT_EQ(session.waitForExit(), 0);
   EXPECT_EQ(session.output().find("LeakSanitizer"), std::string::npos);
 }
@@ -98,14 +88,14 @@ TEST(ProgramInTerminal, AResizeRightAfterAKeyIsAnsweredWithoutAnotherKey) {
   PtySession session(Binary, {"X"}, directory.path().string());
   ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
   for (int round = 0; round < 200; ++round) {
-    session.send("\x1b[B");  // Down: the highlight moves, and the program is busy drawing it
+    session.press(Keys().press(dos::Down));  // the highlight moves, and the program is busy drawing it
     session.resize(20, 70);
     ASSERT_TRUE(session.waitForText(1, 1, "Scroll-Desk needs a terminal", std::chrono::seconds(5))) << round;
     session.resize(25, 80);
     ASSERT_TRUE(session.waitForText(25, 23, " Scroll-Desk 5.0  *  W O R D  Search ", std::chrono::seconds(5)))
         << round;
   }
-  session.send("\x1b[1;3P");  // Alt-F1
+  session.press(Keys().press(dos::AltF1));
   EXPECT_EQ(session.waitForExit(), 0);
 }
 
@@ -140,16 +130,16 @@ TEST(ProgramInTerminal, TitleScreenShowsItsGlyphsColoursAndClock) {
 }
 
 TEST(ProgramInTerminal, OptionsAnswerWithoutATerminal) {
-  const auto [helpStatus, help] = Capture(Binary + " --help </dev/null");
-  EXPECT_EQ(helpStatus, 0);
-  EXPECT_NE(help.find("Usage: scroll-desk"), std::string::npos);
-  const auto [versionStatus, version] = Capture(Binary + " --version </dev/null");
-  EXPECT_EQ(versionStatus, 0);
-  EXPECT_EQ(version, "Scroll-Desk 5.0\n");
-  EXPECT_EQ(Capture(Binary + " --frobnicate 2>/dev/null").first, 2);
-  const auto [status, message] = Capture(Binary + " </dev/null 2>&1");
-  EXPECT_EQ(status, 1);
-  EXPECT_NE(message.find("must be a terminal"), std::string::npos);
+  const ProcessRun help = RunBinary({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: scroll-desk"), std::string::npos);
+  const ProcessRun version = RunBinary({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "Scroll-Desk 5.0\n");
+  EXPECT_EQ(RunBinary({"--frobnicate"}).status, 2);
+  const ProcessRun interactive = RunBinary({});
+  EXPECT_EQ(interactive.status, 1);
+  EXPECT_NE(interactive.err.find("must be a terminal"), std::string::npos);
 }
 
 TEST(ProgramInTerminal, ATerminalThatCannotPlaceTheCursorIsRefusedLikeAnUnknownOne) {
@@ -250,9 +240,7 @@ TEST(ProgramInTerminal, ExitInCapitalsLeavesTheCommandShellAfterTheUsersOwnStart
         env("ENV", (home / ".shinit").string()), tmpdir("TMPDIR", temporary.string()), prompt("PS1", "$ ");
     PtySession session(Binary, {"X"}, directory.path().string());
     ASSERT_TRUE(session.waitForText(25, 23, " Scroll-Desk 5.0  *  W O R D  Search ")) << shellPath;
-    session.send("o");
-    for (int i = 0; i < 7; ++i) session.send("\x1b[B");
-    session.send("\r");
+    session.press(Keys().type("o").press(dos::Down, 7).type("\r"));
     ASSERT_TRUE(session.waitForText(1, 1, "YOU ARE IN DOS.  TYPE  EXIT  TO RETURN TO SCROLL-DESK")) << shellPath;
     const std::string readMark = std::string(shellPath) == "/bin/bash" ? "bashrc-read" : "shinit-read";
     ASSERT_TRUE(session.waitFor([&] { return std::filesystem::exists(home / readMark); })) << shellPath;
@@ -280,7 +268,7 @@ TEST(ProgramInTerminal, ASmallWindowShowsTheSizeNoticeAndTheScreenComesBackWhenE
   PtySession session(Binary, {"X"}, directory.path().string(), "xterm-256color", 20, 60);
   // Wrapped at a space to fit the 60 columns.
   ASSERT_TRUE(session.waitForText(1, 1, "Scroll-Desk needs a terminal of at least 80 x 25; this one")) << session.rowText(1);
-  EXPECT_EQ(session.text(2, 1, 10), "is 60 x 20");
+  EXPECT_TRUE(session.waitForText(2, 1, "is 60 x 20")) << session.rowText(2);  // may come in a later write
   session.resize(25, 80);
   ASSERT_TRUE(session.waitForText(25, 23, " Scroll-Desk 5.0  *  W O R D  Search "))  << session.rowText(25);
   ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
@@ -320,13 +308,11 @@ constexpr std::string_view VeryVisibleCursor = "\x1b[?12;25h";
 // Opens Editor Set-up on the Options menu (a field in overtype: the thin cursor), then Ins for the block.
 void OpenTheEditorFieldInInsertMode(PtySession& session, const CursorStyleCase& c) {
   ASSERT_TRUE(session.waitForText(25, 23, " Scroll-Desk 5.0  *  W O R D  Search ")) << c.term;
-  session.send("o");
-  for (int i = 0; i < 5; ++i) session.send("\x1b[B");
-  session.send("\r");
+  session.press(Keys().type("o").press(dos::Down, 5).type("\r"));
   ASSERT_TRUE(session.waitForText(9, 11, "Current Editor is:")) << c.term;
   ASSERT_TRUE(session.waitFor([&] { return session.output().find(c.thin) != std::string::npos; })) << c.term;
   const std::size_t thinShown = session.output().size();
-  session.send("\x1b[2~");  // Ins
+  session.press(Keys().press(dos::Ins));
   ASSERT_TRUE(session.waitFor([&] { return session.output().find(c.block, thinShown) != std::string::npos; }))
       << c.term;
 }
@@ -343,7 +329,7 @@ TEST(ProgramInTerminal, TheCursorIsThinInOvertypeABlockInInsertAndTheTerminalsOw
       OpenTheEditorFieldInInsertMode(session, c);
       EXPECT_EQ(session.output().find(CursorStyleQuery) != std::string::npos, c.asked) << c.what;
       const std::size_t blockShown = session.output().size();
-      session.send("\x1b[2~");  // Ins again: overtype
+      session.press(Keys().press(dos::Ins));  // Ins again: overtype
       ASSERT_TRUE(session.waitFor([&] { return session.output().find(c.thin, blockShown) != std::string::npos; }))
           << c.term;
       session.send("\r");
@@ -351,8 +337,7 @@ TEST(ProgramInTerminal, TheCursorIsThinInOvertypeABlockInInsertAndTheTerminalsOw
       if (throughTheShell) {
         // The command shell gets the terminal's own cursor.
         const std::size_t beforeShell = session.output().size();
-        for (int i = 0; i < 7; ++i) session.send("\x1b[B");
-        session.send("\r");
+        session.press(Keys().press(dos::Down, 7).type("\r"));
         ASSERT_TRUE(session.waitForText(1, 1, "YOU ARE IN DOS.  TYPE  EXIT  TO RETURN TO SCROLL-DESK")) << c.term;
         EXPECT_NE(session.output().find(c.own, beforeShell), std::string::npos) << c.term;
         session.send("EXIT\r");

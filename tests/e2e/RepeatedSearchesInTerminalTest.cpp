@@ -1,10 +1,10 @@
-// Many large searches in a row on the real text through the built program in a pseudo-terminal: the string
-// store takes back every search's lines, so none ends in an error window and the memory check (Alt-F3) shows
-// the same figure after each.
+// A large search on the real text through the built program in a pseudo-terminal: the string store takes
+// back the search's lines, so it ends without an error window and the memory check (Alt-F3) shows the figure
+// of the book table alone. (Many such searches in a row run in process, search/RepeatedSearchesTest.cpp:
+// each memory check here waits three real seconds.)
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "harness/Harness.h"
 #include "harness/PtySession.h"
@@ -43,7 +43,7 @@ class RepeatedSearchesInTerminal : public ::testing::Test {
   static std::string MemoryCheck(PtySession& session) {
     session.send(" ");
     EXPECT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
-    session.send("\x1b[1;3R");  // Alt-F3
+    session.press(Keys().press(dos::AltF3));
     EXPECT_TRUE(session.waitFor([&] { return session.text(11, 31, 20).find("bytes free") != std::string::npos; }));
     const std::string figure = session.text(11, 31, 20);
     // The window stays for three seconds; keys typed meanwhile would be dropped.
@@ -54,25 +54,14 @@ class RepeatedSearchesInTerminal : public ::testing::Test {
   ScratchDirectory directory;
 };
 
-TEST_F(RepeatedSearchesInTerminal, TenSearchesForGodAndOneForTheLeaveTheStoreAsItWas) {
+TEST_F(RepeatedSearchesInTerminal, ASearchForTheLeavesOnlyTheBookTableInTheStore) {
   PtySession session(Binary, {"X"}, directory.path().string());
   ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
-  std::vector<std::string> figures;
-  std::string firstFound;
-  for (int round = 0; round < 10; ++round) {
-    SCOPED_TRACE("search " + std::to_string(round + 1));
-    const std::string found = SearchAllBooks(session, "*god*");
-    ASSERT_EQ(found.rfind(" Found ", 0), 0u) << found;
-    if (round == 0) firstFound = found;
-    EXPECT_EQ(found, firstFound);
-    figures.push_back(MemoryCheck(session));
-  }
   // "the": a result far larger than the store, flushed table by table.
   const std::string found = SearchAllBooks(session, "the");
   ASSERT_EQ(found.rfind(" Found ", 0), 0u) << found;
   EXPECT_GT(std::stol(found.substr(7)), 20000);
-  figures.push_back(MemoryCheck(session));
-  for (const std::string& figure : figures) EXPECT_EQ(figure, figures.front());
+  EXPECT_EQ(MemoryCheck(session), " 2096239  bytes free");
   const std::string workFile = ReadFile("{PRNSYS}.FIL");
   EXPECT_NE(workFile.find("\r\n--> the The  Total Count: " + found.substr(7, found.find(' ', 7) - 7) + "\r\n"),
             std::string::npos);

@@ -59,12 +59,12 @@ TEST_F(SearchInTerminal, AChapterAndVerseLookupShowsTheVerse) {
   WriteFile("SEARCH.CFG", FormatConfig(settings));
   PtySession session(Binary, {"X"}, directory.path().string());
   ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
-  session.send("\x1b[20~");  // F9
+  session.press(Keys().press(dos::F9));
   ASSERT_TRUE(session.waitForText(10, 39, "Enter Bible Book Number (01-66):"));
   session.send("43\r3\r16\r");
   // The request is taken when the fields are blanked for the next one.
   ASSERT_TRUE(session.waitFor([&] { return session.text(12, 71, 3) == "   "; }));
-  session.send("\x1b[1;5F");  // Ctrl-End
+  session.press(Keys().press(dos::CtrlEnd));
   ASSERT_TRUE(session.waitForText(25, 29, "CHAPTER & VERSE SEARCH")) << session.rowText(25);
   EXPECT_EQ(session.text(3, 2, 6), " John-");
   EXPECT_EQ(session.text(4, 4, 40), "03:16 For God so loved the world, that h");

@@ -13,7 +13,7 @@ namespace sd::test {
 // From an open Search menu: F10, the books and the search string, each answered once its prompt shows. True
 // when both prompts came.
 inline bool StartWordSearch(PtySession& session, const std::string& books, const std::string& searchString) {
-  session.send("\x1b[21~");  // F10
+  session.press(Keys().press(dos::F10));
   if (!session.waitForText(1, 2, "Enter number of book(s) you wish to search:")) return false;
   session.send(books + "\r");
   if (!session.waitForText(1, 2, "Enter Search String:")) return false;

@@ -39,7 +39,7 @@ TEST(TranslationOnDriveD, F2ThenAWordSearchFindsTheVersesOfTheWeb) {
 
   PtySession session(SCROLLDESK_BINARY, {"X"}, directory.path().string());
   ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
-  session.send("\x1bOQ");  // F2: the next data drive, D
+  session.press(Keys().press(dos::F2));  // the next data drive, D
   ASSERT_TRUE(StartWordSearch(session, "43", "only born"));  // the WEB's words; the King James has "only begotten"
   ASSERT_TRUE(session.waitForText(25, 2, "Found 4 Scripture's with only born/Only born")) << session.rowText(25);
 

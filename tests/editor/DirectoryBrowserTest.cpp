@@ -58,11 +58,10 @@ class DirectoryBrowserTest : public EditorTest {
   ListShown Browse(const std::string& path, const Keys& keys) {
     Document({"one", "two"});
     editor.BrowserPath = path;
-    Keys script = Keys().press(dos::CtrlF1);
-    script.keys.insert(script.keys.end(), keys.keys.begin(), keys.keys.end());
+    Keys script = Keys().press(dos::CtrlF1).then(keys).type("\x1b");
     harness.terminal.screensAtKeys.clear();
-    Run(script.type("\x1b"));
-    return ListOn(harness.terminal.screensAtKeys.at(script.keys.size() - 1));
+    Run(script);
+    return ListOn(harness.terminal.screensAtKeys.at(script.size() - 1));
   }
   static std::vector<std::string> Names(int first, int last) {
     std::vector<std::string> names;

@@ -9,6 +9,14 @@
 namespace sd::test {
 namespace {
 
+// Every row, character and colour, of two screens alike, and the cursor in the same place.
+void ExpectSameScreen(const Screen& shown, const Screen& expected) {
+  for (int row = 1; row <= ScreenRows; ++row)
+    EXPECT_EQ(ScreenHarness::RowOf(shown, row), ScreenHarness::RowOf(expected, row)) << "row " << row;
+  EXPECT_TRUE(shown.image == expected.image) << "the characters or their colours differ";
+  EXPECT_EQ(std::pair(shown.cursor.row, shown.cursor.column), std::pair(expected.cursor.row, expected.cursor.column));
+}
+
 bool AnyPresented(const MemoryTerminal& terminal, int row, int column, const std::string& text) {
   return std::any_of(terminal.presentedScreens.begin(), terminal.presentedScreens.end(), [&](const Screen& screen) {
     return ScreenHarness::TextOf(screen, row, column, static_cast<int>(text.size())) == text;
@@ -82,7 +90,7 @@ TEST_F(EditorTest, TabAndMarginPrompts) {
 TEST_F(EditorTest, PromptsShowTheirLabelAndText) {
   Document({"text"});
   harness.terminal.press(dos::AltM);
-  harness.terminal.press(Key(1, 27));
+  harness.terminal.press(EscapeKey);
   Run(Keys());
   const Screen& atPrompt = harness.terminal.screensAtKeys.at(1);
   EXPECT_EQ(ScreenHarness::TextOf(atPrompt, 1, 1, 16), "Left Margin: 2  ");
@@ -154,27 +162,34 @@ TEST_F(EditorTest, WaysOut) {
 }
 
 TEST_F(EditorTest, ReferenceListOfTheOpenFile) {
-  Document({"1. MIRACLE: Water to wine"});
+  Document({"1. MIRACLE: Water to wine", "2. MIRACLE: The nobleman's son", "3. MIRACLE: A catch of fish"});
   editor.DocumentName = "MIRACLE.DAT";
+  Run(Keys());
+  const Screen before = Shown();
   Run(Keys().press(dos::AltF4).type(" "));
   const Screen& window = harness.terminal.screensAtKeys.at(harness.terminal.screensAtKeys.size() - 2);
   EXPECT_NE(ScreenHarness::RowOf(window, 3).find("MIRACLES OF CHRIST"), std::string::npos);
   EXPECT_EQ(ScreenHarness::TextOf(window, 9, 6, 20), "7. Cleansing a leper");
-  EXPECT_EQ(ShownText(3, 2, 25), "1. MIRACLE: Water to wine");  // the screen back as it was
+  // The screen back as it was, the lines the next pass does not draw too.
+  ExpectSameScreen(Shown(), before);
   EXPECT_EQ(editor.DocumentName, "MIRACLE.DAT");
 }
 
 TEST_F(EditorTest, MemoryCheckShowsWhatTheStoreCanStillTake) {
+  // "line 1" to "line 100" hold 692 characters, and each line takes 3 bytes more in the store: 992 of its
+  // 2,097,152 bytes. The copies each pass leaves behind are taken back when room is needed, so they do not count.
   Document(Numbered(100));
   harness.terminal.recordPresents = true;
   const double ticks = harness.clock.ticks();
   Run(Keys().press(dos::AltF3));
-  // Copies left by the passes are taken back when room is needed, so they do not count.
-  const std::string figure = NumberText(shared.store.BytesFree()) + " bytes free";
-  EXPECT_LT(shared.store.BytesFree(), 128L * 16384 - 100 * 9);
-  EXPECT_TRUE(AnyPresented(harness.terminal, 11, 31, figure));
+  EXPECT_TRUE(AnyPresented(harness.terminal, 11, 31, " 2096160  bytes free"));
   EXPECT_NEAR(harness.clock.ticks() - ticks, 54, 1);
   EXPECT_EQ(ShownText(11, 31, 10), "          ");
+  // Three letters more on line 1, three bytes less.
+  harness.terminal.presentedScreens.clear();
+  Run(Keys().press(dos::End).type("abc").press(dos::AltF3));
+  EXPECT_EQ(Lines()[0], "line 1abc");
+  EXPECT_TRUE(AnyPresented(harness.terminal, 11, 31, " 2096157  bytes free"));
 }
 
 TEST_F(EditorTest, ClearDocumentKeepsTheMargins) {
@@ -206,7 +221,8 @@ TEST_F(EditorTest, StatusRowAndHeadingColours) {
   EXPECT_EQ(editor.EndLine, 4);
   Run(Keys().press(dos::Down, 2));
   EXPECT_EQ(ShownText(1, 62, 15), "Row    3 Col  2");
-  EXPECT_EQ(ScreenHarness::TextOf(Shown(), 2, 29, 24), "\xCD\x10 Scroll-Desk Editor \x11\xCD");
+  EXPECT_EQ(ScreenHarness::RowOf(Shown(), 2),
+            std::string(29, '\xCD') + "\x10 Scroll-Desk Editor \x11" + std::string(29, '\xCD'));
   for (int column : {2, 20}) EXPECT_EQ(AttributeForeground(Shown().attribute(5, column)), c.FirstLetterFg);
 }
 
@@ -240,10 +256,13 @@ TEST_F(EditorTest, AnExistingFileGoesToTheLoader) {
 
 TEST_F(EditorTest, DosShellRunsAndTheScreenComesBack) {
   ScopedEnvironment shell{"SHELL", "/bin/true"};
-  Document({"text"});
+  Document({"text", "more text", "the last line"});
+  Run(Keys());
+  const Screen before = Shown();
   Run(Keys().press(dos::AltS));
   EXPECT_EQ(harness.terminal.suspends, 1);
-  EXPECT_EQ(ShownText(3, 2, 4), "text");
+  EXPECT_EQ(harness.terminal.resumes, 1);
+  ExpectSameScreen(Shown(), before);
 }
 
 }  // namespace

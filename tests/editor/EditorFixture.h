@@ -15,21 +15,9 @@
 #include "editor/EditorEntry.h"
 #include "editor/EditorScreen.h"
 #include "harness/Harness.h"
+#include "harness/Keys.h"
 
 namespace sd::test {
-
-// A key script: text keys one character each, extended keys by code.
-struct Keys {
-  std::vector<Key> keys;
-  Keys& type(std::string_view text) {
-    for (char c : text) keys.push_back(Key(1, c));
-    return *this;
-  }
-  Keys& press(int code, int times = 1) {
-    for (int i = 0; i < times; ++i) keys.push_back(ExtendedKey(code));
-    return *this;
-  }
-};
 
 class EditorTest : public ::testing::Test {
  protected:
@@ -53,7 +41,7 @@ class EditorTest : public ::testing::Test {
   // Runs passes over the keys, and a Home after them so the last edit ends; returns where the editor went
   // when it was left.
   std::optional<Next> Run(const Keys& keys) {
-    for (const Key& key : keys.keys) harness.terminal.press(key);
+    keys.scriptOn(harness.terminal);
     harness.terminal.press(dos::Home);
     while (!harness.terminal.scriptEmpty())
       if (CommandResult next = EditPass(shared, editor)) return next;

@@ -1,4 +1,4 @@
-// The editor's file commands: Save writing CR LF lines (page breaks as form feeds, trailing spaces kept) and
+// The editor's file commands: Save writing CR LF lines (the page-break marker and trailing spaces kept) and
 // the overwrite question, Load and Merge, names longer than the old 30-column field, and every way a file
 // command can fail or be left, each keeping the document and leaving an existing file as it was.
 #include <sys/resource.h>
@@ -13,6 +13,7 @@
 #include "editor/EditorTexts.h"
 #include "editor/FileCommands.h"
 #include "editor/SaveDocument.h"
+#include "harness/OrdinaryUser.h"
 #include "services/Failure.h"
 
 namespace sd::test {
@@ -98,7 +99,8 @@ TEST_F(FileCommandsTest, ALoadedFormFeedIsSavedAsTheMarkerLine) {
   Run(Keys().press(dos::F8).type("BOOK.TXT\r"));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Chapter 1", PageBreakText, "Chapter 2"}));
   Run(Keys().press(dos::F10).type("\ry"));
-  EXPECT_EQ(ReadFile("BOOK.TXT"), "Chapter 1\r\n" + PageBreakText + "\r\nChapter 2\r\n");
+  // The marker's bytes are what files saved before hold: three double lines on each side of "Pg Brk".
+  EXPECT_EQ(ReadFile("BOOK.TXT"), "Chapter 1\r\n\xCD\xCD\xCDPg Brk\xCD\xCD\xCD\r\nChapter 2\r\n");
 }
 
 TEST_F(FileCommandsTest, OverlayQuestionOnlyYesReplacesButTheNameChangesAnyway) {
@@ -282,29 +284,39 @@ TEST_F(FailedSaveTest, AReadOnlyFileIsNotReplaced) {
 }
 
 TEST_F(FailedSaveTest, AReadOnlyDirectoryTakesNoNewFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into any directory";
   Prepare("LOCKED");
-  fs::permissions("LOCKED", fs::perms::owner_read | fs::perms::owner_exec);
-  Run(Keys().press(dos::F10).type("LOCKED/NEW.TXT\r "));
-  fs::permissions("LOCKED", fs::perms::owner_all);
+  {
+    const OrdinaryUser user({"LOCKED", "LOCKED/OLD.TXT"});
+    if (!user.problem().empty()) GTEST_SKIP() << user.problem();
+    fs::permissions("LOCKED", fs::perms::owner_read | fs::perms::owner_exec);
+    Run(Keys().press(dos::F10).type("LOCKED/NEW.TXT\r "));
+    fs::permissions("LOCKED", fs::perms::owner_all);
+  }
   ExpectFailedSave("LOCKED", "  Error #  70  ");
 }
 
-TEST_F(FileCommandsTest, AReadOnlyDirectoryOrAHardLinkedFileIsWrittenInPlace) {
+TEST_F(FileCommandsTest, AHardLinkedFileIsWrittenInPlace) {
   WriteFile("OLD.TXT", "old\r\n");
   fs::create_hard_link("OLD.TXT", "LINK.TXT");
   Document({"new"});
   Run(Keys().press(dos::F10).type("OLD.TXT\ry"));
   EXPECT_EQ(ReadFile("LINK.TXT"), "new\r\n");
   EXPECT_EQ(NamesIn("."), (std::vector<std::string>{"LINK.TXT", "OLD.TXT"}));
+}
 
-  if (geteuid() == 0) return;  // root writes into any directory
+TEST_F(FileCommandsTest, AFileInAReadOnlyDirectoryIsWrittenInPlace) {
   fs::create_directory("LOCKED");
   WriteFile("LOCKED/OLD.TXT", "old\r\n");
-  fs::permissions("LOCKED", fs::perms::owner_read | fs::perms::owner_exec);
-  Run(Keys().press(dos::F10).press(dos::Del, 7).type("LOCKED/OLD.TXT\ry"));
-  fs::permissions("LOCKED", fs::perms::owner_all);
+  Document({"new"});
+  {
+    const OrdinaryUser user({"LOCKED", "LOCKED/OLD.TXT"});
+    if (!user.problem().empty()) GTEST_SKIP() << user.problem();
+    fs::permissions("LOCKED", fs::perms::owner_read | fs::perms::owner_exec);
+    Run(Keys().press(dos::F10).type("LOCKED/OLD.TXT\ry"));
+    fs::permissions("LOCKED", fs::perms::owner_all);
+  }
   EXPECT_EQ(ReadFile("LOCKED/OLD.TXT"), "new\r\n");
+  EXPECT_EQ(NamesIn("LOCKED"), std::vector<std::string>{"OLD.TXT"});
 }
 
 TEST_F(FileCommandsTest, AFileOfMoreThan4000LinesLoadsAndSavesItsFirst4000) {

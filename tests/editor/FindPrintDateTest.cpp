@@ -55,9 +55,7 @@ TEST_F(FindTest, FindsForwardFromTheCurrentLineWithCapitalsCounting) {
     Run(Keys().press(dos::Down, c.downs));
     const Screen before = Shown();
     const int lineBefore = editor.CurrentLine;
-    Keys keys = Keys().press(dos::F2);
-    keys.keys.insert(keys.keys.end(), c.find.keys.begin(), c.find.keys.end());
-    Run(keys);
+    Run(Keys().press(dos::F2).then(c.find));
     if (c.foundLine == 0) {
       EXPECT_EQ(editor.CurrentLine, lineBefore);
       for (int row = 1; row <= ScreenRows; ++row)
@@ -178,7 +176,7 @@ TEST_F(PrintTest, EscStopsTheJobAndAFormFeedClosesIt) {
   harness.terminal.press(dos::F5);
   harness.terminal.pressWhileBusy("x");
   harness.terminal.pressWhileBusy("y");
-  harness.terminal.pressWhileBusy(Key(1, 27));  // seen before line 3 is sent
+  harness.terminal.pressWhileBusy(EscapeKey);  // seen before line 3 is sent
   const auto left = Run(Keys());
   EXPECT_FALSE(left);  // the Esc does not open the exit question afterwards
   EXPECT_EQ(Printed(), " line 1\r\n line 2\r\n\f");

@@ -1,8 +1,7 @@
-// The help index and the reference-list windows: where their texts stand, their frames and colours, the key
-// that closes the help index, and the fixed texts of the editor's screen.
+// The help index and the reference-list windows: where their texts stand, their frames and colours, and the key
+// that closes the help index.
 #include <gtest/gtest.h>
 
-#include "editor/EditorTexts.h"
 #include "editor/HelpWindows.h"
 #include "harness/Harness.h"
 
@@ -129,15 +128,6 @@ TEST_F(HelpWindowsTest, ParablesWindowLinesUpThePeriods) {
   EXPECT_EQ(screen.attribute(3, 3), MakeAttribute(14, 0));
   EXPECT_EQ(screen.attribute(4, 12), MakeAttribute(15, 0));
   EXPECT_EQ(std::pair(screen.foreground, screen.background), std::pair(colours.MenuFg, colours.MenuBg));
-}
-
-TEST(EditorTexts, HeaderAndPageBreakMarker) {
-  ASSERT_EQ(EditorHeaderText.size(), 80u);
-  EXPECT_EQ(EditorHeaderText.substr(0, 29), std::string(29, '\xCD'));
-  EXPECT_EQ(EditorHeaderText.substr(29, 22), "\x10 Scroll-Desk Editor \x11");
-  EXPECT_EQ(EditorHeaderText.substr(51), std::string(29, '\xCD'));
-  EXPECT_EQ(PageBreakText, "\xCD\xCD\xCD" "Pg Brk" "\xCD\xCD\xCD");
-  EXPECT_EQ(PageBreakText.size(), 12u);
 }
 
 }  // namespace

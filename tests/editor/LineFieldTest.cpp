@@ -8,25 +8,13 @@
 #include "console/FieldCharacters.h"
 #include "editor/LineField.h"
 #include "harness/Harness.h"
+#include "harness/Keys.h"
 
 namespace sd::test {
 namespace {
 
 constexpr int Row = 5, Column = 2, Fg = 14, Bg = 1;
 const std::vector<Tone> Warning{{800, 1}, {600, 1}};
-
-// A key script: text keys one character each, extended keys by code.
-struct Script {
-  std::vector<Key> keys;
-  Script& type(std::string_view text) {
-    for (char c : text) keys.push_back(Key(1, c));
-    return *this;
-  }
-  Script& press(int code, int times = 1) {
-    for (int i = 0; i < times; ++i) keys.push_back(ExtendedKey(code));
-    return *this;
-  }
-};
 
 std::pair<int, int> Shape(const Cursor& cursor) { return {cursor.firstScanLine, cursor.lastScanLine}; }
 
@@ -37,9 +25,9 @@ class LineFieldTest : public ::testing::Test {
     int key;
     std::string tail;
   };
-  Result Run(const std::string& initial, int width, const Script& script, int keyIn = EnterKey,
+  Result Run(const std::string& initial, int width, const Keys& script, int keyIn = EnterKey,
              int column = Column) {
-    for (const Key& key : script.keys) harness.terminal.press(key);
+    script.scriptOn(harness.terminal);
     harness.terminal.screensAtKeys.clear();
     std::string text = initial;
     int key = keyIn;
@@ -65,40 +53,40 @@ TEST_F(LineFieldTest, EditingKeysAndTheKeysItRefuses) {
     const char* what;
     std::string initial;
     int width;
-    Script keys;  // Enter is added at the end
+    Keys keys;  // Enter is added at the end
     std::string text;
     int warnings;
   } cases[] = {
-      {"Right stops one past the text", "abc", 5, Script().press(dos::Right, 4), "abc", 1},
-      {"Left at the first column", "ab", 5, Script().press(dos::Left), "ab", 1},
+      {"Right stops one past the text", "abc", 5, Keys().press(dos::Right, 4), "abc", 1},
+      {"Left at the first column", "ab", 5, Keys().press(dos::Left), "ab", 1},
       {"empty field: Backspace, Left, Del, Right", "", 5,
-       Script().type("\b").press(dos::Left).press(dos::Del).press(dos::Right), "", 4},
-      {"overtype in the middle", "abc", 5, Script().press(dos::Right).type("X"), "aXc", 0},
-      {"typing past the text appends", "ab", 5, Script().press(dos::Right, 2).type("cd"), "abcd", 0},
-      {"insert in the middle", "ac", 5, Script().press(dos::Right).press(dos::Ins).type("b"), "abc", 0},
-      {"insert fills the field exactly", "abde", 5, Script().press(dos::Right, 2).press(dos::Ins).type("c"),
+       Keys().type("\b").press(dos::Left).press(dos::Del).press(dos::Right), "", 4},
+      {"overtype in the middle", "abc", 5, Keys().press(dos::Right).type("X"), "aXc", 0},
+      {"typing past the text appends", "ab", 5, Keys().press(dos::Right, 2).type("cd"), "abcd", 0},
+      {"insert in the middle", "ac", 5, Keys().press(dos::Right).press(dos::Ins).type("b"), "abc", 0},
+      {"insert fills the field exactly", "abde", 5, Keys().press(dos::Right, 2).press(dos::Ins).type("c"),
        "abcde", 0},
-      {"insert into a full field", "abcde", 5, Script().press(dos::Ins).type("x"), "abcde", 1},
-      {"insert past the text appends", "ab", 5, Script().press(dos::Ins).press(dos::Right, 2).type("c"), "abc", 0},
-      {"Backspace at the first column", "abc", 5, Script().type("\b"), "abc", 1},
-      {"Backspace past the text removes the last", "abc", 5, Script().press(dos::Right, 3).type("\b"), "ab", 0},
-      {"Backspace removes the character on the left", "abc", 5, Script().press(dos::Right, 2).type("\b"), "ac", 0},
-      {"Backspace on a full field", "abcde", 5, Script().press(dos::Right, 5).type("\b\b"), "abc", 0},
-      {"Del on the last character", "abc", 5, Script().press(dos::Right, 2).press(dos::Del), "ab", 0},
-      {"Del in the middle", "abcd", 5, Script().press(dos::Right).press(dos::Del), "acd", 0},
-      {"Del past the text", "abc", 5, Script().press(dos::Right, 3).press(dos::Del), "abc", 1},
-      {"tilde, DEL, line drawing and the no-break space", "", 5, Script().type("~\x7f\xc8\xff}"), "}", 4},
-      {"the code page's letters and signs are typed", "", 5, Script().type("\x80\xa4\xa8\xad\xe1"),
+      {"insert into a full field", "abcde", 5, Keys().press(dos::Ins).type("x"), "abcde", 1},
+      {"insert past the text appends", "ab", 5, Keys().press(dos::Ins).press(dos::Right, 2).type("c"), "abc", 0},
+      {"Backspace at the first column", "abc", 5, Keys().type("\b"), "abc", 1},
+      {"Backspace past the text removes the last", "abc", 5, Keys().press(dos::Right, 3).type("\b"), "ab", 0},
+      {"Backspace removes the character on the left", "abc", 5, Keys().press(dos::Right, 2).type("\b"), "ac", 0},
+      {"Backspace on a full field", "abcde", 5, Keys().press(dos::Right, 5).type("\b\b"), "abc", 0},
+      {"Del on the last character", "abc", 5, Keys().press(dos::Right, 2).press(dos::Del), "ab", 0},
+      {"Del in the middle", "abcd", 5, Keys().press(dos::Right).press(dos::Del), "acd", 0},
+      {"Del past the text", "abc", 5, Keys().press(dos::Right, 3).press(dos::Del), "abc", 1},
+      {"tilde, DEL, line drawing and the no-break space", "", 5, Keys().type("~\x7f\xc8\xff}"), "}", 4},
+      {"the code page's letters and signs are typed", "", 5, Keys().type("\x80\xa4\xa8\xad\xe1"),
        "\x80\xa4\xa8\xad\xe1", 0},  // Ç ñ ¿ ¡ ß
-      {"control characters", "", 5, Script().type("\x01\x07\x1f"), "", 3},
-      {"space and } are typed", "", 5, Script().type(" }"), " }", 0},
+      {"control characters", "", 5, Keys().type("\x01\x07\x1f"), "", 3},
+      {"space and } are typed", "", 5, Keys().type(" }"), " }", 0},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
     harness.terminal.sounds.clear();
     TheScreen() = Screen{};
     FillRow();
-    const Result result = Run(c.initial, c.width, Script(c.keys).type("\r"));
+    const Result result = Run(c.initial, c.width, Keys(c.keys).type("\r"));
     EXPECT_EQ(result.text, c.text);
     EXPECT_EQ(result.key, EnterKey);
     EXPECT_EQ(Warnings(), c.warnings);
@@ -118,7 +106,7 @@ TEST_F(LineFieldTest, TakesTheCharactersEveryFieldTakes) {
   for (int code = 0; code <= 255; ++code) {
     const char c = static_cast<char>(code);
     if (std::find(std::begin(EditingOrEnding), std::end(EditingOrEnding), c) != std::end(EditingOrEnding)) continue;
-    const Result result = Run("", 5, Script().type(std::string(1, c) + "\r"));
+    const Result result = Run("", 5, Keys().type(std::string(1, c) + "\r"));
     EXPECT_EQ(result.text == std::string(1, c), FieldTakesCharacter(static_cast<unsigned char>(c))) << code;
   }
 }
@@ -129,7 +117,7 @@ TEST_F(LineFieldTest, EndingKeysComeBackAsTheirCodesWithTheEditedText) {
     int code;
   } cases[] = {{"\r", EnterKey}, {"\t", TabKey}, {"\n", CtrlEnterKey}, {"\x1b", EscKey}};
   for (const Case& c : cases) {
-    const Result result = Run("abc", 5, Script().type("x" + c.key));
+    const Result result = Run("abc", 5, Keys().type("x" + c.key));
     EXPECT_EQ(result.key, c.code);
     EXPECT_EQ(result.text, "xbc");
   }
@@ -137,7 +125,7 @@ TEST_F(LineFieldTest, EndingKeysComeBackAsTheirCodesWithTheEditedText) {
   const int ending[] = {25, 30, 38, 44, 50, 59, 60, 68, 71, 72, 73, 80, 81, 94, 104, 105, 106, 107, 108, 117, 118,
                         119, 132};
   for (int code : ending) {
-    const Result result = Run("abc", 5, Script().type("x").press(code));
+    const Result result = Run("abc", 5, Keys().type("x").press(code));
     EXPECT_EQ(result.key, code);
     EXPECT_EQ(result.text, "xbc") << code;
   }
@@ -149,7 +137,7 @@ TEST_F(LineFieldTest, ExtendedKeysWithoutAMeaningWarnAndChangeNothing) {
   const int refused[] = {1, 15, 16, 24, 69, 70, 74, 76, 78, 84, 93, 95, 103, 109, 114, 120, 131, 133, 134, 255};
   for (int code : refused) {
     harness.terminal.sounds.clear();
-    const Result result = Run("abc", 5, Script().press(code).type("\r"));
+    const Result result = Run("abc", 5, Keys().press(code).type("\r"));
     EXPECT_EQ(result.key, EnterKey) << code;
     EXPECT_EQ(result.text, "abc") << code;
     EXPECT_EQ(Warnings(), 1) << code;
@@ -180,7 +168,7 @@ TEST_F(LineFieldTest, TheWarningSoundsAtTheTopOfTheNextTurnBeforeTheNextKey) {
 }
 
 TEST_F(LineFieldTest, TheRulerShowsTheCursorsScreenColumn) {
-  Run("abc", 5, Script().press(dos::Right, 4).press(dos::Left).type("\r"));
+  Run("abc", 5, Keys().press(dos::Right, 4).press(dos::Left).type("\r"));
   const int columns[] = {2, 3, 4, 5, 5, 4};  // the fourth Right is refused
   for (std::size_t i = 0; i < std::size(columns); ++i) {
     SCOPED_TRACE(i);
@@ -192,13 +180,13 @@ TEST_F(LineFieldTest, TheRulerShowsTheCursorsScreenColumn) {
   }
   EXPECT_TRUE(ScreenHarness::Coloured(1, 70, 7, Fg, Bg));
   // Two-digit columns fill both places (the margin prompts sit at column 14).
-  Run("12", 2, Script().press(dos::Right, 2).type("\r"), EnterKey, 14);
+  Run("12", 2, Keys().press(dos::Right, 2).type("\r"), EnterKey, 14);
   EXPECT_EQ(ScreenHarness::TextOf(AtKey(0), 1, 70, 7), " Col 14");
   EXPECT_EQ(ScreenHarness::TextOf(AtKey(2), 1, 70, 7), " Col 16");
 }
 
 TEST_F(LineFieldTest, InsMakesABlockCursorAndEveryReturnGoesBackToOvertype) {
-  Run("abc", 5, Script().press(dos::Ins).press(dos::Right).press(dos::Ins).press(dos::Ins).type("\r"));
+  Run("abc", 5, Keys().press(dos::Ins).press(dos::Right).press(dos::Ins).press(dos::Ins).type("\r"));
   EXPECT_TRUE(AtKey(0).cursor.visible);
   EXPECT_EQ(Shape(AtKey(0).cursor), std::pair(7, 9));
   EXPECT_EQ(Shape(AtKey(1).cursor), std::pair(0, 7));
@@ -208,18 +196,18 @@ TEST_F(LineFieldTest, InsMakesABlockCursorAndEveryReturnGoesBackToOvertype) {
   EXPECT_FALSE(TheScreen().cursor.visible);
   EXPECT_EQ(Shape(TheScreen().cursor), std::pair(7, 9));
   EXPECT_FALSE(state.InsertMode);
-  const Result next = Run("abc", 5, Script().type("X\r"));
+  const Result next = Run("abc", 5, Keys().type("X\r"));
   EXPECT_EQ(Shape(AtKey(0).cursor), std::pair(7, 9));
   EXPECT_EQ(next.text, "Xbc");
 }
 
 TEST_F(LineFieldTest, EndReturnsThePlaceHolderAndTheNextCallStartsBehindTheText) {
-  const Result ended = Run("abc", 5, Script().press(dos::Right).press(dos::End));
+  const Result ended = Run("abc", 5, Keys().press(dos::Right).press(dos::End));
   EXPECT_EQ(ended.key, EndKey);
   EXPECT_EQ(ended.text, "abcO");
   EXPECT_EQ(ScreenHarness::Text(Row, Column, 6), "abc   ");
   // The caller drops the place-holder and passes EndKey back in.
-  const Result next = Run("abc", 5, Script().type("d\r"), EndKey);
+  const Result next = Run("abc", 5, Keys().type("d\r"), EndKey);
   EXPECT_EQ(AtKey(0).cursor.column, Column + 3);
   EXPECT_EQ(next.text, "abcd");
   EXPECT_EQ(Warnings(), 0);
@@ -227,26 +215,26 @@ TEST_F(LineFieldTest, EndReturnsThePlaceHolderAndTheNextCallStartsBehindTheText)
 
 TEST_F(LineFieldTest, TypingBeyondAFullFieldWraps) {
   FillRow();
-  const Result wrapped = Run("", 5, Script().type("abcdef"));
+  const Result wrapped = Run("", 5, Keys().type("abcdef"));
   EXPECT_EQ(wrapped.key, WrapKey);
   EXPECT_EQ(wrapped.text, "abcdef");
   EXPECT_EQ(ScreenHarness::Text(Row, Column, 6), "abcde#");  // the sixth character is not drawn
   // Overtype on the last character moves the cursor to the wrap position; typing there wraps in both modes.
   struct Case {
-    Script keys;  // ending on the cursor at the wrap position
+    Keys keys;  // ending on the cursor at the wrap position
     std::string text;
   } cases[] = {
-      {Script().press(dos::Right, 4).type("X"), "abcdXY"},
-      {Script().press(dos::Ins).press(dos::Right, 5), "abcdeY"},
+      {Keys().press(dos::Right, 4).type("X"), "abcdXY"},
+      {Keys().press(dos::Ins).press(dos::Right, 5), "abcdeY"},
   };
   for (const Case& c : cases) {
-    const Result result = Run("abcde", 5, Script(c.keys).type("Y"));
+    const Result result = Run("abcde", 5, Keys(c.keys).type("Y"));
     EXPECT_EQ(result.key, WrapKey);
     EXPECT_EQ(result.text, c.text);
     EXPECT_EQ(harness.terminal.screensAtKeys.back().cursor.column, Column + 5);
   }
   // A field of no width wraps at the first character.
-  EXPECT_EQ(Run("", 0, Script().type("x")).key, WrapKey);
+  EXPECT_EQ(Run("", 0, Keys().type("x")).key, WrapKey);
   EXPECT_EQ(Warnings(), 0);
 }
 
@@ -260,21 +248,21 @@ TEST_F(LineFieldTest, WhereTheCursorStartsDependsOnTheKeyPassedIn) {
       {EnterKey, "abc", Column},   {dos::Down, "abc", Column}, {EndKey, "abcdefgh", Column + 5},
   };
   for (const Case& c : cases) {
-    Run(c.text, 5, Script().type("\r"), c.keyIn);
+    Run(c.text, 5, Keys().type("\r"), c.keyIn);
     EXPECT_EQ(AtKey(0).cursor.column, c.column) << c.keyIn << " " << c.text;
   }
 }
 
 TEST_F(LineFieldTest, ATextLongerThanTheFieldIsEditedCutAndItsTailHandedBack) {
   struct Case {
-    Script keys;
+    Keys keys;
     std::string text;
     int key;
   } cases[] = {
-      {Script().type("\r"), "abcde", EnterKey},
-      {Script().type("X\r"), "Xbcde", EnterKey},
-      {Script().press(dos::End), "abcdeO", EndKey},
-      {Script().press(dos::Right, 5).type("Z"), "abcdeZ", WrapKey},
+      {Keys().type("\r"), "abcde", EnterKey},
+      {Keys().type("X\r"), "Xbcde", EnterKey},
+      {Keys().press(dos::End), "abcdeO", EndKey},
+      {Keys().press(dos::Right, 5).type("Z"), "abcdeZ", WrapKey},
   };
   for (const Case& c : cases) {
     FillRow();
@@ -284,8 +272,8 @@ TEST_F(LineFieldTest, ATextLongerThanTheFieldIsEditedCutAndItsTailHandedBack) {
     EXPECT_EQ(result.tail, "fgh");
     EXPECT_EQ(ScreenHarness::Text(Row, Column, 6), c.text.substr(0, 5) + "#");
   }
-  EXPECT_EQ(Run("abcde", 5, Script().type("\r")).tail, "");
-  EXPECT_EQ(Run("abc", 0, Script().type("\r")).tail, "abc");
+  EXPECT_EQ(Run("abcde", 5, Keys().type("\r")).tail, "");
+  EXPECT_EQ(Run("abc", 0, Keys().type("\r")).tail, "abc");
 }
 
 TEST_F(LineFieldTest, CtrlLeftAndCtrlRightJumpBehindSpaces) {
@@ -316,7 +304,7 @@ TEST_F(LineFieldTest, CtrlLeftAndCtrlRightJumpBehindSpaces) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     harness.terminal.sounds.clear();
-    const Result result = Run(c.text, c.width, Script().press(dos::Right, c.start - 1).press(c.code).type("\r"),
+    const Result result = Run(c.text, c.width, Keys().press(dos::Right, c.start - 1).press(c.code).type("\r"),
                               EnterKey, c.column);
     EXPECT_EQ(AtKey(c.start).cursor.column, c.column + c.end - 1);
     EXPECT_EQ(result.text, c.text);

@@ -6,6 +6,7 @@
 
 #include "editor/EditorFixture.h"
 #include "harness/RealText.h"
+#include "search/BatchRuns.h"
 #include "search/BatchSearch.h"
 
 namespace sd::test {
@@ -22,13 +23,9 @@ TEST_F(EditorTest, AWorkFileOfMoreThan4000LinesLoadsPagesFindsAndSavesItsFirst40
   if (!PutRealTextInto(harness.directory.path())) GTEST_SKIP() << "the real text is not available";
   const BatchArguments arguments = ParseBatchArguments({"1-66", "LORD", "--case", "1"});
   ASSERT_TRUE(arguments.request) << arguments.error;
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  ASSERT_EQ(RunBatchSearch(*arguments.request, out, stderr), BatchDone);
-  std::fclose(out);
-  const std::string workFile(buffer, size);
-  std::free(buffer);
+  const auto [status, workFile] =
+      Captured([&](std::FILE* out) { return RunBatchSearch(*arguments.request, out, stderr); });
+  ASSERT_EQ(status, BatchDone);
   WriteFile("LORD.TXT", workFile);
   const std::vector<std::string> lines = CrLfLines(workFile);
   ASSERT_GT(lines.size(), 4000u);

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "harness/Keys.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -48,6 +50,8 @@ class PtySession {
   void answerNoQueries();
 
   void send(std::string_view bytes);
+  // Sends the keys as an xterm sends them.
+  void press(const Keys& keys) { send(keys.xtermBytes()); }
   // Sends the bytes as long as the program takes them within the deadline, reading its output meanwhile so
   // neither side blocks; false when the deadline passed (or the program ended) before all were taken.
   bool sendWithin(std::string_view bytes, std::chrono::milliseconds deadline);

@@ -6,6 +6,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "harness/ChildProcess.h"
+
 namespace sd::test {
 
 namespace {
@@ -16,12 +18,15 @@ bool HoldsAllBooks(const std::filesystem::path& directory) {
          std::filesystem::is_regular_file(directory / "BOOK66", error);
 }
 
+// The importer fails where the bible program is not installed; what it made by then goes.
 std::optional<std::filesystem::path> ImportForThisProcess() {
-  if (std::system("command -v bible >/dev/null 2>&1") != 0) return std::nullopt;
   const std::filesystem::path target =
       std::filesystem::temp_directory_path() / ("scroll-desk-kjv-" + std::to_string(::getpid()));
-  const std::string command = std::string(SCROLLDESK_IMPORTER) + " '" + target.string() + "' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return std::nullopt;
+  if (RunProcess(SCROLLDESK_IMPORTER, {target.string()}).status != 0) {
+    std::error_code ignored;
+    std::filesystem::remove_all(target, ignored);
+    return std::nullopt;
+  }
   // Removed when the test program ends.
   static struct Cleanup {
     std::filesystem::path path;

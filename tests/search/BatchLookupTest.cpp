@@ -202,7 +202,7 @@ TEST(BatchLookupTest, WritesTheLookupToStandardOutputAndLeavesTheDeskAlone) {
   WriteFixtureBooks(books.path());
   WriteFile(books.path() / "TEMP.BIB", "01\r\n01:01\r\n");
   ScratchDirectory elsewhere;
-  const ProgramRun run =
+  const ProcessRun run =
       RunBinary(LookupArguments({"43:3:16-17", "Psalms 119:105", "--drive-dir", books.path().string()}));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
@@ -255,7 +255,7 @@ TEST(BatchLookupTest, BadReferencesExitWithTwoNamingEachAndWriteNothing) {
       {{"John\x1B[2J 3:16"}, {"\"John\\x1B[2J 3:16\""}},  // never an escape sequence on the terminal
   };
   for (const Case& c : cases) {
-    const ProgramRun run = RunBinary(LookupArguments(c.arguments));
+    const ProcessRun run = RunBinary(LookupArguments(c.arguments));
     const std::string shown = ::testing::PrintToString(c.arguments);
     EXPECT_EQ(run.status, 2) << shown;
     EXPECT_EQ(run.out, "") << shown;
@@ -313,7 +313,7 @@ TEST(BatchLookupTest, TheBookNamesOfTheTranslationsLanguageAreTakenToo) {
   ScratchDirectory directory;
   WriteFixtureBooks(directory.path());
   WriteFile(directory.path() / TranslationNamesFile, FormatTranslationNames(record));
-  const ProgramRun run = RunBinary(LookupArguments({"Juan 3:16", "--drive-dir", directory.path().string()}));
+  const ProcessRun run = RunBinary(LookupArguments({"Juan 3:16", "--drive-dir", directory.path().string()}));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("03:16 For God so loved the world"), std::string::npos) << run.out;
 }
@@ -322,7 +322,7 @@ TEST(BatchLookupTest, AMissingBookFileExitsWithOneAndWritesNothing) {
   ScratchDirectory directory;
   WriteFixtureBooks(directory.path());
   fs::remove(directory.path() / "BOOK65");
-  const ProgramRun run = RunBinary(LookupArguments({"43:3:16", "Jude 1:1"}));
+  const ProcessRun run = RunBinary(LookupArguments({"43:3:16", "Jude 1:1"}));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");  // John is there, but nothing is written before every book is known to be there
   EXPECT_NE(run.err.find("BOOK65 (Jude)"), std::string::npos) << run.err;

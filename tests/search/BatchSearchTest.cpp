@@ -2,10 +2,6 @@
 // work file the same search leaves on screen, and its exit statuses and messages for bad arguments and
 // missing book files (through the built program, with standard input and output not a terminal).
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -50,7 +46,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 TEST(BatchSearchTest, WritesTheWorkFileLinesToStandardOutput) {
   ScratchDirectory directory;
   WriteSmallBooks(directory.path());
-  const ProgramRun run = RunBinary(SearchArguments({"1-3", "love"}));
+  const ProcessRun run = RunBinary(SearchArguments({"1-3", "love"}));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, Lines({"Search String: love Love", Header("Genesis"),
@@ -67,12 +63,12 @@ TEST(BatchSearchTest, OptionsChooseTheCaseModeAndTheBookDirectory) {
   ScratchDirectory books;
   WriteSmallBooks(books.path());
   ScratchDirectory elsewhere;
-  const ProgramRun run =
+  const ProcessRun run =
       RunBinary(SearchArguments({"3", "*HATE*|love", "--case", "2", "--drive-dir", books.path().string()}));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, Lines({"Search String:  HATE  LOVE", Header("Leviticus"), "01:01 THEY HATE AND LOVE.",
                             "01:02 HATE IS NO LOVE, LOVE IS NO HATE.", "-->  HATE  LOVE  Total Count: 2"}));
-  const ProgramRun sensitive =
+  const ProcessRun sensitive =
       RunBinary(SearchArguments({"1&3", "Love", "--case=1", "--drive-dir=" + books.path().string()}));
   EXPECT_EQ(sensitive.status, 0) << sensitive.err;
   EXPECT_EQ(sensitive.out, Lines({"Search String: Love Love", Header("Genesis"),
@@ -130,13 +126,7 @@ TEST_P(BatchSearchSameAsScreenTest, OutputEqualsTheWorkFileOfTheSearchOnScreen) 
   const BatchArguments parsed = ParseBatchArguments(
       {c.books, c.searchString, "--case", std::to_string(c.caseMode)});
   ASSERT_TRUE(parsed.request) << parsed.error;
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  const int status = RunBatchSearch(*parsed.request, out, stderr);
-  std::fclose(out);
-  const std::string batch(buffer, size);
-  std::free(buffer);
+  const auto [status, batch] = Captured([&](std::FILE* out) { return RunBatchSearch(*parsed.request, out, stderr); });
   EXPECT_EQ(status, BatchDone);
   EXPECT_TRUE(batch == workFile) << FirstDifference(batch, workFile);
 }
@@ -183,7 +173,7 @@ TEST(BatchSearchTest, BadArgumentsExitWithTwoAMessageAndTheUsage) {
       {{"1", "love", "--colour"}, "unknown option --colour"},
   };
   for (const BadArguments& c : cases) {
-    const ProgramRun run = RunBinary(SearchArguments(c.arguments));
+    const ProcessRun run = RunBinary(SearchArguments(c.arguments));
     const std::string shown = ::testing::PrintToString(c.arguments);
     EXPECT_EQ(run.status, 2) << shown;
     EXPECT_EQ(run.out, "") << shown;
@@ -199,11 +189,11 @@ TEST(BatchSearchTest, TheEdgesOfTheFieldsAreAccepted) {
   const std::vector<std::vector<std::string>> cases = {
       {"1", std::string(40, 'x')}, {" 1 - 3", "love"}, {"3&3", "love"}, {"2", "--", "--case"}};
   for (const auto& arguments : cases) {
-    const ProgramRun run = RunBinary(SearchArguments(arguments));
+    const ProcessRun run = RunBinary(SearchArguments(arguments));
     EXPECT_EQ(run.status, 0) << ::testing::PrintToString(arguments) << run.err;
     EXPECT_NE(run.out.find("Total Count:"), std::string::npos) << ::testing::PrintToString(arguments);
   }
-  const ProgramRun once = RunBinary(SearchArguments({"3&3", "love"}));
+  const ProcessRun once = RunBinary(SearchArguments({"3&3", "love"}));
   EXPECT_EQ(once.out, Lines({"Search String: love Love", Header("Leviticus"), "01:01 They hate and love.",
                              "01:02 Hate is no love, love is no hate.", "--> love Love  Total Count: 2"}));
 }
@@ -212,7 +202,7 @@ TEST(BatchSearchTest, AMissingBookFileExitsWithOneNamingTheFileAndTheDirectory) 
   ScratchDirectory directory;
   WriteSmallBooks(directory.path());
   fs::remove(directory.path() / "BOOK02");
-  const ProgramRun run = RunBinary(SearchArguments({"1-3", "love"}));
+  const ProcessRun run = RunBinary(SearchArguments({"1-3", "love"}));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");  // nothing is written before every book is known to be there
   EXPECT_NE(run.err.find("BOOK02 (Exodus)"), std::string::npos) << run.err;
@@ -223,7 +213,7 @@ TEST(BatchSearchTest, AMissingBookFileExitsWithOneNamingTheFileAndTheDirectory) 
   EXPECT_EQ(RunBinary(SearchArguments({"1&3", "love"})).status, 0);
 
   const fs::path nowhere = directory.path() / "nowhere";
-  const ProgramRun noDirectory = RunBinary(SearchArguments({"1", "love", "--drive-dir", nowhere.string()}));
+  const ProcessRun noDirectory = RunBinary(SearchArguments({"1", "love", "--drive-dir", nowhere.string()}));
   EXPECT_EQ(noDirectory.status, 1);
   EXPECT_NE(noDirectory.err.find(nowhere.string()), std::string::npos) << noDirectory.err;
 }
@@ -233,7 +223,7 @@ TEST(BatchSearchTest, OutputToAFullDeviceExitsWithOneAndAMessage) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   ScratchDirectory directory;
   WriteSmallBooks(directory.path());
-  const ProgramRun run = RunBinary(SearchArguments({"1-3", "love"}), "/dev/full");
+  const ProcessRun run = RunBinary(SearchArguments({"1-3", "love"}), {.outputFile = "/dev/full"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("cannot write the results to standard output"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("Usage"), std::string::npos) << run.err;
@@ -257,7 +247,7 @@ TEST(BatchSearchTest, CharactersTheSearchFieldRefusesExitWithTwo) {
       {"lo\xC2\x9Bve", "control character \"\\xC2\\x9B\""},  // C1 CSI: an escape sequence on some terminals
   };
   for (const Case& c : cases) {
-    const ProgramRun run = RunBinary(SearchArguments({"1", c.searchString}));
+    const ProcessRun run = RunBinary(SearchArguments({"1", c.searchString}));
     EXPECT_EQ(run.status, 2) << c.shown;
     EXPECT_EQ(run.out, "") << c.shown;
     EXPECT_NE(run.err.find(c.shown + ", which the search field does not take"), std::string::npos) << run.err;
@@ -274,7 +264,7 @@ TEST(BatchSearchTest, EchoedArgumentsShowControlCharactersEscaped) {
       {"1", "lo\x1B[2Jve"}, {"0\x1B[2J", "love"}, {"1", "love", "--c\x1B[2J"}, {"1", "love", "--case", "\x1B[2J"},
       {"1", "love", "--drive-dir", "no\x1B[2Jwhere"}};
   for (const auto& arguments : cases) {
-    const ProgramRun run = RunBinary(SearchArguments(arguments));
+    const ProcessRun run = RunBinary(SearchArguments(arguments));
     EXPECT_NE(run.status, 0) << ::testing::PrintToString(arguments);
     EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("\\x1B"), std::string::npos) << run.err;

@@ -84,19 +84,19 @@ TEST_F(ChapterVerseTest, PagingRunsRoundForwardsAndStopsAtGenesisBackwards) {
 
 TEST_F(ChapterVerseTest, WrongInputReopensTheSameField) {
   harness.terminal.type("67\r");   // book out of range
-  harness.terminal.press(83);      // Del twice to clear the field
-  harness.terminal.press(83);
+  harness.terminal.press(dos::Del);      // Del twice to clear the field
+  harness.terminal.press(dos::Del);
   harness.terminal.type("0\r");    // book 0
-  harness.terminal.press(83);
+  harness.terminal.press(dos::Del);
   harness.terminal.type("5\r");    // accepted: 05
   harness.terminal.type("1a\r");   // chapter with a letter
-  harness.terminal.press(83);
-  harness.terminal.press(83);
+  harness.terminal.press(dos::Del);
+  harness.terminal.press(dos::Del);
   harness.terminal.type("3\r");    // 03
   harness.terminal.type("7-5\r");  // a backwards range
-  for (int i = 0; i < 3; ++i) harness.terminal.press(83);
+  for (int i = 0; i < 3; ++i) harness.terminal.press(dos::Del);
   harness.terminal.type("5-\r");   // nothing after the hyphen
-  for (int i = 0; i < 2; ++i) harness.terminal.press(83);
+  for (int i = 0; i < 2; ++i) harness.terminal.press(dos::Del);
   harness.terminal.type("7\r");    // 07
   harness.terminal.type("\x1b");
   RunAndQuit();
@@ -111,14 +111,29 @@ TEST_F(ChapterVerseTest, AVerseRangeWritesOneRequestPerVerse) {
   EXPECT_EQ(ReadFile("TEMP.BIB"), "05\r\n03:05\r\n05\r\n03:06\r\n05\r\n03:07\r\n");
 }
 
-TEST_F(ChapterVerseTest, UpGoesBackAField) {
+TEST_F(ChapterVerseTest, UpGoesBackAFieldAndWhatIsTypedThereIsTaken) {
   harness.terminal.type("43\r3\r");
   harness.terminal.press(Up);  // from the verse field to the chapter field
   harness.terminal.press(Up);  // and to the book field
-  harness.terminal.type("\x1b");
+  harness.terminal.press(Up);  // the first field: it stays
+  harness.terminal.press(dos::Del);  // Del twice: book 5 instead of 43
+  harness.terminal.press(dos::Del);
+  harness.terminal.type("5\r");
+  harness.terminal.press(dos::Del);  // chapter 4 instead of 3
+  harness.terminal.press(dos::Del);
+  harness.terminal.type("4\r7\r\x1b");
   RunAndQuit();
+  // The keys after the F9 that opened the form: 43, Enter, 3, Enter, then the three Ups.
+  const int fieldRows[] = {14, 12, 10};  // verse, chapter and book field
+  for (int up = 0; up < 3; ++up) {
+    EXPECT_EQ(AtKey(6 + up).cursor.row, fieldRows[up]) << "at Up " << up + 1;
+    EXPECT_TRUE(AtKey(6 + up).cursor.visible) << "at Up " << up + 1;
+  }
+  EXPECT_EQ(AtKey(9).cursor.row, 10) << "the Up on the book field stays there";
+  EXPECT_EQ(AtKey(9).cursor.column, 72);
+  EXPECT_EQ(Text(AtKey(9), 12, 71, 3), "03 ");  // the chapter typed before stays shown
+  EXPECT_EQ(ReadFile("TEMP.BIB"), "05\r\n04:07\r\n");
   EXPECT_EQ(TheScreen().cursor.visible, false);
-  EXPECT_EQ(Text(AtKey(6), 12, 71, 3), "03 ");
 }
 
 TEST_F(ChapterVerseTest, CtrlEndWithNoRequestsReturnsToTheMainScreen) {
@@ -131,8 +146,8 @@ TEST_F(ChapterVerseTest, CtrlEndWithNoRequestsReturnsToTheMainScreen) {
 TEST_F(ChapterVerseTest, RequestsForOneBookShareTheirHeader) {
   Request("43", "3", "16");
   harness.terminal.type("\r3\r17\r");  // the book text stays as the default
-  harness.terminal.press(83);  // Del twice: a new book
-  harness.terminal.press(83);
+  harness.terminal.press(dos::Del);  // Del twice: a new book
+  harness.terminal.press(dos::Del);
   Request("1", "1", "1");
   harness.terminal.press(CtrlEnd);
   harness.terminal.type(" ");
@@ -152,8 +167,8 @@ TEST_F(ChapterVerseTest, RequestsForOneBookShareTheirHeader) {
 
 TEST_F(ChapterVerseTest, TheEarliestLineWithTheReferenceWinsAndAMissingVerseAddsOnlyItsHeader) {
   Request("19", "1", "5");
-  harness.terminal.press(83);
-  harness.terminal.press(83);
+  harness.terminal.press(dos::Del);
+  harness.terminal.press(dos::Del);
   Request("43", "9", "99");
   harness.terminal.press(CtrlEnd);
   harness.terminal.type(" ");

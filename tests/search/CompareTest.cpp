@@ -128,7 +128,7 @@ TEST_F(CompareTest, TheBatchWritesTheCompareVersesAndWithoutACompareDirectoryNon
 
 TEST_F(CompareTest, ACompareDirectoryWithoutBookFilesIsRefused) {
   fs::create_directory("empty");
-  const ProgramRun run = RunBinary({"--search", "1", "light", "--compare", "empty"});
+  const ProcessRun run = RunBinary({"--search", "1", "light", "--compare", "empty"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("the compare directory"), std::string::npos) << run.err;

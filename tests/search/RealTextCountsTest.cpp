@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "harness/ChildProcess.h"
 #include "harness/Harness.h"
 #include "harness/RealText.h"
+#include "search/BatchRuns.h"
 #include "search/BatchSearch.h"
 #include "common/BookTable.h"
 #include "search/ScanEngine.h"
@@ -19,30 +21,24 @@
 namespace sd::test {
 namespace {
 
-// The standard output of a fixed command (no outside input in it) and its exit status.
-std::string CommandOutput(const std::string& command, int& status) {
-  std::string output;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) {
-    status = -1;
-    return output;
-  }
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-  status = ::pclose(pipe);
-  return output;
+// grep over the 66 books in the working directory, byte by byte (LC_ALL=C): its standard output.
+std::string GrepBooks(const std::vector<std::string>& grepArguments) {
+  std::vector<std::string> arguments{"LC_ALL=C", "grep"};
+  arguments.insert(arguments.end(), grepArguments.begin(), grepArguments.end());
+  for (int book = 1; book <= BookCount; ++book) arguments.push_back(BookFileName("", book));
+  return RunProcess("env", arguments).out;
 }
 
-// The sum of grep's per-file counts ("BOOK01:12" lines) over the 66 books in the working directory.
-long GrepVerseCount(const std::string& grepArguments) {
-  int status = 0;
-  const std::string output = CommandOutput("LC_ALL=C grep -c " + grepArguments + " BOOK[0-6][0-9]", status);
+// The sum of grep's per-file counts ("BOOK01:12" lines).
+long GrepVerseCount(const std::vector<std::string>& grepArguments) {
+  std::vector<std::string> arguments{"-c"};
+  arguments.insert(arguments.end(), grepArguments.begin(), grepArguments.end());
+  const std::string output = GrepBooks(arguments);
   long total = 0;
   std::istringstream lines(output);
   int files = 0;
   for (std::string line; std::getline(lines, line); ++files) total += std::stol(line.substr(line.rfind(':') + 1));
-  EXPECT_EQ(files, BookCount) << grepArguments;
+  EXPECT_EQ(files, BookCount);
   return total;
 }
 
@@ -88,13 +84,8 @@ class RealTextCountsTest : public ::testing::Test {
   }
 
   static std::vector<std::string> Run(const BatchRequest& request) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&buffer, &size);
-    EXPECT_EQ(RunBatchSearch(request, out, stderr), BatchDone);
-    std::fclose(out);
-    const std::string text(buffer, size);
-    std::free(buffer);
+    const auto [status, text] = Captured([&](std::FILE* out) { return RunBatchSearch(request, out, stderr); });
+    EXPECT_EQ(status, BatchDone);
     return SplitLines(text);
   }
 
@@ -108,23 +99,23 @@ bool RealTextCountsTest::imported_ = false;
 struct CountCase {
   const char* searchString;
   int caseMode;
-  const char* grepArguments;  // what finds the same verses
+  std::vector<std::string> grepArguments;  // what finds the same verses
 };
 
 TEST_F(RealTextCountsTest, TotalCountsAgreeWithGrep) {
   const std::vector<CountCase> cases = {
-      {"love", CaseSensitive, "-E 'love|Love'"},
-      {"love", CaseUpper, "-i love"},
-      {"Love", CaseLower, "-i love"},
-      {"LOVE", CaseMixed, "-E 'love|Love'"},
-      {"love|hate", CaseMixed, "-E 'love|Love|hate|Hate'"},
+      {"love", CaseSensitive, {"-E", "love|Love"}},
+      {"love", CaseUpper, {"-i", "love"}},
+      {"Love", CaseLower, {"-i", "love"}},
+      {"LOVE", CaseMixed, {"-E", "love|Love"}},
+      {"love|hate", CaseMixed, {"-E", "love|Love|hate|Hate"}},
       // A word of its own: spaces on both sides (the reference "CC:VV " puts one before a verse's first word).
-      {"*love*", CaseMixed, "-F -e ' love ' -e ' Love '"},
-      {"*love", CaseMixed, "-F -e ' love' -e ' Love'"},
-      {"LORD", CaseSensitive, "-F LORD"},
-      {"lord", CaseSensitive, "-E 'lord|Lord'"},
-      {"the", CaseMixed, "-E 'the|The'"},
-      {"Mahershalalhashbaz", CaseMixed, "-F Mahershalalhashbaz"},
+      {"*love*", CaseMixed, {"-F", "-e", " love ", "-e", " Love "}},
+      {"*love", CaseMixed, {"-F", "-e", " love", "-e", " Love"}},
+      {"LORD", CaseSensitive, {"-F", "LORD"}},
+      {"lord", CaseSensitive, {"-E", "lord|Lord"}},
+      {"the", CaseMixed, {"-E", "the|The"}},
+      {"Mahershalalhashbaz", CaseMixed, {"-F", "Mahershalalhashbaz"}},
   };
   for (const CountCase& c : cases) {
     SCOPED_TRACE(std::string(c.searchString) + " in case mode " + std::to_string(c.caseMode));
@@ -142,8 +133,7 @@ TEST_F(RealTextCountsTest, TotalCountsAgreeWithGrep) {
 // The text holds no accented letters: é, ü and ½ find nothing in any book (their capitalised alternative is
 // made once, through the code page's case table, and never turns into a plain letter).
 TEST_F(RealTextCountsTest, CharactersTheTextDoesNotHoldFindNothing) {
-  int status = 0;
-  EXPECT_EQ(CommandOutput("LC_ALL=C grep -l -P '[\\x80-\\xFF]' BOOK[0-6][0-9]", status), "");
+  EXPECT_EQ(GrepBooks({"-l", "-P", "[\\x80-\\xFF]"}), "");
   for (const char* searchString : {"\x82", "\x81", "\xAB", "*\x82"}) {
     const std::vector<std::string> lines = SearchUntyped(searchString, CaseMixed);
     ASSERT_FALSE(lines.empty());
@@ -211,7 +201,7 @@ TEST_F(RealTextCountsTest, EveryFoundVerseIsKeptWholeAndInShortLines) {
       }
     verses += static_cast<long>(found.size());
   }
-  EXPECT_EQ(verses, GrepVerseCount("-E 'the|The'"));
+  EXPECT_EQ(verses, GrepVerseCount({"-E", "the|The"}));
   EXPECT_EQ(lines.back(), "--> the The  Total Count: " + std::to_string(verses));
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "harness/Harness.h"
+#include "harness/OrdinaryUser.h"
 #include "search/SaveResults.h"
 #include "search/SearchFixtures.h"
 #include "services/Failure.h"
@@ -131,8 +132,7 @@ TEST(SaveResultsCopy, AFailedCopyLeavesTheOldFileAsItWas) {
 }
 
 // Where a copy beside the target cannot replace it, the target itself is written: one with further hard
-// links (which keep seeing the new content) and, for users bound by permissions, one in a directory that takes
-// no new file.
+// links (which keep seeing the new content) and one in a directory that takes no new file.
 TEST(SaveResultsCopy, WhereNoCopyCanReplaceTheTargetItIsWrittenInPlace) {
   {
     ScratchDirectory directory;
@@ -146,15 +146,19 @@ TEST(SaveResultsCopy, WhereNoCopyCanReplaceTheTargetItIsWrittenInPlace) {
     EXPECT_TRUE(SameModificationTime("old.txt", "{PRNSYS}.FIL"));
     EXPECT_TRUE(OtherEntries(".", {"{PRNSYS}.FIL", "old.txt", "other-name.txt"}).empty());
   }
-  if (geteuid() != 0) {  // root may create files in any directory
+  {
     ScratchDirectory directory;
     WriteWorkFile();
     std::filesystem::create_directory("locked");
     WriteFile("locked/old.txt", "old\r\n");
-    chmod("locked", 0555);
-    EXPECT_TRUE(SaveWorkFileAs("locked/old.txt"));
-    EXPECT_FALSE(SaveWorkFileAs("locked/new.txt"));
-    chmod("locked", 0755);
+    {
+      const OrdinaryUser user({"locked", "locked/old.txt"});
+      if (!user.problem().empty()) GTEST_SKIP() << user.problem();
+      chmod("locked", 0555);
+      EXPECT_TRUE(SaveWorkFileAs("locked/old.txt"));
+      EXPECT_FALSE(SaveWorkFileAs("locked/new.txt"));
+      chmod("locked", 0755);
+    }
     EXPECT_EQ(ReadFile("locked/old.txt"), WorkLines);
     EXPECT_TRUE(OtherEntries("locked", {"old.txt"}).empty());
   }

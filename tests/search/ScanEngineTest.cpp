@@ -134,63 +134,53 @@ TEST(ScanPiecesTest, HeaderLinesArePaddedTo77) {
 }
 
 // A verse cut by the first chunk boundary, at every place from just before its first digit to just after its
-// LF, in a first chunk that holds the word elsewhere (walked) or nowhere (only tested as a whole).
+// LF (inside the word searched for, just after the colon, ...), in a first chunk that holds the word elsewhere
+// (walked) or nowhere (only tested as a whole): it is found whole, and so is what follows it.
 TEST_F(ScanEngineTest, AVerseCutByAChunkBoundaryIsFoundWholeWhereverTheCutFalls) {
-  const std::string target = VerseLine(2, 7, "and the lo ve of God is shed abroad, love that endureth");
-  const std::string after = VerseLine(2, 8, "and hope maketh not ashamed; love again");
-  for (const bool walked : {false, true}) {
-    for (std::size_t cut = 0; cut <= target.size() + 2; ++cut) {
-      std::vector<std::string> lines = FillerLines(ChunkBytes - cut);
-      if (walked) lines[3] = SameLength(lines[3], VerseLine(1, 4, "the love at the start "));
-      lines.push_back(target);
-      lines.push_back(after);
-      WriteBook(45, lines);
-      std::vector<std::string> found{target, after};
-      if (walked) {
-        const std::vector<std::string> first = DisplayLines(lines[3]);
-        found.insert(found.begin(), first.begin(), first.end());
-      }
-      EXPECT_EQ(Scan("45", "love").lines, Expected("love", "Romans", found, walked ? 3 : 2))
-          << "cut " << cut << " walked " << walked;
-    }
-  }
-}
-
-// The two fixtures of the usual cases: the boundary inside the word searched for, and just after the colon.
-TEST_F(ScanEngineTest, TheNextChunkStartsWithTheCarriedVerse) {
-  const std::string target = VerseLine(3, 16, "For God so loved the world");
   const struct {
-    std::size_t cut;  // characters of the target line in the first chunk
     const char* what;
-  } cases[] = {{19, "inside \"loved\""}, {3, "just after the colon"}};
+    int book;
+    const char* searchString;
+    std::string searchLine, totalLine;  // the first line of the results, and the last without its count
+    std::string shortName;
+    std::size_t walkedIndex;  // the filler line that holds the word when the first chunk is walked
+    std::string walkedVerse;
+    std::string target;
+    std::vector<std::pair<std::string, bool>> after;  // the lines after the target, and whether each is found
+  } cases[] = {
+      {"a verse of John, nothing after it", 43, "love", "Search String: love Love", "--> love Love",
+       "John", 3, VerseLine(1, 4, "the love at the start "), VerseLine(3, 16, "For God so loved the world"), {}},
+      {"a verse of Romans with its word twice, one more found after it", 45, "love",
+       "Search String: love Love", "--> love Love", "Romans", 3, VerseLine(1, 4, "the love at the start "),
+       VerseLine(2, 7, "and the lo ve of God is shed abroad, love that endureth"),
+       {{VerseLine(2, 8, "and hope maketh not ashamed; love again"), true}}},
+      {"a three-digit chapter of the Psalms, the last line of the book found", 19, "*unto*|lord",
+       "Search String:  unto  lord", "-->  unto  lord", "Psalms", 2, VerseLine(23, 1, "The Lord is my shepherd; "),
+       VerseLine(119, 105, "Thy word is a lamp unto my feet, and a light unto my path."),
+       {{VerseLine(119, 106, "I have sworn, and I will perform it, that I will keep thy judgments."), false},
+        {VerseLine(150, 6, "Let every thing that hath breath praise the Lord."), true}}},
+  };
   for (const auto& c : cases) {
-    std::vector<std::string> lines = FillerLines(ChunkBytes - c.cut);
-    lines.push_back(target);
-    WriteBook(43, lines);
-    const ScanResult result = Scan("43", "love");
-    EXPECT_EQ(result.lines, Expected("love", "John", {target})) << c.what;
-    EXPECT_EQ(result.foundCount, 1) << c.what;
-  }
-}
-
-TEST_F(ScanEngineTest, PsalmsKeepThreeDigitChaptersAndTheLastCharacterOfEveryLine) {
-  const std::string target = VerseLine(119, 105, "Thy word is a lamp unto my feet, and a light unto my path.");
-  const std::string last = VerseLine(150, 6, "Let every thing that hath breath praise the Lord.");
-  for (const bool walked : {false, true}) {
-    for (std::size_t cut = 0; cut <= target.size() + 2; ++cut) {
-      std::vector<std::string> lines = FillerLines(ChunkBytes - cut);
-      if (walked) lines[2] = SameLength(lines[2], VerseLine(23, 1, "The Lord is my shepherd; "));
-      lines.push_back(target);
-      lines.push_back(VerseLine(119, 106, "I have sworn, and I will perform it, that I will keep thy judgments."));
-      lines.push_back(last);
-      WriteBook(19, lines);
-      std::vector<std::string> expected{"Search String:  unto  lord", Header("Psalms")};
-      if (walked)
-        for (const std::string& line : DisplayLines(lines[2])) expected.push_back(line);
-      expected.push_back(target);
-      expected.push_back(last);
-      expected.push_back("-->  unto  lord  Total Count: " + std::to_string(walked ? 3 : 2));
-      EXPECT_EQ(Scan("19", "*unto*|lord").lines, expected) << "cut " << cut << " walked " << walked;
+    for (const bool walked : {false, true}) {
+      for (std::size_t cut = 0; cut <= c.target.size() + 2; ++cut) {
+        std::vector<std::string> lines = FillerLines(ChunkBytes - cut);
+        if (walked) lines[c.walkedIndex] = SameLength(lines[c.walkedIndex], c.walkedVerse);
+        lines.push_back(c.target);
+        for (const auto& [line, found] : c.after) lines.push_back(line);
+        WriteBook(c.book, lines);
+        std::vector<std::string> expected{c.searchLine, Header(c.shortName)};
+        if (walked)
+          for (const std::string& line : DisplayLines(lines[c.walkedIndex])) expected.push_back(line);
+        expected.push_back(c.target);
+        for (const auto& [line, found] : c.after)
+          if (found) expected.push_back(line);
+        int count = walked ? 2 : 1;
+        for (const auto& [line, found] : c.after) count += found;
+        expected.push_back(c.totalLine + "  Total Count: " + std::to_string(count));
+        const ScanResult result = Scan(std::to_string(c.book), c.searchString);
+        EXPECT_EQ(result.lines, expected) << c.what << ", cut " << cut << ", walked " << walked;
+        EXPECT_EQ(result.foundCount, count) << c.what << ", cut " << cut << ", walked " << walked;
+      }
     }
   }
 }

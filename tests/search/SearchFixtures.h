@@ -123,4 +123,20 @@ class HookedTerminal : public MemoryTerminal {
   }
 };
 
+// A clock that notes what the memory check (Alt-F3) shows while it waits its three seconds, so a script of
+// many searches runs at once and still sees every figure.
+class MemoryCheckWatch : public FakeClock {
+ public:
+  explicit MemoryCheckWatch(const MemoryTerminal& terminal) : terminal_(terminal) {}
+  void sleepTicks(double ticks) override {
+    const std::string shown = ScreenHarness::TextOf(terminal_.presented, 11, 31, 20);
+    if (shown.find("bytes free") != std::string::npos) figures.push_back(shown);
+    FakeClock::sleepTicks(ticks);
+  }
+  std::vector<std::string> figures;
+
+ private:
+  const MemoryTerminal& terminal_;
+};
+
 }  // namespace sd::test

@@ -14,6 +14,8 @@
 #include <filesystem>
 
 #include "harness/Harness.h"
+#include "harness/Keys.h"
+#include "search/BatchRuns.h"
 #include "search/BatchSearch.h"
 #include "search/ScanEngine.h"
 #include "search/SearchFixtures.h"
@@ -35,22 +37,21 @@ class SearchSession {
   }
   ~SearchSession() { AttachConsole(nullptr, nullptr); }
 
-  // Each returns the index of its (first) key in screensAtKeys.
+  // Each adds to the script and returns the index of its (first) key in screensAtKeys.
   std::size_t Press(const Key& key) {
-    terminal.press(key);
-    return keys_++;
+    script_.press(key);
+    return script_.size() - 1;
   }
   std::size_t Type(std::string_view text) {
-    terminal.type(text);
-    keys_ += text.size();
-    return keys_ - text.size();
+    script_.type(text);
+    return script_.size() - text.size();
   }
   // The index the next key scripted will have.
-  std::size_t NextKey() const { return keys_; }
+  std::size_t NextKey() const { return script_.size(); }
   // A key typed while the search runs, seen by its polling for Esc.
   std::size_t Busy(const Key& key) {
-    terminal.pressWhileBusy(key);
-    return keys_++;
+    script_.whileBusy(key);
+    return script_.size() - 1;
   }
   // F10 from the Search menu, then the books and the search string, each ended with Enter.
   void StartSearch(std::string_view books, std::string_view searchString) {
@@ -61,6 +62,7 @@ class SearchSession {
   // Runs the program from the main screen; Esc and Y at the Search menu end it.
   void Run() {
     Type("\x1by");
+    script_.scriptOn(terminal);
     harness.Run("X");
     EXPECT_TRUE(terminal.scriptEmpty());
   }
@@ -84,7 +86,7 @@ class SearchSession {
   HookedTerminal terminal{harness.clock};
 
  private:
-  std::size_t keys_ = 0;
+  Keys script_;
 };
 
 // The verse of each fixture book: one per book, holding the word love.
@@ -503,13 +505,8 @@ std::string BatchOutput(const std::string& books, const std::string& searchStrin
   const BatchArguments parsed = ParseBatchArguments({books, searchString});
   EXPECT_TRUE(parsed.request) << parsed.error;
   if (!parsed.request) return {};
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  EXPECT_EQ(RunBatchSearch(*parsed.request, out, stderr), BatchDone);
-  std::fclose(out);
-  std::string bytes(buffer, size);
-  std::free(buffer);
+  const auto [status, bytes] = Captured([&](std::FILE* out) { return RunBatchSearch(*parsed.request, out, stderr); });
+  EXPECT_EQ(status, BatchDone);
   return bytes;
 }
 
@@ -542,21 +539,6 @@ TEST(WordSearchTest, AResultLargerThanTheStoreCompletesWithTheBatchSearchesLines
   EXPECT_EQ(WorkFileLines(), expected);
   EXPECT_EQ(ReadFile(WorkFileName), BatchOutput("1", "love"));
 }
-
-// A clock that notes what the memory check (Alt-F3) shows while it waits its three seconds.
-class MemoryCheckWatch : public FakeClock {
- public:
-  explicit MemoryCheckWatch(const MemoryTerminal& terminal) : terminal_(terminal) {}
-  void sleepTicks(double ticks) override {
-    const std::string shown = SearchSession::Text(terminal_.presented, 11, 31, 20);
-    if (shown.find("bytes free") != std::string::npos) figures.push_back(shown);
-    FakeClock::sleepTicks(ticks);
-  }
-  std::vector<std::string> figures;
-
- private:
-  const MemoryTerminal& terminal_;
-};
 
 // Searches one after the other leave the store where it was, whether they ran through, found nothing or were
 // abandoned at a missing book: the memory check shows the same figure before the first and after each.

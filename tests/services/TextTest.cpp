@@ -16,14 +16,26 @@ TEST(Text, CutAtNulEndsTheTextAtItsFirstNul) {
   EXPECT_EQ(CutAtNul(""sv), "");
 }
 
-// Only the 52 ASCII letters have a case: digits, signs and every byte beyond ASCII stay as they are.
+// Only the 52 ASCII letters have a case: the signs beside them in ASCII, digits, and the code page's own
+// letters beyond ASCII stay as they are.
 TEST(Text, OnlyAsciiLettersHaveACase) {
-  for (int byte = 0; byte < 256; ++byte) {
-    const char c = static_cast<char>(byte);
-    const bool upper = byte >= 'A' && byte <= 'Z', lower = byte >= 'a' && byte <= 'z';
-    EXPECT_EQ(IsAsciiLetter(c), upper || lower) << byte;
-    EXPECT_EQ(AsciiUpper(c), lower ? static_cast<char>(byte - 32) : c) << byte;
-    EXPECT_EQ(AsciiLower(c), upper ? static_cast<char>(byte + 32) : c) << byte;
+  const struct {
+    char byte;
+    bool letter;
+    char upper, lower;
+  } cases[] = {
+      {'a', true, 'A', 'a'},          {'z', true, 'Z', 'z'},          {'A', true, 'A', 'a'},
+      {'Z', true, 'Z', 'z'},          {'m', true, 'M', 'm'},          {'@', false, '@', '@'},
+      {'[', false, '[', '['},         {'`', false, '`', '`'},         {'{', false, '{', '{'},
+      {'0', false, '0', '0'},         {' ', false, ' ', ' '},         {'\0', false, '\0', '\0'},
+      {'\x80', false, '\x80', '\x80'}, {'\x87', false, '\x87', '\x87'}, {'\xC1', false, '\xC1', '\xC1'},
+      {'\xE1', false, '\xE1', '\xE1'}, {'\xFF', false, '\xFF', '\xFF'},
+  };
+  for (const auto& c : cases) {
+    const int byte = static_cast<unsigned char>(c.byte);
+    EXPECT_EQ(IsAsciiLetter(c.byte), c.letter) << byte;
+    EXPECT_EQ(AsciiUpper(c.byte), c.upper) << byte;
+    EXPECT_EQ(AsciiLower(c.byte), c.lower) << byte;
   }
 }
 

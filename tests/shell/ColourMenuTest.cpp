@@ -121,7 +121,7 @@ TEST_F(ColourMenuTest, EachFunctionKeyChangesItsOwnValue) {
 TEST_F(ColourMenuTest, LettersBeepAndOtherExtendedKeysAreIgnored) {
   harness.terminal.type("a");
   harness.terminal.press(Home);
-  harness.terminal.press(133);  // F11
+  harness.terminal.press(dos::F11);
   harness.terminal.type("\r");
   harness.terminal.type("\x1b");
   Run();

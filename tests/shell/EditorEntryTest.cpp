@@ -6,6 +6,7 @@
 #include "common/ConfigFile.h"
 #include "console/Keys.h"
 #include "harness/Harness.h"
+#include "harness/Keys.h"
 #include "search/SearchFixtures.h"
 #include "services/Failure.h"
 #include "shell/ErrorTraps.h"
@@ -55,13 +56,13 @@ TEST(EditorEntryTest, TheMenuEntriesOpenTheirDocuments) {
   constexpr int Down = 80, F3 = 61;
   const struct {
     const char* name;
-    std::vector<Key> keys;  // from the Search menu of the main screen, until the editor waits for its first key
+    Keys keys;  // from the Search menu of the main screen, until the editor waits for its first key
     std::string documentName;
   } cases[] = {
-      {"Miracles of Christ", {ExtendedKey(Down), ExtendedKey(Down), "\r", " "}, "MIRACLE.DAT"},
-      {"Parables of Christ", {ExtendedKey(Down), ExtendedKey(Down), ExtendedKey(Down), "\r", " "}, "PARABLE.DAT"},
-      {"View/Edit Search (F5)", {ExtendedKey(F5)}, "{PRNSYS}.FIL"},
-      {"Scroll-Desk Editor (F3)", {ExtendedKey(F3)}, ""},
+      {"Miracles of Christ", Keys().press(Down, 2).type("\r "), "MIRACLE.DAT"},
+      {"Parables of Christ", Keys().press(Down, 3).type("\r "), "PARABLE.DAT"},
+      {"View/Edit Search (F5)", Keys().press(F5), "{PRNSYS}.FIL"},
+      {"Scroll-Desk Editor (F3)", Keys().press(F3), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,7 +70,7 @@ TEST(EditorEntryTest, TheMenuEntriesOpenTheirDocuments) {
     for (const char* file : {"MIRACLE.DAT", "PARABLE.DAT"})
       WriteFile(harness.directory.path() / file, ReadFile(std::filesystem::path(SCROLLDESK_SOURCE_DIR) / "data" / file));
     WriteFile(harness.directory.path() / WorkFileName, "Search String: love Love\r\n");
-    for (const Key& key : c.keys) harness.terminal.press(key);
+    c.keys.scriptOn(harness.terminal);
     harness.terminal.type("\x1by\x1by");  // leave the editor, then the program
     EXPECT_EQ(harness.Run("X"), 0);
     const Screen& editing = harness.ScreenFromEnd(4);

@@ -7,6 +7,7 @@
 
 #include "../services/ServiceTestSupport.h"
 #include "harness/Harness.h"
+#include "harness/Keys.h"
 #include "common/ConfigFile.h"
 #include "common/FixedTexts.h"
 #include "shell/MenuActions.h"
@@ -128,36 +129,33 @@ TEST_F(PullDownMenusTest, CaseModeCyclesAndDisplayToggles) {
   EXPECT_EQ(Text(AtKey(6), 7, 5, 20), " Search Display: On ");
 }
 
-class QuietMenusTest : public PullDownMenusTest {
- protected:
-  static Settings Quiet() {
-    Settings settings;
-    settings.sound = 0;
-    return settings;
+// With sound off the toggles (F2, F4, F7) are silent; Toggle Sound turns it on with a beep, and the next toggle
+// beeps too.
+TEST(QuietMenusTest, TogglesBeepOnlyOnceSoundIsOn) {
+  const struct {
+    const char* what;
+    Keys keys;  // after F2, F4 and F7
+    int beeps;
+    std::size_t atKey;
+    int row, column;
+    std::string text;  // shown when that key was read
+  } cases[] = {
+      {"sound off", Keys(), 0, 3, 9, 19, "Sensitive "},
+      {"sound turned on", Keys().type("o").press(Down, 6).type("\r").press(F4), 2, 11, 9, 29, " Toggle Sound On"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramHarness harness;
+    Settings quiet;
+    quiet.sound = 0;
+    WriteFile("SEARCH.CFG", FormatConfig(quiet));
+    Keys().press(F2).press(F4).press(F7).then(c.keys).scriptOn(harness.terminal);
+    harness.RunFromMainScreenAndQuit();
+    EXPECT_EQ(harness.Beeps(), c.beeps);
+    EXPECT_EQ(ScreenHarness::TextOf(harness.terminal.screensAtKeys.at(c.atKey), c.row, c.column,
+                                    static_cast<int>(c.text.size())),
+              c.text);
   }
-  QuietMenusTest() : PullDownMenusTest(Quiet()) {}
-};
-
-TEST_F(QuietMenusTest, TogglesAreSilentWithSoundOff) {
-  harness.terminal.press(F2);
-  harness.terminal.press(F4);
-  harness.terminal.press(F7);
-  Run();
-  EXPECT_EQ(Text(AtKey(3), 9, 19, 10), "Sensitive ");  // the toggles ran
-  EXPECT_EQ(harness.Beeps(), 0);
-}
-
-TEST_F(QuietMenusTest, TogglesAreSilentWithSoundOffAndSoundOnBeeps) {
-  harness.terminal.press(F2);
-  harness.terminal.press(F4);
-  harness.terminal.press(F7);
-  harness.terminal.type("o");
-  for (int i = 0; i < 6; ++i) harness.terminal.press(Down);
-  harness.terminal.type("\r");  // Toggle Sound: on, with a beep
-  harness.terminal.press(F4);   // now confirmed with a beep
-  Run();
-  EXPECT_EQ(harness.Beeps(), 2);
-  EXPECT_EQ(Text(AtKey(11), 9, 29, 16), " Toggle Sound On");
 }
 
 TEST_F(PullDownMenusTest, MemoryCheckShowsOverTheMenuForThreeSeconds) {
@@ -176,11 +174,10 @@ TEST_F(PullDownMenusTest, MemoryCheckWindowTellsWhatTheStoreCanStillTake) {
   harness.terminal.press(AltF3);
   harness.terminal.recordPresents = true;
   Run();
-  // The window is up only during the pause: find the screen presented for it.
-  FarStringStore store;
-  BookTable books;
-  LoadBookTable(store, books);
-  const std::string expected = NumberText(store.BytesFree()) + " bytes free";
+  // Only the book table is in the store: its 67 texts (the 66 names and "   No File Ready") hold 712
+  // characters, and each takes 3 bytes more, 913 of the 2,097,152 bytes. The window is up only during the pause:
+  // find the screen presented for it.
+  const std::string expected = " 2096239  bytes free";
   bool seen = false;
   for (const Screen& shown : harness.terminal.presentedScreens)
     seen |= Text(shown, 11, 31, static_cast<int>(expected.size())) == expected;
@@ -252,12 +249,11 @@ TEST(ExternalCommand, RunsTheProgramWhereItWasFoundOnTheDriveOrOnPath) {
 TEST(ExternalCommand, AnInterpreterThatCannotBeStartedReachesTheErrorTrap) {
   struct Case {
     const char* what;
-    std::vector<Key> keys;
+    Keys keys;
     std::size_t windowAtKey;
   } cases[] = {
-      {"F6", {ExtendedKey(F6)}, 1},
-      {"DOS Shell", {"o", ExtendedKey(Down), ExtendedKey(Down), ExtendedKey(Down), ExtendedKey(Down),
-                     ExtendedKey(Down), ExtendedKey(Down), ExtendedKey(Down), "\r"}, 9},
+      {"F6", Keys().press(F6), 1},
+      {"DOS Shell", Keys().type("o").press(Down, 7).type("\r"), 9},
   };
   for (const Case& c : cases) {
     ProgramHarness harness;
@@ -266,7 +262,7 @@ TEST(ExternalCommand, AnInterpreterThatCannotBeStartedReachesTheErrorTrap) {
     Settings settings;
     settings.externalCommand = "tool";
     WriteFile("SEARCH.CFG", FormatConfig(settings));
-    for (const Key& key : c.keys) harness.terminal.press(key);
+    c.keys.scriptOn(harness.terminal);
     harness.terminal.type(" ");  // closes the error window; the program starts afresh
     EXPECT_EQ(harness.RunFromMainScreenAndQuit(), 0) << c.what;
     const Screen& window = harness.terminal.screensAtKeys.at(c.windowAtKey);
@@ -407,7 +403,7 @@ TEST_F(PullDownMenusTest, StartUpOptionsAreSavedAndShownByTheMenus) {
 
 TEST_F(PullDownMenusTest, ColoursChangedInTheColourMenuAreShownAfterARestart) {
   harness.terminal.type("o\r");
-  harness.terminal.press(62);  // F4: window colour one background 0 -> 1
+  harness.terminal.press(dos::F4);  // F4: window colour one background 0 -> 1
   harness.terminal.press(F2);  // menu background 0 -> 1
   harness.terminal.type("\x1b");
   Run();

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "harness/Harness.h"
+#include "harness/Keys.h"
 #include "common/ConfigFile.h"
 #include "common/FixedTexts.h"
 #include "shell/MainScreen.h"
@@ -113,9 +114,8 @@ TEST_F(StartUpOptionsTest, ACaseOutsideOneToFourBeepsAndStartsAgain) {
 }
 
 TEST_F(StartUpOptionsTest, TheFirstFieldLeavesOnEscUpOrAnEmptyText) {
-  const std::vector<Key> endings[] = {{"\x1b"}, {ExtendedKey(Up)}, {ExtendedKey(Del), "\r"}};
-  for (const auto& keys : endings) {
-    for (const Key& key : keys) harness.terminal.press(key);
+  for (const Keys& ending : {Keys().type("\x1b"), Keys().press(Up), Keys().press(Del).type("\r")}) {
+    ending.scriptOn(harness.terminal);
     ExpectLeftToOptionsMenu(Run());
   }
   EXPECT_EQ(harness.Beeps(), 0);
@@ -125,14 +125,14 @@ TEST_F(StartUpOptionsTest, SoundAndDisplayAcceptOnlyTheirDigits) {
   struct Case {
     const char* what;
     int storedSound, storedDisplay;
-    std::vector<Key> soundKeys, displayKeys;
+    Keys soundKeys, displayKeys;
     int beeps, sound, display;
     const char* soundShown;
     const char* displayShown;
   } cases[] = {
-      {"sound stored as 0", 0, 0, {"\r", "\r", "1", "\r"}, {"\r"}, 2, 1, 0, "on.", "on."},
-      {"sound off chosen", 1, 0, {"2", "\r"}, {"1", "\r"}, 0, 2, 1, "off.", "off."},
-      {"wrong digits", 1, 1, {"0", "\r", "2", "\r"}, {"2", "\r", "\r"}, 2, 2, 1, "off.", "off."},
+      {"sound stored as 0", 0, 0, Keys().type("\r\r1\r"), Keys().type("\r"), 2, 1, 0, "on.", "on."},
+      {"sound off chosen", 1, 0, Keys().type("2\r"), Keys().type("1\r"), 0, 2, 1, "off.", "off."},
+      {"wrong digits", 1, 1, Keys().type("0\r2\r"), Keys().type("2\r\r"), 2, 2, 1, "off.", "off."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -142,8 +142,8 @@ TEST_F(StartUpOptionsTest, SoundAndDisplayAcceptOnlyTheirDigits) {
     state.settings.sound = c.storedSound;
     state.settings.searchDisplay = c.storedDisplay;
     Enters(2);
-    for (const Key& key : c.soundKeys) harness.terminal.press(key);
-    for (const Key& key : c.displayKeys) harness.terminal.press(key);
+    c.soundKeys.scriptOn(harness.terminal);
+    c.displayKeys.scriptOn(harness.terminal);
     Enters(1);
     EXPECT_EQ(Run().place, Place::MainScreen);
     EXPECT_EQ(AtKey(2).character(15, 48), '0' + c.storedSound);  // the stored value written without spaces

@@ -76,63 +76,50 @@ TEST_F(StartupTest, TheColoursReadAreTheColoursShown) {
   EXPECT_EQ(first.attribute(12, 50), MakeAttribute(8, 4));
 }
 
-TEST_F(StartupTest, AFileCutAfterItsFirstLineIsRewrittenWithSchemeOneColours) {
-  Settings settings;
-  settings.colours = BuiltInScheme(4);
-  settings.externalCommand = "vi notes";
-  const std::string full = FormatConfig(settings);
-  WriteFile("SEARCH.CFG", full.substr(0, full.find("\r\n") + 2));
-  harness.terminal.type("\x1by");
-  EXPECT_EQ(harness.Run(), 0);
-  EXPECT_TRUE(IsMainScreen(harness.terminal.screensAtKeys.at(0)));
-  Settings expected;
-  expected.externalCommand = "vi notes";  // read before the end, so kept
-  EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(expected));
-  EXPECT_EQ(harness.Beeps(), 0);  // nothing is shown for a short file
-}
-
-TEST_F(StartupTest, AnEmptyFileTakesTheSamePath) {
-  WriteFile("SEARCH.CFG", "");
-  harness.terminal.type("\x1by");
-  EXPECT_EQ(harness.Run(), 0);
-  EXPECT_TRUE(IsMainScreen(harness.terminal.screensAtKeys.at(0)));
-  EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(Settings{}));
-}
-
-TEST_F(StartupTest, AHandEditedFileIsRepairedAndTheTitleScreenStillShows) {
-  WriteFile("SEARCH.CFG", "7 0 banana 0 2 0 10 8 0 219 Custom\r\n4 1 0 LPT1\r\n");
-  harness.terminal.type("\x1by");
-  EXPECT_EQ(harness.Run(), 0);
-  EXPECT_TRUE(IsTitleScreen(harness.terminal.screensAtKeys.at(0)));
-  EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(Settings{}));
-}
-
-TEST_F(StartupTest, AFileWhoseTextIsMissingIsAShortFile) {
-  // Line 1 holds the scheme-4 colours; each file then ends where a text should stand.
+// A file cut short, or one whose last text is missing, or an empty one, is rewritten in full with the colours of
+// scheme 1 and the program goes straight to the main screen; a hand edit that breaks a number makes the whole
+// file the defaults again, and the title screen still comes first. Nothing is shown for either.
+TEST(StartupRepairTest, ABrokenFileIsRewrittenAndTheProgramStarts) {
+  Settings schemeFour;
+  schemeFour.colours = BuiltInScheme(4);
+  schemeFour.externalCommand = "vi notes";
+  const std::string full = FormatConfig(schemeFour);
+  const auto kept = [](const std::string& command, int caseMode) {
+    Settings settings;  // the colours of scheme 1, with what was read before the end
+    settings.externalCommand = command;
+    settings.caseMode = caseMode;
+    return settings;
+  };
+  // Line 1 with the scheme-4 colours, for files that end where a text should stand.
   const std::string colours = " 0 15 15 10 0 10 4 8 4 219";
-  struct Case {
+  const struct {
     const char* what;
     std::string bytes;
-    std::string command;
-    int caseMode;
+    Settings written;
+    bool title;
   } cases[] = {
-      {"line 2 without its printer port", colours + " vi notes\r\n 2 1 0\r\n", "vi notes", 2},
-      {"line 2 ending in blanks", colours + " vi notes\r\n 2 1 0   \r\n", "vi notes", 2},
-      {"line 1 without its external command", colours + "\r\n 2 1 0 LPT2\r\n", "Custom", 4},
-      {"line 1 ending in blanks", colours + "    \r\n 2 1 0 LPT2\r\n", "Custom", 4},
+      {"cut after its first line", full.substr(0, full.find("\r\n") + 2), kept("vi notes", CaseMixed), false},
+      {"empty", "", Settings{}, false},
+      {"line 2 without its printer port", colours + " vi notes\r\n 2 1 0\r\n", kept("vi notes", 2), false},
+      {"line 2 ending in blanks", colours + " vi notes\r\n 2 1 0   \r\n", kept("vi notes", 2), false},
+      {"line 1 without its external command", colours + "\r\n 2 1 0 LPT2\r\n", kept("Custom", 4), false},
+      {"line 1 ending in blanks", colours + "    \r\n 2 1 0 LPT2\r\n", kept("Custom", 4), false},
+      {"a word where a colour stands", "7 0 banana 0 2 0 10 8 0 219 Custom\r\n4 1 0 LPT1\r\n", Settings{}, true},
   };
-  for (const Case& c : cases) {
-    ProgramHarness run;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramHarness harness;
     WriteFile("SEARCH.CFG", c.bytes);
-    run.terminal.type("\x1by");
-    EXPECT_EQ(run.Run(), 0) << c.what;
-    const Screen& first = run.terminal.screensAtKeys.at(0);
-    EXPECT_TRUE(IsMainScreen(first)) << c.what;
-    EXPECT_EQ(first.attribute(12, 50), MakeAttribute(8, 0)) << c.what;  // the scheme-1 pattern colours
-    Settings expected;
-    expected.externalCommand = c.command;
-    expected.caseMode = c.caseMode;
-    EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(expected)) << c.what;
+    harness.terminal.type("\x1by");
+    EXPECT_EQ(harness.Run(), 0);
+    const Screen& first = harness.terminal.screensAtKeys.at(0);
+    EXPECT_EQ(IsTitleScreen(first), c.title);
+    EXPECT_EQ(IsMainScreen(first), !c.title);
+    if (!c.title) {
+      EXPECT_EQ(first.attribute(12, 50), MakeAttribute(8, 0));  // the scheme-1 pattern colours
+    }
+    EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(c.written));
+    EXPECT_EQ(harness.Beeps(), 0);
   }
 }
 

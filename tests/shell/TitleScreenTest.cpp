@@ -74,7 +74,7 @@ TEST_F(TitleScreenTest, TheClockTicksWhileTheMenuWaits) {
 }
 
 TEST_F(TitleScreenTest, FunctionKeyBeepsAndChangesNothing) {
-  harness.terminal.press(59);
+  harness.terminal.press(dos::F1);
   harness.terminal.type("\x1by");
   harness.Run();
   EXPECT_EQ(harness.Beeps(), 1);
@@ -93,7 +93,7 @@ TEST_F(TitleScreenTest, DecliningToQuitKeepsTheClockRunning) {
 }
 
 TEST_F(TitleScreenTest, AltZShowsTheReleaseDateForThreeSeconds) {
-  harness.terminal.press(44);
+  harness.terminal.press(dos::AltZ);
   harness.terminal.type("\x1by");
   const double before = harness.clock.ticks();
   harness.Run();
@@ -102,7 +102,7 @@ TEST_F(TitleScreenTest, AltZShowsTheReleaseDateForThreeSeconds) {
 }
 
 TEST_F(TitleScreenTest, AltF1LeavesAtOnce) {
-  harness.terminal.press(104);
+  harness.terminal.press(dos::AltF1);
   EXPECT_EQ(harness.Run(), 0);
   EXPECT_TRUE(harness.terminal.scriptEmpty());
   EXPECT_EQ(ScreenHarness::Row(12), std::string(80, ' '));
@@ -110,7 +110,7 @@ TEST_F(TitleScreenTest, AltF1LeavesAtOnce) {
 
 TEST_F(TitleScreenTest, OneOpensTheSearchProgramAndAltF2ComesBack) {
   harness.terminal.type("1");
-  harness.terminal.press(105);
+  harness.terminal.press(dos::AltF2);
   harness.terminal.type("\x1by");
   harness.Run();
   EXPECT_EQ(ScreenHarness::RowOf(AtKey(1), 1), std::string(MenuBarText));
@@ -166,7 +166,7 @@ TEST_F(TitleScreenTest, ThousandsOfScreenChangesKeepTheStackFlat) {
   harness.terminal.recordScreensAtKeys = false;
   for (int i = 0; i < 20000; ++i) {
     harness.terminal.type("1");
-    harness.terminal.press(105);
+    harness.terminal.press(dos::AltF2);
   }
   harness.terminal.type("\x1by");
   int status = -1;

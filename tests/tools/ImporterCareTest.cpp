@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "harness/ChildProcess.h"
 #include "tools/DirectoryFiles.h"
-#include "tools/RunTool.h"
 #include "tools/whole_directory.h"
 
 namespace sd {
@@ -36,11 +36,11 @@ namespace fs = std::filesystem;
 
 using test::FilesIn;
 using test::ReadFile;
-using test::RunResult;
+using test::ProcessRun;
 using test::WriteFile;
 
-RunResult RunImporter(const std::vector<std::string>& args, const std::function<void()>& inChild = {}) {
-  return test::RunTool(SCROLLDESK_IMPORTER, args, nullptr, inChild);
+ProcessRun RunImporter(const std::vector<std::string>& args, const std::function<void()>& inChild = {}) {
+  return test::RunProcess(SCROLLDESK_IMPORTER, args, {.mergeErrors = true, .inChild = inChild});
 }
 
 // The names beside the target that belong to its new directories.
@@ -80,9 +80,9 @@ TEST_F(ImporterCare, ReadsOnlyRegularFilesOfABibleListingsSize) {
   // An importer that opened the FIFO would wait for a writer for ever: it is ended after a while instead.
   const auto endInTime = [] { ::alarm(60); };
   for (const auto& c : cases) {
-    const RunResult run = RunImporter({"--from", c.from.string(), (root_ / "desk").string()}, endInTime);
+    const ProcessRun run = RunImporter({"--from", c.from.string(), (root_ / "desk").string()}, endInTime);
     EXPECT_EQ(run.status, 1) << c.from;
-    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
     EXPECT_FALSE(fs::exists(root_ / "desk")) << c.from << ": a failed run made the book directory";
   }
 }
@@ -99,11 +99,11 @@ TEST_F(ImporterCare, ControlBytesOfItsInputAndArgumentsAreShownEscaped) {
       {{"--sword", "no\x9bSuch", "--info"}, "no SWORD Bible module named no\\x9BSuch"},
   };
   for (const auto& c : cases) {
-    const RunResult run = RunImporter(c.args);
+    const ProcessRun run = RunImporter(c.args);
     EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find('\a'), std::string::npos) << run.output;
+    EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\a'), std::string::npos) << run.out;
   }
 }
 
@@ -131,10 +131,10 @@ TEST_F(ImporterCare, ATargetThatCannotBeReplacedIsRefusedBeforeTheModuleIsRead) 
       {{"--sword", NoSuchModule, lockedIn.string()}, " is read-only: " + lockedIn.string() + " cannot be made"},
   };
   for (const auto& c : cases) {
-    const RunResult run = RunImporter(c.args);
+    const ProcessRun run = RunImporter(c.args);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find(NoModuleMessage), std::string::npos) << run.output;
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(NoModuleMessage), std::string::npos) << run.out;
   }
   EXPECT_EQ(FilesIn(readOnly), (std::map<std::string, std::string>{{"BOOK01", "01:01 old\r\n"}}));
   EXPECT_EQ(FilesIn(foreign).size(), 2u);
@@ -147,14 +147,14 @@ TEST_F(ImporterCare, AFileSizeLimitIsAFailedWriteThatLeavesNoCopy) {
   std::string listing = "Genesis 1\n";
   for (int verse = 1; verse <= 400; ++verse) listing += "  " + std::to_string(verse) + " " + std::string(60, 'a') + "\n";
   WriteFile(root_ / "listing.txt", listing);
-  const RunResult run = RunImporter({"--from", (root_ / "listing.txt").string(), (root_ / "desk").string()}, [] {
+  const ProcessRun run = RunImporter({"--from", (root_ / "listing.txt").string(), (root_ / "desk").string()}, [] {
     const rlimit limit{8192, 8192};
     ::setrlimit(RLIMIT_FSIZE, &limit);
   });
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("cannot write " + (root_ / "desk" / "BOOK01").string() + ": File too large"),
+  EXPECT_NE(run.out.find("cannot write " + (root_ / "desk" / "BOOK01").string() + ": File too large"),
             std::string::npos)
-      << run.output;
+      << run.out;
   EXPECT_EQ(FilesIn(root_ / "desk"), (std::map<std::string, std::string>{}));
 }
 
@@ -244,8 +244,8 @@ TEST_F(ImporterCare, ASwordImportKilledWhileItWritesLeavesTheOldTranslationWhole
   EXPECT_EQ(Leftovers(target).size(), 1u);
 
   // The next run removes what the killed one left, whatever becomes of it.
-  const RunResult next = RunImporter({"--sword", NoSuchModule, target.string()});
-  EXPECT_NE(next.output.find(NoModuleMessage), std::string::npos) << next.output;
+  const ProcessRun next = RunImporter({"--sword", NoSuchModule, target.string()});
+  EXPECT_NE(next.out.find(NoModuleMessage), std::string::npos) << next.out;
   EXPECT_EQ(Leftovers(target), std::vector<std::string>{});
   EXPECT_TRUE(FilesIn(target) == before);
 }

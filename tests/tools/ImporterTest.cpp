@@ -13,17 +13,20 @@
 #include <string>
 #include <vector>
 
-#include "tools/RunTool.h"
+#include "harness/ChildProcess.h"
 
 namespace sd {
 namespace {
 
 namespace fs = std::filesystem;
 
-using test::RunResult;
+using test::ProcessRun;
 
-RunResult RunImporter(const std::vector<std::string>& args, const char* path = nullptr) {
-  return test::RunTool(SCROLLDESK_IMPORTER, args, path);
+// The importer's messages, standard output and error as one text; `path` replaces PATH when given.
+ProcessRun RunImporter(const std::vector<std::string>& args, const char* path = nullptr) {
+  test::ProcessOptions options{.mergeErrors = true};
+  if (path) options.path = path;
+  return test::RunProcess(SCROLLDESK_IMPORTER, args, options);
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -65,7 +68,7 @@ class ImporterTest : public testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   // Writes a listing fixture and imports it into books_.
-  RunResult ImportListing(const std::string& listing, std::vector<std::string> extra = {}) {
+  ProcessRun ImportListing(const std::string& listing, std::vector<std::string> extra = {}) {
     WriteFile(root_ / "listing.txt", listing);
     std::vector<std::string> args{"--from", (root_ / "listing.txt").string()};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -93,10 +96,10 @@ TEST_F(ImporterTest, WritesOneVersePerLineWithPaddedReferencesAndCrLf) {
       "\r\nSong of Solomon 3\r\n"
       "  1 By night on my bed I sought him.";  // no newline at the end
 
-  RunResult run = ImportListing(listing);
+  ProcessRun run = ImportListing(listing);
 
-  ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(run.output, "3 books, 7 verses written to " + books_.string() + "\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, "3 books, 7 verses written to " + books_.string() + "\n");
   EXPECT_EQ(FileNames(books_), (std::set<std::string>{"BOOK01", "BOOK19", "BOOK22"}));
   EXPECT_EQ(ReadFile(books_ / "BOOK01"),
             "01:01 In the beginning God created the heaven and the earth.\r\n"
@@ -112,16 +115,28 @@ TEST_F(ImporterTest, WritesOneVersePerLineWithPaddedReferencesAndCrLf) {
 TEST_F(ImporterTest, ReplacesAnExistingBookWhole) {
   fs::create_directories(books_);
   WriteFile(books_ / "BOOK01", "01:01 old text that is longer than the new one\r\n01:02 more\r\n");
-  RunResult run = ImportListing("Genesis 1\n  1 New.\n");
-  ASSERT_EQ(run.status, 0) << run.output;
+  ProcessRun run = ImportListing("Genesis 1\n  1 New.\n");
+  ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(ReadFile(books_ / "BOOK01"), "01:01 New.\r\n");
+}
+
+TEST_F(ImporterTest, ABookHardLinkedFromAnotherDeskPartsFromItAndTheOtherDeskKeepsItsText) {
+  fs::create_directories(books_);
+  const std::string old = "01:01 the other desk's text\r\n";
+  WriteFile(books_ / "shared", old);
+  fs::create_hard_link(books_ / "shared", books_ / "BOOK01");
+  ProcessRun run = ImportListing("Genesis 1\n  1 New.\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(ReadFile(books_ / "BOOK01"), "01:01 New.\r\n");
+  EXPECT_EQ(ReadFile(books_ / "shared"), old);
+  EXPECT_EQ(FileNames(books_), (std::set<std::string>{"BOOK01", "shared"}));
 }
 
 TEST_F(ImporterTest, AFailedWriteLeavesNoTemporaryFile) {
   fs::create_directories(books_ / "BOOK01" / "in-the-way");  // a directory cannot be replaced by the book
-  RunResult run = ImportListing("Genesis 1\n  1 a\n");
+  ProcessRun run = ImportListing("Genesis 1\n  1 a\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("cannot replace"), std::string::npos) << run.output;
+  EXPECT_NE(run.out.find("cannot replace"), std::string::npos) << run.out;
   EXPECT_EQ(FileNames(books_), std::set<std::string>{"BOOK01"});
 }
 
@@ -159,10 +174,10 @@ TEST_F(ImporterTest, RefusesMalformedListingsAndLeavesTheBooksAlone) {
     fs::create_directories(books_);
     WriteFile(books_ / "BOOK01", "01:01 kept\r\n");
 
-    RunResult run = ImportListing(c.listing, c.extraArgs);
+    ProcessRun run = ImportListing(c.listing, c.extraArgs);
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
     EXPECT_EQ(FileNames(books_), std::set<std::string>{"BOOK01"});
     EXPECT_EQ(ReadFile(books_ / "BOOK01"), "01:01 kept\r\n");
   }
@@ -175,25 +190,25 @@ TEST_F(ImporterTest, UsageErrorsExitWithTwo) {
   EXPECT_EQ(RunImporter({"--frm", "x", books_.string()}).status, 2);
   EXPECT_EQ(RunImporter({"a", "b"}).status, 2);
   EXPECT_FALSE(fs::exists(books_));
-  RunResult help = RunImporter({"--help"});
+  ProcessRun help = RunImporter({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.output.find("usage: import-scripture"), std::string::npos);
+  EXPECT_NE(help.out.find("usage: import-scripture"), std::string::npos);
 }
 
 TEST_F(ImporterTest, MissingBibleProgramNamesThePackagesToInstall) {
   fs::create_directories(root_ / "empty-bin");
-  RunResult run = RunImporter({books_.string()}, (root_ / "empty-bin").c_str());
+  ProcessRun run = RunImporter({books_.string()}, (root_ / "empty-bin").c_str());
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("'bible' is not on PATH"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("bible-kjv and bible-kjv-text"), std::string::npos) << run.output;
+  EXPECT_NE(run.out.find("'bible' is not on PATH"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("bible-kjv and bible-kjv-text"), std::string::npos) << run.out;
   EXPECT_FALSE(fs::exists(books_));
 }
 
 TEST_F(ImporterTest, CheckFindsMissingAndMalformedBooks) {
   ASSERT_EQ(ImportListing("Genesis 1\n  1 a\n").status, 0);
-  RunResult missing = RunImporter({"--check", books_.string()});
+  ProcessRun missing = RunImporter({"--check", books_.string()});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.output.find("BOOK02 is missing"), std::string::npos) << missing.output;
+  EXPECT_NE(missing.out.find("BOOK02 is missing"), std::string::npos) << missing.out;
 
   const std::vector<std::pair<std::string, const char*>> corrupted = {
       {"01:01 a\n", "BOOK01 line 1 does not end with CR LF"},
@@ -211,19 +226,19 @@ TEST_F(ImporterTest, CheckFindsMissingAndMalformedBooks) {
   for (const auto& [bytes, message] : corrupted) {
     SCOPED_TRACE(message);
     WriteFile(books_ / "BOOK01", bytes);
-    RunResult run = RunImporter({"--check", books_.string()});
+    ProcessRun run = RunImporter({"--check", books_.string()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+    EXPECT_NE(run.out.find(message), std::string::npos) << run.out;
   }
 }
 
 TEST_F(ImporterTest, ImportsTheWholeKingJamesText) {
   if (!ProgramOnPath("bible")) GTEST_SKIP() << "bible (Debian package bible-kjv) is not installed";
 
-  RunResult run = RunImporter({books_.string()});
+  ProcessRun run = RunImporter({books_.string()});
 
-  ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(run.output, "66 books, 31102 verses written to " + books_.string() + "\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, "66 books, 31102 verses written to " + books_.string() + "\n");
   std::set<std::string> expectedNames;
   long lines = 0;
   for (int book = 1; book <= 66; ++book) {
@@ -240,9 +255,9 @@ TEST_F(ImporterTest, ImportsTheWholeKingJamesText) {
   std::string revelation = ReadFile(books_ / "BOOK66");
   EXPECT_TRUE(revelation.ends_with("\r\n22:21 The grace of our Lord Jesus Christ be with you all. Amen.\r\n"));
 
-  RunResult check = RunImporter({"--check", books_.string()});
-  EXPECT_EQ(check.status, 0) << check.output;
-  EXPECT_EQ(check.output, "66 books, 31102 verses verified in " + books_.string() + "\n");
+  ProcessRun check = RunImporter({"--check", books_.string()});
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_EQ(check.out, "66 books, 31102 verses verified in " + books_.string() + "\n");
 }
 
 }  // namespace

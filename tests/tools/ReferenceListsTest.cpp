@@ -18,7 +18,7 @@
 
 #include "harness/RealText.h"
 #include "common/BookTable.h"
-#include "tools/RunTool.h"
+#include "harness/ChildProcess.h"
 
 namespace sd {
 namespace {
@@ -265,7 +265,9 @@ class MakeReferenceListsTest : public testing::Test {
     root_ = pattern;
   }
   void TearDown() override { fs::remove_all(root_); }
-  test::RunResult Run(const std::vector<std::string>& args) { return test::RunTool(SCROLLDESK_REFERENCE_LISTS, args); }
+  test::ProcessRun Run(const std::vector<std::string>& args) {
+    return test::RunProcess(SCROLLDESK_REFERENCE_LISTS, args, {.mergeErrors = true});
+  }
   fs::path root_;
 };
 
@@ -273,8 +275,8 @@ TEST_F(MakeReferenceListsTest, CommittedFilesAreWhatTheToolWritesFromTheRealText
   const auto desk = test::RealTextDirectory();
   if (!desk) GTEST_SKIP() << "the King James text is not available (Debian package bible-kjv)";
   const fs::path out = root_ / "new" / "out";  // created with its parents
-  test::RunResult result = Run({desk->string(), out.string()});
-  ASSERT_EQ(result.status, 0) << result.output;
+  test::ProcessRun result = Run({desk->string(), out.string()});
+  ASSERT_EQ(result.status, 0) << result.out;
   for (const ListFile& file : kListFiles)
     EXPECT_TRUE(ReadFile(out / file.name) == ReadFile(DataFile(file)))
         << file.name << " in data/ differs from the tool's: run build/make-reference-lists DESK data";
@@ -305,14 +307,14 @@ TEST_F(MakeReferenceListsTest, ADeskItCannotQuoteFromLeavesTheOldFilesAlone) {
       {{"--force", desk.string(), out.string()}, 2, "unknown option --force"},
   };
   for (const Case& c : cases) {
-    test::RunResult result = Run(c.args);
-    EXPECT_EQ(result.status, c.status) << result.output;
-    EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    test::ProcessRun result = Run(c.args);
+    EXPECT_EQ(result.status, c.status) << result.out;
+    EXPECT_NE(result.out.find(c.message), std::string::npos) << result.out;
   }
   fs::remove(desk / "BOOK43");
-  test::RunResult result = Run({desk.string(), out.string()});
+  test::ProcessRun result = Run({desk.string(), out.string()});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.output.find("BOOK43 is missing"), std::string::npos) << result.output;
+  EXPECT_NE(result.out.find("BOOK43 is missing"), std::string::npos) << result.out;
 
   EXPECT_EQ(ReadFile(out / "MIRACLE.DAT"), "my own notes\r\n");
   EXPECT_FALSE(fs::exists(out / "PARABLE.DAT"));

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/BookTable.h"
-#include "tools/RunTool.h"
+#include "harness/ChildProcess.h"
 
 namespace sd {
 namespace {
@@ -44,6 +44,11 @@ std::optional<fs::path> ImportedModule(const std::string& module) {
 }
 
 std::string BookFile(int book) { return BookFileName("", book); }
+
+// The importer's messages, standard output and error as one text.
+test::ProcessRun RunImporter(const std::vector<std::string>& args) {
+  return test::RunProcess(SCROLLDESK_IMPORTER, args, {.mergeErrors = true});
+}
 
 // The line of the book file that starts with the reference, CR LF included; empty when there is none.
 std::string VerseLine(const fs::path& directory, int book, const std::string& reference) {
@@ -126,9 +131,9 @@ TEST(SwordImport, EveryVerseOfTheVersificationIsWrittenOrNamedAsLeftOut) {
     std::optional<fs::path> directory = ImportedModule(module);
     if (!directory) continue;
     ++checked;
-    test::RunResult count = test::RunTool(SCROLLDESK_IMPORTER, {"--sword", module, "--count"});
-    ASSERT_EQ(count.status, 0) << count.output;
-    const std::vector<std::string> counts = Lines(count.output);
+    test::ProcessRun count = RunImporter({"--sword", module, "--count"});
+    ASSERT_EQ(count.status, 0) << count.out;
+    const std::vector<std::string> counts = Lines(count.out);
     ASSERT_EQ(counts.size(), 66u);
     const std::map<int, long> leftOut = VersesLeftOutPerBook(ReadFile(directory->string() + ".log"));
     for (int book = 1; book <= BookCount; ++book) {
@@ -232,33 +237,33 @@ class SwordRecordTest : public testing::Test {
   void TearDown() override {
     if (!root_.empty()) fs::remove_all(root_);
   }
-  test::RunResult Check(const std::string& module = "engWEB2015eb") {
-    return test::RunTool(SCROLLDESK_IMPORTER, {"--check", "--sword", module, (root_ / "WEB").string()});
+  test::ProcessRun Check(const std::string& module = "engWEB2015eb") {
+    return RunImporter({"--check", "--sword", module, (root_ / "WEB").string()});
   }
   fs::path root_;
 };
 
 TEST_F(SwordRecordTest, CheckTellsACurrentImportFromAnOutdatedOne) {
-  test::RunResult current = Check();
-  EXPECT_EQ(current.status, 0) << current.output;
-  EXPECT_NE(current.output.find("66 books, 31095 verses of engWEB2015eb verified"), std::string::npos)
-      << current.output;
+  test::ProcessRun current = Check();
+  EXPECT_EQ(current.status, 0) << current.out;
+  EXPECT_NE(current.out.find("66 books, 31095 verses of engWEB2015eb verified"), std::string::npos)
+      << current.out;
 
-  test::RunResult otherModule = Check("spaRV1909eb");
+  test::ProcessRun otherModule = Check("spaRV1909eb");
   EXPECT_EQ(otherModule.status, 1);
-  EXPECT_NE(otherModule.output.find("is not the current import of spaRV1909eb"), std::string::npos)
-      << otherModule.output;
+  EXPECT_NE(otherModule.out.find("is not the current import of spaRV1909eb"), std::string::npos)
+      << otherModule.out;
 
   std::ofstream(root_ / "WEB" / ".sword-import") << "engWEB2015eb 425.0 rules-1 31095\n";  // an older module
-  test::RunResult older = Check();
+  test::ProcessRun older = Check();
   EXPECT_EQ(older.status, 1);
-  EXPECT_NE(older.output.find("(its record: engWEB2015eb 425.0 rules-1 31095)"), std::string::npos)
-      << older.output;
+  EXPECT_NE(older.out.find("(its record: engWEB2015eb 425.0 rules-1 31095)"), std::string::npos)
+      << older.out;
 
   fs::remove(root_ / "WEB" / ".sword-import");  // an import that stopped before its end
-  test::RunResult unrecorded = Check();
+  test::ProcessRun unrecorded = Check();
   EXPECT_EQ(unrecorded.status, 1);
-  EXPECT_NE(unrecorded.output.find("(no record of an import)"), std::string::npos) << unrecorded.output;
+  EXPECT_NE(unrecorded.out.find("(no record of an import)"), std::string::npos) << unrecorded.out;
 }
 
 TEST(SwordImport, InfoGivesTheShortNameForTheDirectoryAndTheVersion) {
@@ -268,20 +273,20 @@ TEST(SwordImport, InfoGivesTheShortNameForTheDirectoryAndTheVersion) {
   for (const auto& [module, shortName] : cases) {
     if (!ImportedModule(module)) continue;
     ++checked;
-    test::RunResult info = test::RunTool(SCROLLDESK_IMPORTER, {"--sword", module, "--info"});
-    EXPECT_EQ(info.status, 0) << info.output;
-    EXPECT_EQ(info.output.rfind(shortName, 0), 0u) << info.output;
-    EXPECT_EQ(std::count(info.output.begin(), info.output.end(), '\n'), 1) << info.output;
+    test::ProcessRun info = RunImporter({"--sword", module, "--info"});
+    EXPECT_EQ(info.status, 0) << info.out;
+    EXPECT_EQ(info.out.rfind(shortName, 0), 0u) << info.out;
+    EXPECT_EQ(std::count(info.out.begin(), info.out.end(), '\n'), 1) << info.out;
   }
   if (checked == 0) GTEST_SKIP() << "no SWORD module is installed";
 }
 
 TEST(SwordImport, RefusesUnknownModulesAndOptionsThatDoNotGoTogether) {
   const std::string dir = (fs::path(testing::TempDir()) / "never-made").string();
-  test::RunResult unknown = test::RunTool(SCROLLDESK_IMPORTER, {"--sword", "noSuchModule", dir});
+  test::ProcessRun unknown = RunImporter({"--sword", "noSuchModule", dir});
   EXPECT_EQ(unknown.status, 1);
-  EXPECT_NE(unknown.output.find("no SWORD Bible module named noSuchModule is installed"), std::string::npos)
-      << unknown.output;
+  EXPECT_NE(unknown.out.find("no SWORD Bible module named noSuchModule is installed"), std::string::npos)
+      << unknown.out;
   const std::vector<std::vector<std::string>> usageErrors = {
       {"--count"},
       {"--sword", "engWEB2015eb", "--count", dir},
@@ -292,7 +297,7 @@ TEST(SwordImport, RefusesUnknownModulesAndOptionsThatDoNotGoTogether) {
   };
   for (const std::vector<std::string>& args : usageErrors) {
     SCOPED_TRACE(args.front() + " ... " + args.back());
-    EXPECT_EQ(test::RunTool(SCROLLDESK_IMPORTER, args).status, 2);
+    EXPECT_EQ(RunImporter(args).status, 2);
   }
   EXPECT_FALSE(fs::exists(dir));
 }
