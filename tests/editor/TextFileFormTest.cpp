@@ -32,9 +32,7 @@ class TextFileFormTest : public EditorTest {
   // Loads the file with F8 into a fresh editor, then types the keys.
   void LoadThenType(const std::string& name, const Keys& keys) {
     Document({});
-    Keys all = Keys().press(dos::F8).type(name + "\r");
-    all.keys.insert(all.keys.end(), keys.keys.begin(), keys.keys.end());
-    Run(all);
+    Run(Keys().press(dos::F8).type(name + "\r").then(keys));
   }
   // F10 under the document's own name, answering the overwrite question.
   void SaveOver() { Run(Keys().press(dos::F10).type("\ry")); }
