@@ -91,8 +91,8 @@ std::string Utf8ToCp437::Convert(std::string_view utf8) {
       continue;
     }
     // The code page's own characters, from its upper half only: its lower bytes are control codes in a file.
-    std::optional<std::uint8_t> byte = Cp437ByteForTyped(c);
-    if (byte && *byte >= 0x80 && *byte != 0xFF) {
+    // (The no-break space of 0xFF was taken as white space above.)
+    if (const std::optional<std::uint8_t> byte = Cp437TextByte(c)) {
       const char code = static_cast<char>(*byte);
       put(std::string_view(&code, 1));
       continue;

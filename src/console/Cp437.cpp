@@ -111,6 +111,21 @@ CodePageText Cp437FromUtf8(std::string_view utf8) {
   return text;
 }
 
+std::optional<std::uint8_t> Cp437TextByte(char32_t codePoint) {
+  if (codePoint < 0x80) return static_cast<std::uint8_t>(codePoint);
+  return HighByteOf(codePoint);
+}
+
+std::string Utf8TextFromCp437(std::string_view bytes) {
+  std::string utf8;
+  utf8.reserve(bytes.size());
+  for (const char byte : bytes) {
+    const auto code = static_cast<std::uint8_t>(byte);
+    AppendUtf8(utf8, code < 0x80 ? char32_t{code} : Cp437Glyph(code));
+  }
+  return utf8;
+}
+
 std::string Utf8FromCp437(std::string_view bytes) {
   std::string utf8;
   for (const char byte : bytes) AppendUtf8(utf8, Cp437Glyph(static_cast<std::uint8_t>(byte)));

@@ -43,4 +43,13 @@ CodePageText Cp437FromUtf8(std::string_view utf8);
 // Code page text in UTF-8, for messages on a terminal: every byte as its glyph.
 std::string Utf8FromCp437(std::string_view bytes);
 
+// The byte a character of a UTF-8 text file becomes: ASCII, control codes included, as itself, and a character
+// with a glyph in 0x80-0xFF as that byte. Nothing for every other character, the glyphs of 0x01-0x1F and 0x7F
+// among them: in a file those bytes are control codes (line ends, the end mark), not the symbols.
+std::optional<std::uint8_t> Cp437TextByte(char32_t codePoint);
+
+// Code page text as the lines of a UTF-8 text file, the way back of Cp437TextByte: ASCII as itself, every byte
+// of 0x80-0xFF as its glyph.
+std::string Utf8TextFromCp437(std::string_view bytes);
+
 }  // namespace sd

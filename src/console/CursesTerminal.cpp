@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "console/Cp437.h"
+#include "console/CursorStyleReport.h"
 #include "console/Utf8.h"
 #include "console/TerminalDescription.h"
 #include "console/TerminalRestore.h"
@@ -110,22 +111,24 @@ std::string RestoreBytes() {
   return "\x18" + bytes + std::string(KeyModesOff);
 }
 
-// The terminal's cursor-style sequences: its terminfo entry's (Ss, Se), or for rxvt and VTE terminals, whose
-// entries lack them, the DECSCUSR sequence they understand. Steady underline for the thin cursor, steady block
-// for the block; none for other terminals.
-CursorStyles TerminalCursorStyles() {
-  const char* style = tigetstr("Ss");
-  if (style != nullptr && style != reinterpret_cast<char*>(-1) && *style != '\0') {
-    CursorStyles styles{WithoutPadding(tiparm(style, 4)), WithoutPadding(tiparm(style, 2)), "\x1b[0 q"};
-    if (HasCapability("Se")) styles.own = WithoutPadding(tigetstr("Se"));
-    return styles;
-  }
+CursorFamily TerminalCursorFamily() {
   const char* term = std::getenv("TERM");
-  const bool understandsStyles = (term != nullptr && (std::strncmp(term, "rxvt", 4) == 0 ||
-                                                      std::strncmp(term, "vte", 3) == 0)) ||
-                                 std::getenv("VTE_VERSION") != nullptr;
-  if (!understandsStyles) return {};
-  return {"\x1b[4 q", "\x1b[2 q", "\x1b[0 q"};
+  return CursorFamilyOf(term != nullptr ? term : "", HasCapability("Ss"), std::getenv("VTE_VERSION") != nullptr);
+}
+
+// The terminal's cursor-style sequences: its terminfo entry's Ss where it has one, else the DECSCUSR sequence
+// of its family. Steady underline for the thin cursor and a steady block, never blinking; the terminal's own
+// style as it reported it, or as its family goes back to its default. None for terminals without styles.
+CursorStyles TerminalCursorStyles(CursorFamily family, std::optional<int> reported) {
+  if (family == CursorFamily::NoStyles) return {};
+  CursorStyles styles{CursorStyleSequence(SteadyUnderline), CursorStyleSequence(SteadyBlock),
+                      OwnCursorStyle(family, reported)};
+  if (HasCapability("Ss")) {
+    const char* style = tigetstr("Ss");
+    styles.thin = WithoutPadding(tiparm(style, SteadyUnderline));
+    styles.block = WithoutPadding(tiparm(style, SteadyBlock));
+  }
+  return styles;
 }
 
 // DOS colour index to curses colour: the bit order of red and blue differs; 8-15 are the bright ones.
@@ -214,7 +217,17 @@ CursesTerminal::CursesTerminal() {
   const char* term = std::getenv("TERM");
   consoleTones_ = term != nullptr && std::strncmp(term, "linux", 5) == 0 && ::ioctl(STDOUT_FILENO, KDMKTONE, 0) == 0;
 
-  SetCursorStyles(TerminalCursorStyles());
+  // A terminal that can report its cursor's style is asked before anything reads the keyboard; keys typed
+  // meanwhile are kept for the program.
+  cursorFamily_ = TerminalCursorFamily();
+  std::optional<int> reportedStyle;
+  if (cursorFamily_ == CursorFamily::Xterm) {
+    WriteToTerminal(CursorStyleQuery);
+    TerminalReplies replies = ReadTerminalReplies(STDIN_FILENO, CursorStyleReplyTimeoutMs);
+    reportedStyle = replies.cursorStyle;
+    pendingBytes_ = std::move(replies.typed);
+  }
+  SetCursorStyles(TerminalCursorStyles(cursorFamily_, reportedStyle));
   ArmTerminalRestore(RestoreBytes());
 
   erase();
@@ -328,8 +341,12 @@ int CursesTerminal::pairFor(int foreground, int background) {
 
 void CursesTerminal::setCursorVisibility(int visibility) {
   if (visibility == cursorVisibility_) return;
-  // Terminals without a "very visible" cursor keep the normal one.
-  if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+  if (cursorFamily_ != CursorFamily::NoStyles) {
+    // The shape comes from the style; the "very visible" cursor (cvvis) would make it blink.
+    curs_set(visibility == 0 ? 0 : 1);
+  } else if (curs_set(visibility) == ERR && visibility == 2) {
+    curs_set(1);  // terminals without a "very visible" cursor keep the normal one
+  }
   if (visibility != 0) ShowCursorStyle(visibility == 2 ? BlockCursor : ThinCursor);
   cursorVisibility_ = visibility;
 }

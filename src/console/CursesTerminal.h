@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "console/CursorStyleReport.h"
 #include "console/KeyDecoder.h"
 #include "console/Screen.h"
 #include "console/Terminal.h"
@@ -79,6 +80,7 @@ class CursesTerminal : public Terminal {
   ColourMode colourMode_ = ColourMode::Mono;
   int escapeDelayMs_ = 25;
   int cursorVisibility_ = -1;
+  CursorFamily cursorFamily_ = CursorFamily::NoStyles;
   std::bitset<128> pairReady_;
 };
 

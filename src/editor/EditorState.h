@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/LineField.h"
+#include "editor/TextFileForm.h"
 #include "services/StringStore.h"
 
 namespace sd {
@@ -51,6 +52,9 @@ struct EditorState {
   // The current line as the last pass stored it, for the commands that act on it.
   std::string CurrentText;
   EditorFieldState field;
+  // How the document's file was written (UTF-8, LF line ends), so that saving writes it back so. A new
+  // document has the program's own form.
+  TextFileForm fileForm;
   // The marked block: slots 1 to BlockCount hold copies of the marked lines.
   std::array<Handle, MaxBlockLines + 1> BlockTable{};
   int BlockCount = 0;

@@ -1,5 +1,5 @@
-// A text file read as the editor's document lines: its line ends, its end mark, page breaks, and the word
-// wrap that breaks lines longer than the field into several lines.
+// A text file read as the editor's document lines: its line ends, its end mark, page breaks, tabs, UTF-8 text
+// turned into the code page, and the word wrap that breaks lines longer than the field into several lines.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/TextFileForm.h"
+
 namespace sd {
 
 constexpr long LowMemoryBytes = 10000;
 constexpr std::uint64_t MostFileBytesRead = std::uint64_t{16} << 20;
+constexpr int TabStopColumns = 8;
+// What a character of a UTF-8 file becomes when the code page lacks it: ■.
+constexpr char MissingCharacterStandIn = '\xFE';
 
 // What the reading may produce.
 struct LineReading {
@@ -37,6 +42,9 @@ struct FileLines {
   bool stoppedForMemory = false;    // lines were left unread because the store's room ran low
   bool stoppedForSize = false;      // the file went on beyond the bytes a document can hold
   bool stoppedByUser = false;       // reading was stopped by the user
+  TextFileForm form;                // how the file was written, for saving it back so
+  int replaced = 0;                 // characters of a UTF-8 file the code page lacks, now the stand-in
+  std::uint64_t bytesTaken = 0;     // the bytes of the file that were looked at
 
   int count() const { return static_cast<int>(ends.size()); }
   std::string_view line(int index) const;
@@ -45,6 +53,12 @@ struct FileLines {
 // Reads the named file (a DOS-style name, resolved as every file name is) as document lines:
 // - a line ends at CR, at CR LF and at a lone LF; a last line without a line end counts too;
 // - the file ends at its end or at its first Ctrl-Z; NUL characters are dropped;
+// - a tab becomes spaces up to the next multiple of 8 columns of its file line;
+// - a file whose lines are valid UTF-8 holding at least one character of several bytes is UTF-8 text: each
+//   character becomes its code page byte, or the stand-in when the code page lacks it (counted); a byte-order
+//   mark at its start is no character. Any other file is taken byte for byte;
+// - the form records which line end most lines had, LF or CR LF (a lone CR counting as CR LF; a UTF-8 file
+//   without any line end as LF), and whether the last line had one;
 // - a line whose whole text is one form feed becomes the page-break text, which is never broken; so does a
 //   piece of a broken line that is one form feed, and a line that is the page-break text (as a saved
 //   document holds it) is not broken either;

@@ -13,6 +13,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/FileLines.h"
 #include "editor/HelpWindows.h"
+#include "services/Text.h"
 
 namespace sd {
 namespace {
@@ -27,6 +28,10 @@ constexpr std::string_view TooLongText = "Loading stopped after 16 MB: not a doc
 constexpr std::string_view StoppedText = "Loading stopped by Esc; the lines read are kept";
 static_assert(MostFileBytesRead == 16 << 20, "TooLongText names the limit");
 constexpr int StoppedSeconds = 2;
+constexpr std::string_view StandInText = "\xFE stands for";
+constexpr std::string_view ReplacedText = " the code page lacks; the file is unchanged";
+static_assert(MissingCharacterStandIn == '\xFE', "StandInText shows the stand-in");
+constexpr int ReplacedSeconds = 2;
 
 struct ReferenceFile {
   std::string_view name;
@@ -67,6 +72,26 @@ void ShowStoppedEarly(const ColourScheme& colours, const FileLines& lines) {
   WaitSeconds(StoppedSeconds);
 }
 
+// Characters of a UTF-8 file that the code page lacks: row 1 says for a moment how many the stand-in took.
+void ShowReplaced(const ColourScheme& colours, const FileLines& lines) {
+  if (lines.replaced == 0) return;
+  SetColours(colours.MenuFg, colours.MenuBg);
+  ClearPromptRow();
+  const std::string text = std::string(StandInText) + FormatNumber(lines.replaced) +
+                           (lines.replaced == 1 ? " character" : " characters") + std::string(ReplacedText);
+  WriteAt(1, 1, text, colours.MenuFg, colours.MenuBg);
+  WaitSeconds(ReplacedSeconds);
+}
+
+// A document read from its first line takes the form of its file; lines appended to a document keep its form,
+// and its last line is now the appended file's.
+void TakeFileForm(EditorState& editor, int firstLine, const FileLines& lines) {
+  if (firstLine == 1)
+    editor.fileForm = lines.form;
+  else if (lines.count() > 0)
+    editor.fileForm.lastLineEnded = lines.form.lastLineEnded;
+}
+
 // A long read looks at the keyboard between its pieces: Esc stops it.
 LineReading ReadingFor(const EditorState& editor, int firstLine) {
   LineReading reading{editor.FieldWidth, MaxDocumentLines - firstLine + 1, editor.PageBreakText};
@@ -92,8 +117,10 @@ int LoadLinesInto(SharedState& shared, EditorState& editor, const std::string& n
   const FileLines lines = ReadFileLines(name, reading);
   // A store that takes no more ends loading as low room does: the lines before stay.
   const StoredLines stored = StoreFileLines(shared, editor, firstLine, lines);
+  TakeFileForm(editor, firstLine, lines);
   if (lines.stoppedForMemory || stored.storeFull) ShowLowMemory(colours);
   ShowStoppedEarly(colours, lines);
+  ShowReplaced(colours, lines);
 
   ClearPromptRow();
   if (reference) {
@@ -108,8 +135,10 @@ int AppendLinesInto(SharedState& shared, EditorState& editor, const std::string&
   firstLine = ValidFirstLine(firstLine);
   const FileLines lines = ReadFileLines(name, ReadingFor(editor, firstLine));
   const StoredLines stored = StoreFileLines(shared, editor, firstLine, lines);
+  TakeFileForm(editor, firstLine, lines);
   if (stored.storeFull) ShowLowMemory(shared.settings.colours);
   ShowStoppedEarly(shared.settings.colours, lines);
+  ShowReplaced(shared.settings.colours, lines);
   return stored.next;
 }
 

@@ -1,8 +1,10 @@
-// Saving the document: the bytes of its lines, and the file written so that a failure leaves the old one.
+// Saving the document: the bytes of its lines in the form its file came in, and the file written so that a
+// failure leaves the old one.
 #include "editor/SaveDocument.h"
 
 #include <algorithm>
 
+#include "console/Cp437.h"
 #include "editor/EditorDocument.h"
 #include "services/FileReplacing.h"
 
@@ -10,17 +12,21 @@ namespace sd {
 
 namespace {
 
-constexpr std::string_view LineEnd = "\r\n";
+constexpr std::string_view CrLf = "\r\n", Lf = "\n";
 
 }  // namespace
 
 std::string DocumentBytes(const SharedState& shared, const EditorState& editor) {
-  std::string bytes;
+  const TextFileForm& form = editor.fileForm;
+  const std::string_view lineEnd = form.lineFeedEnds ? Lf : CrLf;
+  std::string bytes = form.byteOrderMark ? std::string(Utf8ByteOrderMark) : std::string();
   const int last = std::min(editor.EndLine - 1, MaxDocumentLines);
   for (int line = 1; line <= last; ++line) {
     // Every line as it stands, the page-break marker line too: a loaded form feed is saved as the marker.
-    bytes += LineText(shared, editor, line);
-    bytes += LineEnd;
+    const std::string text = LineText(shared, editor, line);
+    bytes += form.utf8 ? Utf8TextFromCp437(text) : text;
+    // A user's file whose last line had no line end keeps it so; the program's own form ends every line.
+    if (line < last || form.lastLineEnded || form.isOwnForm()) bytes += lineEnd;
   }
   return bytes;
 }

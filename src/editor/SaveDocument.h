@@ -1,5 +1,5 @@
-// Writing the editor's document to a file: its lines as CR LF lines, and the file replaced only by a complete
-// copy.
+// Writing the editor's document to a file: its lines in the form its file came in, and the file replaced only
+// by a complete copy.
 #pragma once
 
 #include <string>
@@ -10,9 +10,11 @@
 
 namespace sd {
 
-// The bytes of the document's lines 1 to EndLine - 1, each with CR LF behind it, trailing spaces kept. A
-// page-break line is written as the marker text it holds (a file line of a lone form feed became that marker
-// when it was loaded).
+// The bytes of the document's lines 1 to EndLine - 1 in the form of its file, trailing spaces kept: in the
+// program's own form code page 437, each line with CR LF behind it; a UTF-8 file's document as UTF-8 (with its
+// byte-order mark if it had one), an LF file's with LF, and the last line without a line end when the file's
+// had none. A page-break line is written as the marker text it holds (a file line of a lone form feed became
+// that marker when it was loaded).
 std::string DocumentBytes(const SharedState& shared, const EditorState& editor);
 
 // Writes the bytes as the named file (a DOS-style name, resolved as every name is) by ReplaceFile, or raises the

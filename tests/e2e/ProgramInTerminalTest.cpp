@@ -15,6 +15,7 @@
 #include "harness/Harness.h"
 #include "harness/PtySession.h"
 #include "common/ConfigFile.h"
+#include "console/CursorStyleReport.h"
 
 namespace sd::test {
 namespace {
@@ -287,13 +288,22 @@ TEST(ProgramInTerminal, ASmallWindowShowsTheSizeNoticeAndTheScreenComesBackWhenE
 
 // The cursor-style sequences of a terminal: thin (overtype), block (insert) and the terminal's own.
 struct CursorStyleCase {
+  const char* what;
   const char* term;
+  bool answers;  // the emulator answers the program's queries
+  bool asked;    // the program asks the terminal for its cursor style
   std::string_view thin, block, own;
 };
 constexpr CursorStyleCase CursorStyleCases[] = {
-    {"xterm-256color", "\x1b[4 q", "\x1b[2 q", "\x1b[2 q"},         // from the terminfo entry (Ss, Se)
-    {"rxvt-unicode-256color", "\x1b[4 q", "\x1b[2 q", "\x1b[0 q"},  // an entry without them
+    // The emulator reports a blinking block, which is what comes back.
+    {"an xterm that reports its style", "xterm-256color", true, true, "\x1b[4 q", "\x1b[2 q", "\x1b[1 q"},
+    // Waited for until the timeout; xterm's own default is ESC [ 0 SP q.
+    {"an xterm that answers nothing", "xterm-256color", false, true, "\x1b[4 q", "\x1b[2 q", "\x1b[0 q"},
+    // urxvt reports nothing, and its 0 is a blinking block: its default, the steady block, comes back.
+    {"urxvt", "rxvt-unicode-256color", true, false, "\x1b[4 q", "\x1b[2 q", "\x1b[2 q"},
 };
+// ncurses' "very visible" cursor, which turns blinking on.
+constexpr std::string_view VeryVisibleCursor = "\x1b[?12;25h";
 
 // Opens Editor Set-up on the Options menu (a field in overtype: the thin cursor), then Ins for the block.
 void OpenTheEditorFieldInInsertMode(PtySession& session, const CursorStyleCase& c) {
@@ -310,11 +320,14 @@ void OpenTheEditorFieldInInsertMode(PtySession& session, const CursorStyleCase& 
 TEST(ProgramInTerminal, TheCursorIsThinInOvertypeABlockInInsertAndTheTerminalsOwnOnEveryWayOut) {
   for (const CursorStyleCase& c : CursorStyleCases) {
     for (const bool throughTheShell : {false, true}) {
+      SCOPED_TRACE(c.what);
       ScratchDirectory directory;
       WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
       ScopedEnvironment shell("SHELL", "/bin/sh"), prompt("PS1", "$ ");
       PtySession session(Binary, {"X"}, directory.path().string(), c.term);
+      if (!c.answers) session.answerNoQueries();
       OpenTheEditorFieldInInsertMode(session, c);
+      EXPECT_EQ(session.output().find(CursorStyleQuery) != std::string::npos, c.asked) << c.what;
       const std::size_t blockShown = session.output().size();
       session.press(Keys().press(dos::Ins));  // Ins again: overtype
       ASSERT_TRUE(session.waitFor([&] { return session.output().find(c.thin, blockShown) != std::string::npos; }))
@@ -340,13 +353,14 @@ TEST(ProgramInTerminal, TheCursorIsThinInOvertypeABlockInInsertAndTheTerminalsOw
       const std::size_t beforeExit = session.output().size();
       session.send("y");
       EXPECT_EQ(session.waitForExit(), 0) << c.term;
-      EXPECT_NE(session.output().find(c.own, beforeExit), std::string::npos) << c.term;
+      EXPECT_TRUE(session.output().substr(beforeExit).ends_with(c.own)) << c.what;
+      EXPECT_EQ(session.output().find(VeryVisibleCursor), std::string::npos) << c.what;
     }
   }
 }
 
 TEST(ProgramInTerminal, ASignalPutsTheTerminalsOwnCursorBack) {
-  const CursorStyleCase& c = CursorStyleCases[1];
+  const CursorStyleCase& c = CursorStyleCases[0];
   ScratchDirectory directory;
   WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
   PtySession session("/bin/sh", {"-c", "echo $$ > program.pid; exec \"$0\" X", Binary}, directory.path().string(),

@@ -35,10 +35,18 @@ std::string Utf8(std::uint32_t c) {
   return out;
 }
 
+// Where the emulator's answers to the program's queries go, and whether they go at all.
+struct PtyReplies {
+  int master;
+  bool answered;
+};
+
 namespace {
 
 void ReplyToTerminalQueries(const char* bytes, size_t length, void* user) {
-  const int master = *static_cast<int*>(user);
+  const PtyReplies& replies = *static_cast<const PtyReplies*>(user);
+  if (!replies.answered) return;
+  const int master = replies.master;
   while (length > 0) {
     const ssize_t written = ::write(master, bytes, length);
     if (written <= 0) return;
@@ -79,6 +87,7 @@ void PtySession::start(const std::string& program, const std::vector<std::string
     setenv("LC_ALL", "C.UTF-8", 1);
     setenv("SCROLLDESK_QUIET", "1", 1);
     unsetenv("TMUX");
+    unsetenv("VTE_VERSION");  // the terminal is the one TERM names, not the one the tests run in
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -88,7 +97,8 @@ void PtySession::start(const std::string& program, const std::vector<std::string
   }
   vterm_ = vterm_new(rows, columns);
   vterm_set_utf8(vterm_, 1);
-  vterm_output_set_callback(vterm_, ReplyToTerminalQueries, &master_);
+  replies_ = std::make_unique<PtyReplies>(PtyReplies{master_, true});
+  vterm_output_set_callback(vterm_, ReplyToTerminalQueries, replies_.get());
   screen_ = vterm_obtain_screen(vterm_);
   vterm_screen_reset(screen_, 1);
 }
@@ -101,6 +111,8 @@ PtySession::~PtySession() {
   if (master_ >= 0) ::close(master_);
   if (vterm_) vterm_free(vterm_);
 }
+
+void PtySession::answerNoQueries() { replies_->answered = false; }
 
 void PtySession::keepAlternateScreenApart() { vterm_screen_enable_altscreen(screen_, 1); }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ struct VTerm;
 struct VTermScreen;
 
 namespace sd::test {
+
+struct PtyReplies;
 
 struct PtyCell {
   std::uint32_t character = ' ';
@@ -41,6 +44,10 @@ class PtySession {
   // Gives the emulator an alternate screen apart from the normal one, as xterm has: once the program leaves it,
   // the normal screen shows what it showed before. Call before the first read.
   void keepAlternateScreenApart();
+
+  // The emulator answers no query of the program (device attributes, status strings), as a terminal that
+  // knows none. Call before the first read.
+  void answerNoQueries();
 
   void send(std::string_view bytes);
   // Sends the keys as an xterm sends them.
@@ -82,6 +89,7 @@ class PtySession {
   int status_ = -1;
   bool ended_ = false;
   VTerm* vterm_ = nullptr;
+  std::unique_ptr<PtyReplies> replies_;
   VTermScreen* screen_ = nullptr;
   std::string output_;
   std::uint64_t outputCount_ = 0;
