@@ -122,7 +122,7 @@ CommandResult MarkBlock(SharedState& shared, EditorState& editor) {
   Marking marking{editor.CurrentLine, editor.CursorRow};
   editor.BlockTable.fill(0);
   editor.BlockCount = 1;
-  std::string text = editor.CurrentText;
+  std::string text = editor.currentText;
   // The block's slot of a line takes the line's handle when the line is reached: stored lines never change
   // (every edit stores a fresh copy), so the block is a snapshot without a copy of its own.
   editor.BlockTable[1] = LineHandle(editor, editor.CurrentLine);

@@ -120,7 +120,7 @@ CommandResult EditPass(SharedState& shared, EditorState& editor) {
     WriteAt(editor.CursorRow, editor.LeftMargin, text, c.MenuFg, c.MenuBg);
   }
   StoreLine(shared, editor, editor.CurrentLine, text);
-  editor.CurrentText = LineText(shared, editor, editor.CurrentLine);
+  editor.currentText = LineText(shared, editor, editor.CurrentLine);
   SetColours(c.MenuFg, c.MenuBg);
   return DispatchKey(shared, editor, editor.LastKey);
 }

@@ -41,8 +41,8 @@ void EnterEditor(SharedState& shared, EditorState& editor) {
   shared.ScreenBuffer2 = BlankScreenBuffer();
   editor.LeftMargin = 2;
   editor.RightMargin = 80;
-  editor.LeftMarginText = "2";
-  editor.RightMarginText = "80";
+  editor.leftMarginText = "2";
+  editor.rightMarginText = "80";
   editor.FieldWidth = editor.RightMargin - editor.LeftMargin;
   editor.DirectoryMask = "*.*";
   StartDocument(shared, editor);
@@ -57,7 +57,7 @@ void StartDocument(SharedState& shared, EditorState& editor) {
   editor.CursorRow = FirstDocumentRow;
   editor.CurrentLine = 1;
   editor.TabSize = 5;
-  editor.TabSizeText = "5";
+  editor.tabSizeText = "5";
   if (!editor.DocumentName.empty()) {
     if (FileExists(editor.DocumentName)) {
       LoadLines(shared, editor, editor.DocumentName);

@@ -29,11 +29,11 @@ struct EditorState {
   int CursorRow = FirstDocumentRow;
   int LeftMargin = 2;
   int RightMargin = 80;
-  std::string LeftMarginText = "2";
-  std::string RightMarginText = "80";
+  std::string leftMarginText = "2";
+  std::string rightMarginText = "80";
   int FieldWidth = 78;  // RightMargin - LeftMargin
   int TabSize = 5;
-  std::string TabSizeText = "5";
+  std::string tabSizeText = "5";
   std::string DirectoryMask = "*.*";
   int LastKey = 0;  // the key that ended the last LineField call
   std::string DocumentName;
@@ -50,7 +50,7 @@ struct EditorState {
     std::string text;  // as much of it as fits on the row
   } foundText;
   // The current line as the last pass stored it, for the commands that act on it.
-  std::string CurrentText;
+  std::string currentText;
   EditorFieldState field;
   // How the document's file was written (UTF-8, LF line ends), so that saving writes it back so. A new
   // document has the program's own form.

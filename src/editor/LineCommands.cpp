@@ -21,7 +21,7 @@ namespace {
 // Stores the changed current line, shows it, and moves to the next line.
 CommandResult ReplaceAndMoveDown(SharedState& shared, EditorState& editor, const std::string& text) {
   StoreLine(shared, editor, editor.CurrentLine, text);
-  editor.CurrentText = LineText(shared, editor, editor.CurrentLine);
+  editor.currentText = LineText(shared, editor, editor.CurrentLine);
   ShowLine(shared, editor, editor.CursorRow, editor.CurrentLine);
   StepDown(shared, editor);
   return std::nullopt;
@@ -34,7 +34,7 @@ int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value))
 CommandResult WordWrap(SharedState& shared, EditorState& editor) {
   // The line as stored: the field's characters, the one typed beyond it, and the rest of a line longer than
   // the field.
-  const std::string text = editor.CurrentText;
+  const std::string text = editor.currentText;
   const std::size_t typedAt = static_cast<std::size_t>(std::max(editor.FieldWidth, 0));
   // A wrap that cannot go on takes the typed character back out: the line is as it was, and a character
   // typed next cannot land before it.
@@ -42,7 +42,7 @@ CommandResult WordWrap(SharedState& shared, EditorState& editor) {
     std::string unchanged = text;
     if (typedAt < unchanged.size()) unchanged.erase(typedAt, 1);
     StoreLine(shared, editor, editor.CurrentLine, unchanged);
-    editor.CurrentText = LineText(shared, editor, editor.CurrentLine);
+    editor.currentText = LineText(shared, editor, editor.CurrentLine);
     Beep();
     return std::nullopt;
   };
@@ -92,7 +92,7 @@ CommandResult DeleteLine(SharedState& shared, EditorState& editor) {
 }
 
 CommandResult InsertDate(SharedState& shared, EditorState& editor) {
-  return ReplaceAndMoveDown(shared, editor, editor.CurrentText + DateShown(TheConsole().clock->now()));
+  return ReplaceAndMoveDown(shared, editor, editor.currentText + DateShown(TheConsole().clock->now()));
 }
 
 CommandResult DashLine(SharedState& shared, EditorState& editor) {
@@ -100,7 +100,7 @@ CommandResult DashLine(SharedState& shared, EditorState& editor) {
 }
 
 CommandResult CenterLine(SharedState& shared, EditorState& editor) {
-  const std::string& text = editor.CurrentText;
+  const std::string& text = editor.currentText;
   const int half = std::max(editor.FieldWidth, 0) / 2;
   // A line wider than the field gets no spaces rather than a negative count.
   const int spaces = std::max(RoundHalfEven(half - static_cast<double>(text.size()) / 2.0), 0);

@@ -52,19 +52,19 @@ bool Ask(SharedState& shared, EditorState& editor, std::string_view label, int c
 void DefaultMargins(EditorState& editor) {
   editor.LeftMargin = FirstColumn;
   editor.RightMargin = LastColumn;
-  editor.LeftMarginText = "1";
-  editor.RightMarginText = "80";
+  editor.leftMarginText = "1";
+  editor.rightMarginText = "80";
   editor.FieldWidth = editor.RightMargin - editor.LeftMargin;
 }
 
 }  // namespace
 
 CommandResult TabSet(SharedState& shared, EditorState& editor) {
-  if (Ask(shared, editor, "Tab Set:", TabColumn, editor.TabSizeText)) {
-    const double value = NumberAtStart(editor.TabSizeText);
+  if (Ask(shared, editor, "Tab Set:", TabColumn, editor.tabSizeText)) {
+    const double value = NumberAtStart(editor.tabSizeText);
     if (value < 1 || value > editor.FieldWidth - 5) {
       editor.TabSize = DefaultTab;
-      editor.TabSizeText = "5";
+      editor.tabSizeText = "5";
     } else {
       editor.TabSize = RoundHalfEven(value);
     }
@@ -84,11 +84,11 @@ void RedrawAtNewMargin(const SharedState& shared, const EditorState& editor, int
 
 // The two margin prompts; every way through them ends with the margins, the texts and FieldWidth set.
 void AskMargins(SharedState& shared, EditorState& editor, int& drawnAt) {
-  if (!Ask(shared, editor, "Left Margin:", LeftMarginColumn, editor.LeftMarginText)) {
+  if (!Ask(shared, editor, "Left Margin:", LeftMarginColumn, editor.leftMarginText)) {
     ClearPromptRow();
     return;
   }
-  const double left = NumberAtStart(editor.LeftMarginText);
+  const double left = NumberAtStart(editor.leftMarginText);
   if (left < FirstColumn || left > WidestLeftMargin) {
     ClearPromptRow();
     DefaultMargins(editor);
@@ -96,14 +96,14 @@ void AskMargins(SharedState& shared, EditorState& editor, int& drawnAt) {
   }
   editor.LeftMargin = RoundHalfEven(left);
   RedrawAtNewMargin(shared, editor, drawnAt);
-  if (!Ask(shared, editor, "Right Margin:", RightMarginColumn, editor.RightMarginText)) {
+  if (!Ask(shared, editor, "Right Margin:", RightMarginColumn, editor.rightMarginText)) {
     // The new left margin stays; a right margin left below it moves out to the screen's edge.
     if (editor.RightMargin < editor.LeftMargin) {
       editor.RightMargin = LastColumn;
-      editor.RightMarginText = "80";
+      editor.rightMarginText = "80";
     }
   } else {
-    const double right = NumberAtStart(editor.RightMarginText);
+    const double right = NumberAtStart(editor.rightMarginText);
     if (right < editor.LeftMargin || right > LastColumn) {
       DefaultMargins(editor);
     } else {

@@ -79,9 +79,9 @@ TEST_F(EditorTest, TabAndMarginPrompts) {
     EXPECT_EQ(editor.LeftMargin, c.left);
     EXPECT_EQ(editor.RightMargin, c.right);
     EXPECT_EQ(editor.TabSize, c.tab);
-    EXPECT_EQ(editor.LeftMarginText, c.leftText);
-    EXPECT_EQ(editor.RightMarginText, c.rightText);
-    EXPECT_EQ(editor.TabSizeText, c.tabText);
+    EXPECT_EQ(editor.leftMarginText, c.leftText);
+    EXPECT_EQ(editor.rightMarginText, c.rightText);
+    EXPECT_EQ(editor.tabSizeText, c.tabText);
     EXPECT_EQ(ShownText(1, 1, 20), std::string(20, ' '));  // the prompt row cleared
     EXPECT_EQ(Lines()[0], "text");
   }
@@ -200,7 +200,7 @@ TEST_F(EditorTest, ClearDocumentKeepsTheMargins) {
   EXPECT_EQ(editor.LeftMargin, 10);
   EXPECT_EQ(editor.RightMargin, 60);
   EXPECT_EQ(editor.TabSize, 5);
-  EXPECT_EQ(editor.TabSizeText, "5");
+  EXPECT_EQ(editor.tabSizeText, "5");
   EXPECT_EQ(editor.DocumentName, "");
   EXPECT_EQ(editor.CurrentLine, 1);
   EXPECT_EQ(editor.EndLine, 2);

@@ -117,8 +117,8 @@ TEST_P(EditorStormTest, EveryScreenTheLineFieldWaitsOnIsAFreshDrawingOfTheState)
     Document(lines);
     editor.LeftMargin = storm.leftMargin;
     editor.RightMargin = storm.rightMargin;
-    editor.LeftMarginText = std::to_string(storm.leftMargin);
-    editor.RightMarginText = std::to_string(storm.rightMargin);
+    editor.leftMarginText = std::to_string(storm.leftMargin);
+    editor.rightMarginText = std::to_string(storm.rightMargin);
     RedrawPage(shared, editor, 1, DocumentRows);
   };
   enter();
