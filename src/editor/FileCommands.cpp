@@ -33,8 +33,10 @@ constexpr int LoadColumn = 16, MergeColumn = 17, SaveColumn = 16;
 constexpr MessageWindow OverlayWindow{{20, 8, 55, 10}, WindowOptions::Shadowed, 9, 24};
 constexpr std::string_view OverlayQuestion = "Overlay existing file?  Y/N";
 
+// The row is cleared first: no character of the status row may stand behind the prompt.
 void ShowPrompt(const ColourScheme& c, std::string_view label) {
   SetColours(c.MenuFg, c.MenuBg);
+  ClearPromptRow();
   WriteAt(PromptRow, 1, label, c.MenuFg, c.MenuBg);
 }
 
@@ -75,8 +77,6 @@ bool OverlayConfirmed(const SharedState& shared) {
 
 CommandResult LoadFile(SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
-  SetColours(c.MenuFg, c.MenuBg);
-  ClearPromptRow();
   ShowPrompt(c, "Load Filename:");
   // The document, name included, stays as it is, and on the screen, until the new file has opened.
   std::string name = editor.DocumentName;
@@ -112,9 +112,6 @@ CommandResult LoadFile(SharedState& shared, EditorState& editor) {
 
 CommandResult MergeFile(SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
-  // The row is cleared first: no character of the status row may stand behind the prompt.
-  SetColours(c.MenuFg, c.MenuBg);
-  ClearPromptRow();
   ShowPrompt(c, "Merge Filename:");
   if (AskFileName(shared, editor, MergeColumn, editor.MergeName) && !IsNoName(editor.MergeName)) {
     editor.FieldWidth = editor.RightMargin - editor.LeftMargin;
@@ -131,8 +128,6 @@ CommandResult MergeFile(SharedState& shared, EditorState& editor) {
 
 CommandResult SaveFile(SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
-  SetColours(c.MenuFg, c.MenuBg);
-  ClearPromptRow();
   ShowPrompt(c, "Save Filename:");
   // What is typed names the document, also when nothing is saved afterwards.
   const bool accepted = AskFileName(shared, editor, SaveColumn, editor.DocumentName);
