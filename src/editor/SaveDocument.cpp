@@ -25,8 +25,9 @@ std::string DocumentBytes(const SharedState& shared, const EditorState& editor) 
     // Every line as it stands, the page-break marker line too: a loaded form feed is saved as the marker.
     const std::string text = LineText(shared, editor, line);
     bytes += form.utf8 ? Utf8TextFromCp437(text) : text;
-    // A user's file whose last line had no line end keeps it so; the program's own form ends every line.
-    if (line < last || form.lastLineEnded || form.isOwnForm()) bytes += lineEnd;
+    // A user's file whose last line had no line end keeps it so; the program's own form ends every line, and
+    // so does an empty last line, which without its end would be no line at all.
+    if (line < last || form.lastLineEnded || form.isOwnForm() || text.empty()) bytes += lineEnd;
   }
   return bytes;
 }

@@ -189,6 +189,22 @@ TEST_F(TextFileFormTest, FilesWithNothingReplacedRoundTripByteForByte) {
   }
 }
 
+TEST_F(TextFileFormTest, AnEmptyLastLineKeepsItsLineEndWhereTheFileHadNone) {
+  // Without its line end an empty last line would be no line at all, and the next load would lose it.
+  WriteFile("NOTES.TXT", "first\nlast");
+  LoadThenType("NOTES.TXT", Keys().press(dos::Down).press(dos::Del, 4));
+  SaveOver();
+  EXPECT_EQ(ReadFile("NOTES.TXT"), "first\n\n");
+}
+
+TEST_F(TextFileFormTest, ALastLineOfADroppedNulAloneIsSavedWithItsLineEnd) {
+  WriteFile("NUL.TXT", std::string("ab\n\0", 4));
+  LoadThenType("NUL.TXT", Keys());
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"ab", ""}));
+  SaveOver();
+  EXPECT_EQ(ReadFile("NUL.TXT"), "ab\n\n");
+}
+
 TEST_F(TextFileFormTest, RowOneSaysHowManyCharactersTheStandInTookAndTheFileIsUntouched) {
   const std::string content = "\xE2\x86\x92 \xE2\x86\x90 \xE2\x98\x85\n";
   WriteFile("ARROWS.TXT", content);
