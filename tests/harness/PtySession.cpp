@@ -13,26 +13,14 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include "console/Utf8.h"
+
 namespace sd::test {
 
-std::string Utf8(std::uint32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
+std::string Utf8(std::uint32_t codePoint) {
+  std::string bytes;
+  AppendUtf8(bytes, codePoint);
+  return bytes;
 }
 
 // Where the emulator's answers to the program's queries go, and whether they go at all.
