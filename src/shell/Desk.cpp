@@ -1,15 +1,19 @@
 // Choosing the desk at start and preparing a desk the program looks after itself.
 #include "shell/Desk.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "common/BookTable.h"
 #include "services/Failure.h"
+#include "services/FileDescriptors.h"
+#include "services/FileReplacing.h"
 #include "services/FileServices.h"
 #include "services/Processes.h"
 
@@ -71,18 +75,20 @@ bool ImportText(const std::string& directory, const InstalledFiles& installed, s
   return false;
 }
 
-// Copies the data files the desk lacks (in any case of their names, as the program opens them), each through a
-// temporary name so that an interrupted copy leaves no half file. False after a message.
+// Copies the data files the desk lacks (in any case of their names, as the program opens them), each through the
+// program's one replace of a file, so that an interrupted copy leaves no half file. False after a message.
 bool CopyMissingDataFiles(const std::string& directory, const InstalledFiles& installed, std::FILE* messages,
                           bool& copied) {
   for (const char* name : DataFiles) {
     const std::string target = (fs::path(directory) / name).string();
     if (FileExists(target)) continue;
-    const std::string temporary = (fs::path(directory) / (std::string(".") + name + ".new")).string();
     const std::string source = (fs::path(installed.dataDirectory) / name).string();
-    std::error_code error;
-    if (CopyFile(source, temporary) != 0 || (fs::rename(temporary, target, error), error)) {
-      fs::remove(temporary, error);
+    try {
+      const Descriptor file(OpenRegularFile(source, O_RDONLY | O_CLOEXEC));
+      const std::optional<std::string> bytes = file.get() < 0 ? std::nullopt : ReadAll(file.get());
+      if (!bytes) Raise(PathFileAccessError);
+      ReplaceFile(ReplaceTargetAt(fs::absolute(target).string()), *bytes);
+    } catch (const Failure&) {
       std::fprintf(messages, "scroll-desk: cannot copy %s into the desk %s\n", source.c_str(), directory.c_str());
       return false;
     }
