@@ -23,4 +23,7 @@ ModuleText ReadModule(const std::string& moduleName) { NoSwordReader(moduleName)
 
 std::vector<long> VersificationVerseCounts(const std::string& moduleName) { NoSwordReader(moduleName); }
 
+// Never reached: no module is read without the library.
+std::string NamesRecord(const ModuleText&) { return {}; }
+
 }  // namespace sd::tools
