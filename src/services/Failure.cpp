@@ -2,6 +2,7 @@
 #include "services/Failure.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace sd {
 namespace {
@@ -37,7 +38,56 @@ constexpr ErrnoFailure ErrnoFailures[] = {
     {EEXIST, PathFileAccessError},
 };
 
+struct NumberMeaning {
+  int number;
+  const char* meaning;
+};
+
+constexpr NumberMeaning Meanings[] = {
+    {5, "an argument out of range"},
+    {6, "arithmetic overflow"},
+    {7, "out of memory"},
+    {9, "index out of range"},
+    {14, "out of text space"},
+    {24, "device time-out"},
+    {25, "device fault"},
+    {27, "printer out of paper"},
+    {52, "bad file name or number"},
+    {53, "file not found"},
+    {54, "bad file mode"},
+    {55, "file already open"},
+    {57, "device input/output error"},
+    {61, "disk full"},
+    {62, "input past end of file"},
+    {64, "bad file name"},
+    {67, "too many files"},
+    {68, "device unavailable"},
+    {70, "permission denied"},
+    {71, "disk not ready"},
+    {72, "disk media error"},
+    {75, "path or file access error"},
+    {76, "path not found"},
+};
+
 }  // namespace
+
+const char* FailureMeaning(int number) {
+  for (const NumberMeaning& entry : Meanings)
+    if (entry.number == number) return entry.meaning;
+  return "";
+}
+
+std::string FailureInWords(const Failure& failure) {
+  std::string words = FailureMeaning(failure.number());
+  std::string more = failure.detail();
+  // The system's text only where the number was not made from the errno, so it says something the meaning
+  // does not; a full disk that is really the file size limit says so.
+  if (more.empty() && failure.error() != 0 && FailureForErrno(failure.error()) != failure.number())
+    more = std::strerror(failure.error());
+  if (more.empty() && failure.error() == EFBIG) more = "the file size limit was reached";
+  if (more.empty()) return words;
+  return words.empty() ? more : words + ": " + more;
+}
 
 int FailureForErrno(int error) {
   for (const ErrnoFailure& entry : ErrnoFailures)

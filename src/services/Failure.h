@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace sd {
 
@@ -28,17 +29,30 @@ enum FailureNumber : int {
 class Failure : public std::runtime_error {
  public:
   // `error`: the errno of the system call that failed, where one did (0 otherwise), for messages in words.
-  explicit Failure(int number, int error = 0)
-      : std::runtime_error("failure " + std::to_string(number)), number_(number), error_(error) {}
+  // `detail`: what happened, in words beyond the number's meaning, where the raiser knows more ("SEARCH.CFG is
+  // a link of another user"); empty otherwise.
+  explicit Failure(int number, int error = 0, std::string detail = {})
+      : std::runtime_error("failure " + std::to_string(number)), number_(number), error_(error),
+        detail_(std::move(detail)) {}
   int number() const { return number_; }
   int error() const { return error_; }
+  const std::string& detail() const { return detail_; }
 
  private:
   int number_;
   int error_;
+  std::string detail_;
 };
 
 [[noreturn]] inline void Raise(int number) { throw Failure(number); }
+// Raises a failure with words saying what happened.
+[[noreturn]] inline void Raise(int number, std::string detail) { throw Failure(number, 0, std::move(detail)); }
+
+// What a failure number means, in the system's own words ("disk full"); empty for a number without a meaning.
+const char* FailureMeaning(int number);
+// The failure in words for a message: its meaning, then the detail when it has one, else the system's text for
+// its errno when that says more ("disk full", "permission denied: SEARCH.CFG is a link of another user").
+std::string FailureInWords(const Failure& failure);
 
 // The failure number for an errno value of a file or device operation.
 int FailureForErrno(int error);
