@@ -138,6 +138,16 @@ TEST(ConfigFile, SavingReplacesTheFileAndAHandEditedOneIsRewritten) {
   EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(settings));
 }
 
+// A file of the defaults read by two instances; the other one (A) then saves the colour scheme `colours`.
+void ReadByTwoAndSavedByOne(Settings& b, const ColourScheme& colours) {
+  WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
+  Settings a;
+  ReadConfigFile(a);
+  ReadConfigFile(b);
+  a.colours = colours;
+  SaveSettings(a);
+}
+
 // Two instances of one desk: each read the file at its start, A saved a new colour scheme, then B saves the
 // setting it changed. Every setting B may change keeps A's scheme beside it.
 TEST(ConfigFile, ASaveReplacesOnlyTheSettingsThisRunChangedAndKeepsAnotherInstances) {
@@ -154,12 +164,8 @@ TEST(ConfigFile, ASaveReplacesOnlyTheSettingsThisRunChangedAndKeepsAnotherInstan
   };
   for (const Case& c : cases) {
     ScratchDirectory directory;
-    WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
-    Settings a, b;
-    ReadConfigFile(a);
-    ReadConfigFile(b);
-    a.colours = BuiltInScheme(3);
-    SaveSettings(a);
+    Settings b;
+    ReadByTwoAndSavedByOne(b, BuiltInScheme(3));
     c.change(b);
     SaveSettings(b);
     Settings expected = b;
@@ -177,12 +183,8 @@ TEST(ConfigFile, ASaveReplacesOnlyTheSettingsThisRunChangedAndKeepsAnotherInstan
 // The colour scheme is one setting: a scheme chosen by one instance is never mixed with another's.
 TEST(ConfigFile, TheColourSchemeIsWrittenWholeByTheInstanceThatChangedIt) {
   ScratchDirectory directory;
-  WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
-  Settings a, b;
-  ReadConfigFile(a);
-  ReadConfigFile(b);
-  a.colours = BuiltInScheme(2);
-  SaveSettings(a);
+  Settings b;
+  ReadByTwoAndSavedByOne(b, BuiltInScheme(2));
   b.colours.PatternChar = 177;
   SaveSettings(b);
   EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(b));

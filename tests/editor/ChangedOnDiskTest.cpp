@@ -17,13 +17,18 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view OverlayQuestion = "Overlay existing file?  Y/N";
 
-// The file's modification time moved by a nanosecond, as a write in the same second may leave it.
-void MoveModificationTime(const char* path, long nanoseconds) {
+struct stat StatusOf(const char* path) {
   struct stat info{};
-  ASSERT_EQ(stat(path, &info), 0);
-  timespec times[2] = {info.st_atim, info.st_mtim};
+  EXPECT_EQ(stat(path, &info), 0) << path;
+  return info;
+}
+
+// Gives the file the access and modification times of `earlier`, the modification time moved by `nanoseconds`
+// (as a write within the same second may leave it).
+void PutTimes(const char* path, const struct stat& earlier, long nanoseconds = 0) {
+  timespec times[2] = {earlier.st_atim, earlier.st_mtim};
   times[1].tv_nsec = (times[1].tv_nsec + nanoseconds) % 1'000'000'000;
-  ASSERT_EQ(utimensat(AT_FDCWD, path, times, 0), 0);
+  EXPECT_EQ(utimensat(AT_FDCWD, path, times, 0), 0) << path;
 }
 
 // The ways another program leaves the file: each differs from the old state in one thing only.
@@ -34,25 +39,21 @@ struct OtherChange {
 const OtherChange OtherChanges[] = {
     {"rewritten in place, same size, a nanosecond later",
      [] {
+       const struct stat old = StatusOf("DOC2.TXT");
        WriteFile("DOC2.TXT", "A's!\r\n");
-       MoveModificationTime("DOC2.TXT", 1);
+       PutTimes("DOC2.TXT", old, 1);
      }},
     {"replaced by a renamed copy of the same size and time",
      [] {
-       struct stat info{};
-       stat("DOC2.TXT", &info);
        WriteFile("DOC2.NEW", "A's!\r\n");
-       const timespec times[2] = {info.st_atim, info.st_mtim};
-       utimensat(AT_FDCWD, "DOC2.NEW", times, 0);
+       PutTimes("DOC2.NEW", StatusOf("DOC2.TXT"));
        fs::rename("DOC2.NEW", "DOC2.TXT");
      }},
     {"grown in place, its time put back",
      [] {
-       struct stat info{};
-       stat("DOC2.TXT", &info);
+       const struct stat old = StatusOf("DOC2.TXT");
        WriteFile("DOC2.TXT", "from A\r\nmore\r\n");
-       const timespec times[2] = {info.st_atim, info.st_mtim};
-       utimensat(AT_FDCWD, "DOC2.TXT", times, 0);
+       PutTimes("DOC2.TXT", old);
      }},
 };
 
