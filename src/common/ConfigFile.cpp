@@ -137,9 +137,56 @@ bool ReadText(ListReader& reader, std::string& field, std::size_t maxLength, con
   return fits;
 }
 
+// One setting of the file, as a save compares and copies it: the colour scheme is one setting (its fields are
+// chosen together, and a mix of two schemes can hide the text).
+struct StoredSetting {
+  bool (*same)(const StoredSettings& one, const StoredSettings& other);
+  void (*copy)(const StoredSettings& from, StoredSettings& to);
+};
+
+template <auto Member>
+constexpr StoredSetting SettingOf() {
+  return {[](const StoredSettings& one, const StoredSettings& other) { return one.*Member == other.*Member; },
+          [](const StoredSettings& from, StoredSettings& to) { to.*Member = from.*Member; }};
+}
+
+constexpr StoredSetting StoredSettingTable[] = {
+    SettingOf<&StoredSettings::colours>(),   SettingOf<&StoredSettings::externalCommand>(),
+    SettingOf<&StoredSettings::caseMode>(),  SettingOf<&StoredSettings::sound>(),
+    SettingOf<&StoredSettings::searchDisplay>(), SettingOf<&StoredSettings::printerPort>(),
+};
+
+// The file's bytes (its first 64 KB), or none when there is no regular file of the name that can be opened for
+// reading.
+std::optional<std::string> ConfigBytes(const std::string& path) {
+  // Only a regular file counts, and opening it never waits: anything else (a FIFO, a device, a directory) is a
+  // file that cannot be opened, as is one without read permission.
+  Descriptor file(OpenRegularFile(path, O_RDONLY));
+  if (file.get() < 0) return std::nullopt;
+  errno = 0;
+  std::optional<std::string> bytes = ReadAll(file.get(), MaxConfigBytes);
+  if (!bytes) RaiseErrno(errno);
+  return bytes;
+}
+
+// The settings the file holds now, or none when it is missing or too short to hold them all: then the save
+// writes a complete file of this run's settings.
+std::optional<StoredSettings> SettingsInFile(const std::string& path) {
+  const std::optional<std::string> bytes = ConfigBytes(path);
+  if (!bytes) return std::nullopt;
+  StoredSettings inFile;
+  try {
+    ParseConfig(*bytes, inFile);
+  } catch (const Failure& failure) {
+    if (failure.number() != InputPastEnd) throw;
+    return std::nullopt;
+  }
+  return inFile;
+}
+
 }  // namespace
 
-std::string FormatConfig(const Settings& settings) {
+std::string FormatConfig(const StoredSettings& settings) {
   std::string line1;
   for (int i = 0; i < ColourScheme::FieldCount; ++i) AppendNumberZone(line1, settings.colours.field(i));
   AppendText(line1, settings.externalCommand);
@@ -161,12 +208,23 @@ std::string ConfigFilePath() {
 }
 
 // The file is the program's own: whatever else took its name (a FIFO, a link to a device) is replaced.
-void SaveSettings(const Settings& settings) {
-  ReplaceFile(ReplaceTargetAt(ConfigFilePath(), OtherThanAFile::Replaced), FormatConfig(settings));
+void SaveSettings(Settings& settings) {
+  const std::string path = ConfigFilePath();
+  StoredSettings written = settings;
+  if (settings.asReadOrSaved) {
+    // The file is read again: what another instance saved since stays, but for the settings this run changed.
+    if (const std::optional<StoredSettings> inFile = SettingsInFile(path)) {
+      written = *inFile;
+      for (const StoredSetting& setting : StoredSettingTable)
+        if (!setting.same(settings, *settings.asReadOrSaved)) setting.copy(settings, written);
+    }
+  }
+  ReplaceFile(ReplaceTargetAt(path, OtherThanAFile::Replaced), FormatConfig(written));
+  settings.asReadOrSaved = static_cast<const StoredSettings&>(settings);
 }
 
-bool ParseConfig(std::string_view bytes, Settings& settings) {
-  const Settings defaults;
+bool ParseConfig(std::string_view bytes, StoredSettings& settings) {
+  const StoredSettings defaults;
   ListReader reader(bytes);
   bool clean = true;
   for (int i = 0; i < ColourScheme::FieldCount; ++i) {
@@ -182,16 +240,11 @@ bool ParseConfig(std::string_view bytes, Settings& settings) {
 }
 
 bool ReadConfigFile(Settings& settings) {
-  const std::string path = ConfigFilePath();
-  // Only a regular file counts, and opening it never waits: anything else (a FIFO, a device, a directory) is a
-  // file that cannot be opened, as is one without read permission.
-  Descriptor file(OpenRegularFile(path, O_RDONLY));
-  if (file.get() < 0) return false;
-  errno = 0;
-  const std::optional<std::string> bytes = ReadAll(file.get(), MaxConfigBytes);
-  if (!bytes) RaiseErrno(errno);
-  file.close();
-  if (!ParseConfig(*bytes, settings)) SaveSettings(settings);
+  const std::optional<std::string> bytes = ConfigBytes(ConfigFilePath());
+  if (!bytes) return false;
+  const bool clean = ParseConfig(*bytes, settings);
+  settings.asReadOrSaved = static_cast<const StoredSettings&>(settings);
+  if (!clean) SaveSettings(settings);
   return true;
 }
 

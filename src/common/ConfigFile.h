@@ -13,24 +13,27 @@ namespace sd {
 inline constexpr const char* ConfigFileName = "SEARCH.CFG";
 
 // The file's bytes for these settings.
-std::string FormatConfig(const Settings& settings);
+std::string FormatConfig(const StoredSettings& settings);
 
 // "SEARCH.CFG" in the working directory (whatever drive C stands for), under the case of its name that exists
 // there ("search.cfg"), else as "SEARCH.CFG". It is read from and written to this one place.
 std::string ConfigFilePath();
 
-// Writes the file. The old file is replaced only by a complete new one, so a full disk leaves it as it was; a
-// failure raises its failure number.
-void SaveSettings(const Settings& settings);
+// Writes the file. Once this run has read or saved it, the file is read again first and only the settings
+// this run changed since are replaced in it (another instance's choices stay); a missing or short file is
+// written complete with this run's settings. The old file is replaced only by a complete new one, so a full
+// disk leaves it as it was; a failure raises its failure number. The settings remember what was saved.
+void SaveSettings(Settings& settings);
 
 // Reads the settings from file bytes into `settings`, field by field in file order. Running out of data (or a
 // line ending where its text should stand) raises failure 62 with the fields read so far kept. Returns false
 // when a value had to be replaced by its default (not a number, out of range, an over-long text), so the caller
 // rewrites the file.
-bool ParseConfig(std::string_view bytes, Settings& settings);
+bool ParseConfig(std::string_view bytes, StoredSettings& settings);
 
-// Reads the file with ParseConfig, rewriting it when a value was replaced. Returns false, reading nothing, when
-// there is no regular file of the name that can be opened for reading (the first run).
+// Reads the file with ParseConfig, rewriting it when a value was replaced, and remembers the settings read.
+// Returns false, reading nothing, when there is no regular file of the name that can be opened for reading
+// (the first run).
 bool ReadConfigFile(Settings& settings);
 
 }  // namespace sd

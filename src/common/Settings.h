@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace sd {
@@ -32,14 +33,19 @@ const ColourScheme& BuiltInScheme(int schemeNumber);
 
 enum CaseMode : int { CaseSensitive = 1, CaseUpper = 2, CaseLower = 3, CaseMixed = 4 };
 
-struct Settings {
+// The settings "SEARCH.CFG" keeps.
+struct StoredSettings {
   ColourScheme colours = BuiltInSchemes[0];
-  int schemeNumber = 1;
   std::string externalCommand = "Custom";
   int caseMode = CaseMixed;
   int sound = 1;          // 1 on; 0 (menu toggle) or 2 (start-up dialog) off
   int searchDisplay = 0;  // 0 on, 1 off
   std::string printerPort = "LPT1";
+  bool operator==(const StoredSettings&) const = default;
+};
+
+struct Settings : StoredSettings {
+  int schemeNumber = 1;
   std::string dataDrive = "C:";
   int dataDriveLetter = 'C';
   // The drive ("E:") whose verse of the same reference follows every verse a search finds; in a batch search
@@ -47,6 +53,10 @@ struct Settings {
   std::string compareDrive;
   std::string currentDrive = "C:";
   std::string startFlag;
+  // The stored settings as this run last read or saved them; none before the file was read. A save writes only
+  // those that differ from these (the ones this run changed) and keeps the file's others, which another
+  // instance in the same desk may have saved meanwhile.
+  std::optional<StoredSettings> asReadOrSaved;
 
   bool soundOn() const { return sound == 1; }
 };

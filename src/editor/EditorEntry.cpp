@@ -51,6 +51,7 @@ void EnterEditor(SharedState& shared, EditorState& editor) {
 void StartDocument(SharedState& shared, EditorState& editor) {
   ClearLines(editor);
   editor.fileForm = TextFileForm{};  // a new document is written in the program's own form
+  editor.loadedFile.reset();
   shared.store.ResetStringStore();
   shared.trap = ActiveTrap::Editor;
   WriteHeaderRow(shared);

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "editor/LineField.h"
 #include "editor/TextFileForm.h"
+#include "services/FileIdentity.h"
 #include "services/StringStore.h"
 
 namespace sd {
@@ -55,6 +57,9 @@ struct EditorState {
   // How the document's file was written (UTF-8, LF line ends), so that saving writes it back so. A new
   // document has the program's own form.
   TextFileForm fileForm;
+  // The document's file as it was when it was loaded or last saved: a save over it after someone else changed
+  // it asks first. None for a new document.
+  std::optional<FileIdentity> loadedFile;
   // The marked block: slots 1 to BlockCount hold copies of the marked lines.
   std::array<Handle, MaxBlockLines + 1> BlockTable{};
   int BlockCount = 0;

@@ -10,6 +10,7 @@
 
 #include "common/MessageWindow.h"
 #include "console/Console.h"
+#include "editor/ChangedOnDisk.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorFailureWindow.h"
 #include "editor/EditorScreen.h"
@@ -73,6 +74,13 @@ bool OverlayConfirmed(const SharedState& shared) {
   return key == "Y" || key == "y";
 }
 
+// Writing over an existing file: the document's own file changed by someone else since it was loaded asks
+// whether to overwrite that change; any other file whether to overlay it. One question, never two.
+bool OverwriteConfirmed(const SharedState& shared, const EditorState& editor) {
+  return ChangedSinceLoaded(editor, editor.DocumentName) ? OverwriteOfChangeConfirmed(shared)
+                                                         : OverlayConfirmed(shared);
+}
+
 }  // namespace
 
 CommandResult LoadFile(SharedState& shared, EditorState& editor) {
@@ -132,11 +140,12 @@ CommandResult SaveFile(SharedState& shared, EditorState& editor) {
   // What is typed names the document, also when nothing is saved afterwards.
   const bool accepted = AskFileName(shared, editor, SaveColumn, editor.DocumentName);
   if (accepted && !IsNoName(editor.DocumentName) &&
-      (!FileExists(editor.DocumentName) || OverlayConfirmed(shared))) {
+      (!FileExists(editor.DocumentName) || OverwriteConfirmed(shared, editor))) {
     WriteAt(PromptRow, 1, "Save", c.MenuFg + BlinkingForeground, c.MenuBg);
     try {
       SaveDocumentAs(editor.DocumentName, DocumentBytes(shared, editor));
       MarkSaved(editor);
+      RememberSavedFile(editor, editor.DocumentName);
     } catch (const Failure& failure) {
       ShowEditorFailure(shared, failure.number(), editor.DocumentName);
     }

@@ -1,6 +1,7 @@
 // The editor's file commands: Load (F8) replaces the document by a file, Merge (F9) appends a file after the
-// document's last line, Save (F10) writes the document to a file. A name that cannot be opened or written
-// shows the failure window and keeps the document as it was.
+// document's last line, Save (F10) writes the document to a file, asking first when its file was changed on
+// disk since it was loaded. A name that cannot be opened or written shows the failure window and keeps the
+// document as it was.
 #pragma once
 
 #include "editor/EditorCommands.h"

@@ -2,6 +2,7 @@
 #include "editor/FileLines.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -296,6 +297,9 @@ FileLines ReadFileLines(const std::string& name, const LineReading& reading) {
   if (file.get() < 0) RaiseErrno(errno);
 
   FileLines lines;
+  // The status of the file read, not of whatever the name stands for a moment later.
+  struct stat info{};
+  if (fstat(file.get(), &info) == 0) lines.identity = IdentityOf(*path, info);
   if (reading.maxLines <= 0) return lines;
   // Read byte for byte first; lines that turn out to be UTF-8 text are read again as such.
   LineBuilder bytes(reading, Characters::Bytes, lines);
@@ -313,6 +317,7 @@ FileLines ReadFileLines(const std::string& name, const LineReading& reading) {
   }
   const bool stoppedByUser = lines.stoppedByUser;
   FileLines text;
+  text.identity = lines.identity;
   LineBuilder utf8(again, Characters::Utf8, text);
   text.form.utf8 = true;
   text.form.byteOrderMark = StartsWithByteOrderMark(file.get());

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "editor/TextFileForm.h"
+#include "services/FileIdentity.h"
 
 namespace sd {
 
@@ -45,6 +47,7 @@ struct FileLines {
   TextFileForm form;                // how the file was written, for saving it back so
   int replaced = 0;                 // characters of a UTF-8 file the code page lacks, now the stand-in
   std::uint64_t bytesTaken = 0;     // the bytes of the file that were looked at
+  std::optional<FileIdentity> identity;  // the file read, as it was when it was opened
 
   int count() const { return static_cast<int>(ends.size()); }
   std::string_view line(int index) const;

@@ -118,6 +118,7 @@ int LoadLinesInto(SharedState& shared, EditorState& editor, const std::string& n
   // A store that takes no more ends loading as low room does: the lines before stay.
   const StoredLines stored = StoreFileLines(shared, editor, firstLine, lines);
   TakeFileForm(editor, firstLine, lines);
+  editor.loadedFile = lines.identity;
   if (lines.stoppedForMemory || stored.storeFull) ShowLowMemory(colours);
   ShowStoppedEarly(colours, lines);
   ShowReplaced(colours, lines);

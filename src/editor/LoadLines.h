@@ -22,6 +22,7 @@ int FirstLoadLine(int endLine);
 // It also stops after 16 MB of a file that is no document (NUL characters fill no line), and when Esc is
 // pressed during a long read; row 1 then says so for a moment, and the lines read stay too. A file that cannot
 // be opened or read raises its failure before any slot is changed. The caller redraws the document afterwards.
+// The file read is remembered as the document's file, as it was when it was opened (a merge leaves that).
 int LoadLinesInto(SharedState& shared, EditorState& editor, const std::string& name, int firstLine);
 
 // The same reading without the notice, the windows and the watch on the store's room: what merging a file into

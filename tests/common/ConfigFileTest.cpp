@@ -138,6 +138,77 @@ TEST(ConfigFile, SavingReplacesTheFileAndAHandEditedOneIsRewritten) {
   EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(settings));
 }
 
+// A file of the defaults read by two instances; the other one (A) then saves the colour scheme `colours`.
+void ReadByTwoAndSavedByOne(Settings& b, const ColourScheme& colours) {
+  WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
+  Settings a;
+  ReadConfigFile(a);
+  ReadConfigFile(b);
+  a.colours = colours;
+  SaveSettings(a);
+}
+
+// Two instances of one desk: each read the file at its start, A saved a new colour scheme, then B saves the
+// setting it changed. Every setting B may change keeps A's scheme beside it.
+TEST(ConfigFile, ASaveReplacesOnlyTheSettingsThisRunChangedAndKeepsAnotherInstances) {
+  struct Case {
+    const char* what;
+    void (*change)(Settings&);
+  };
+  const Case cases[] = {
+      {"printer port", [](Settings& s) { s.printerPort = "LPT2"; }},
+      {"case mode", [](Settings& s) { s.caseMode = CaseSensitive; }},
+      {"sound", [](Settings& s) { s.sound = 2; }},
+      {"search display", [](Settings& s) { s.searchDisplay = 1; }},
+      {"external command", [](Settings& s) { s.externalCommand = "vi"; }},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory directory;
+    Settings b;
+    ReadByTwoAndSavedByOne(b, BuiltInScheme(3));
+    c.change(b);
+    SaveSettings(b);
+    Settings expected = b;
+    expected.colours = BuiltInScheme(3);
+    EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(expected)) << c.what;
+    // B's screen keeps its own colours; a second save of B's still leaves A's scheme in the file.
+    EXPECT_EQ(b.colours, BuiltInScheme(1)) << c.what;
+    b.caseMode = CaseUpper;
+    SaveSettings(b);
+    expected.caseMode = CaseUpper;
+    EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(expected)) << c.what;
+  }
+}
+
+// The colour scheme is one setting: a scheme chosen by one instance is never mixed with another's.
+TEST(ConfigFile, TheColourSchemeIsWrittenWholeByTheInstanceThatChangedIt) {
+  ScratchDirectory directory;
+  Settings b;
+  ReadByTwoAndSavedByOne(b, BuiltInScheme(2));
+  b.colours.PatternChar = 177;
+  SaveSettings(b);
+  EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(b));
+}
+
+// A file gone or cut short since it was read is written complete, with this run's settings.
+TEST(ConfigFile, AFileGoneOrCutShortSinceItWasReadIsWrittenWhole) {
+  const std::string fileNow[] = {"", "7 0 15 0 2 0 10 8 0 219 Custom\r\n4 1"};
+  for (const std::string& now : fileNow) {
+    ScratchDirectory directory;
+    WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
+    Settings b;
+    ReadConfigFile(b);
+    if (now.empty()) {
+      std::filesystem::remove("SEARCH.CFG");
+    } else {
+      WriteFile("SEARCH.CFG", now);
+    }
+    b.printerPort = "LPT2";
+    SaveSettings(b);
+    EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(b)) << now;
+  }
+}
+
 TEST(ConfigFile, AFullDiskKeepsTheOldFileAndReportsDiskFull) {
   ScratchDirectory directory;
   Settings old;
@@ -153,8 +224,9 @@ TEST(ConfigFile, AFullDiskKeepsTheOldFileAndReportsDiskFull) {
   ::setrlimit(RLIMIT_FSIZE, &small);
   errno = ENOENT;
   int failure = 0;
+  Settings fresh;
   try {
-    SaveSettings(Settings{});
+    SaveSettings(fresh);
   } catch (const Failure& raised) {
     failure = raised.number();
   }
