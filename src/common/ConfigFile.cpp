@@ -17,8 +17,8 @@
 
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
-#include "services/FileReplacing.h"
 #include "services/FileServices.h"
+#include "services/OwnFiles.h"
 #include "services/Text.h"
 
 namespace sd {
@@ -160,9 +160,10 @@ std::string ConfigFilePath() {
   return ResolveExisting(typed).value_or(typed);
 }
 
-// The file is the program's own: whatever else took its name (a FIFO, a link to a device) is replaced.
+// The file is the program's own: whatever else took its name (a FIFO, a link to a device, a file another user
+// left) is replaced, and it is never written through another user's link.
 void SaveSettings(const Settings& settings) {
-  ReplaceFile(ReplaceTargetAt(ConfigFilePath(), OtherThanAFile::Replaced), FormatConfig(settings));
+  ReplaceOwnFile(ConfigFilePath(), FormatConfig(settings), OtherThanAFile::Replaced);
 }
 
 bool ParseConfig(std::string_view bytes, Settings& settings) {
