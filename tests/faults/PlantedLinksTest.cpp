@@ -281,6 +281,25 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name << " by " << c.o
 INSTANTIATE_TEST_SUITE_P(OwnFiles, PlantedLinks, ::testing::ValuesIn(Cases), CaseName);
 INSTANTIATE_TEST_SUITE_P(DISABLED_WorkFile, PlantedLinks, ::testing::ValuesIn(WorkFileCases), CaseName);
 
+// Root, who may write any file, follows no other user's link either: each operation of the table run by root,
+// with the attacker's link to a file of root's at the name.
+TEST_F(SharedDesk, RootFollowsNoOtherUsersLinkEither) {
+  const ScopedEnvironment homeVariable("HOME", home.string());
+  const fs::path rootsFile = home / "roots-file";
+  for (const Case& c : Cases) {
+    if (c.planted != Planted::AttackersLinkToVictimsFile) continue;
+    WriteFile(rootsFile, VictimsBytes);
+    fs::create_symlink(rootsFile, desk / c.name);
+    ASSERT_EQ(lchown((desk / c.name).c_str(), Attacker, DeskGroup), 0);
+    int number = 0;
+    const std::string words = WordsOf([&] { c.run(harness); }, number);
+    EXPECT_EQ(number, PermissionDenied) << c.name;
+    EXPECT_NE(words.find("is a link of another user: not followed"), std::string::npos) << c.name << ": " << words;
+    EXPECT_EQ(ReadFile(rootsFile), VictimsBytes) << c.name;
+    fs::remove(desk / c.name);
+  }
+}
+
 // What the attacker does while the victim's save runs: as soon as the save's recovery copy appears under its
 // unique name, links to the victim's file take every name its note could have in the desk and the temporary
 // directory, and the name the copy is to be renamed to. What the save then does is seen at each later call.
