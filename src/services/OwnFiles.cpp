@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -20,14 +19,10 @@ namespace sd {
 
 namespace {
 
-// As many links as the kernel follows for one name.
-constexpr int MaxLinkHops = 40;
-
 // What stands at the end of the user's own links from the name.
 struct OwnFile {
   std::string path;       // the name itself, or the file the user's own links lead to
   bool exists = false;    // something other than a link stands there (`info`)
-  bool throughLink = false;
   struct stat info {};
 };
 
@@ -35,28 +30,18 @@ struct OwnFile {
 // directory's mode, also for root, and the kernel's own protection of links is not relied on.
 OwnFile FollowOwnLinks(const std::string& path) {
   const std::string shown = BaseNameOf(path);
-  OwnFile file{path};
-  for (int hops = 0; hops < MaxLinkHops; ++hops) {
-    if (lstat(file.path.c_str(), &file.info) != 0) {
-      if (errno != ENOENT) RaiseErrno(errno);
-      return file;  // a new file, made at the name or where the user's own link points
-    }
-    if (!S_ISLNK(file.info.st_mode)) {
-      file.exists = true;
-      // A link of the user's own could still lead to a file of another user's that the user may write.
-      if (file.throughLink && S_ISREG(file.info.st_mode) && file.info.st_uid != geteuid())
-        Raise(PermissionDenied, shown + " leads to a file of another user: not written");
-      return file;
-    }
-    if (file.info.st_uid != geteuid()) Raise(PermissionDenied, shown + " is a link of another user: not followed");
-    char linked[PATH_MAX];
-    const ssize_t length = readlink(file.path.c_str(), linked, sizeof linked - 1);
-    if (length < 0) RaiseErrno(errno);
-    const std::string text(linked, static_cast<std::size_t>(length));
-    file.path = text.starts_with('/') ? text : ParentOf(file.path) + "/" + text;
-    file.throughLink = true;
+  OwnFile file{LinkedFile(path, [&](const std::string&, const struct stat& link) {
+    if (link.st_uid != geteuid()) Raise(PermissionDenied, shown + " is a link of another user: not followed");
+  })};
+  if (lstat(file.path.c_str(), &file.info) != 0) {
+    if (errno != ENOENT) RaiseErrno(errno);
+    return file;  // a new file, made at the name or where the user's own link points
   }
-  RaiseErrno(ELOOP);
+  file.exists = true;
+  // A link of the user's own could still lead to a file of another user's that the user may write.
+  if (file.path != path && S_ISREG(file.info.st_mode) && file.info.st_uid != geteuid())
+    Raise(PermissionDenied, shown + " leads to a file of another user: not written");
+  return file;
 }
 
 // Refuses a file that is not appended to: something other than a regular file (75), another user's file or one
