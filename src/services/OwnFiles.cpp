@@ -62,7 +62,7 @@ ReplaceTarget OwnFileTarget(const std::string& path, OtherThanAFile other) {
   ReplaceTarget target{file.path, NewFileMode()};
   if (!file.exists) return target;
   if (!S_ISREG(file.info.st_mode)) {
-    if (other == OtherThanAFile::Refused) Raise(PathFileAccessError);
+    if (other == OtherThanAFile::Refused) Raise(PathFileAccessError, BaseNameOf(absolute) + " is no regular file");
     target.path = absolute;  // the name itself is replaced, the user's own link with it
     return target;
   }
