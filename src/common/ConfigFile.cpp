@@ -17,8 +17,8 @@
 
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
-#include "services/FileReplacing.h"
 #include "services/FileServices.h"
+#include "services/OwnFiles.h"
 #include "services/Text.h"
 
 namespace sd {
@@ -207,7 +207,8 @@ std::string ConfigFilePath() {
   return ResolveExisting(typed).value_or(typed);
 }
 
-// The file is the program's own: whatever else took its name (a FIFO, a link to a device) is replaced.
+// The file is the program's own: whatever else took its name (a FIFO, a link to a device, a file another user
+// left) is replaced, and it is never written through another user's link.
 void SaveSettings(Settings& settings) {
   const std::string path = ConfigFilePath();
   StoredSettings written = settings;
@@ -219,7 +220,7 @@ void SaveSettings(Settings& settings) {
         if (!setting.same(settings, *settings.asReadOrSaved)) setting.copy(settings, written);
     }
   }
-  ReplaceFile(ReplaceTargetAt(path, OtherThanAFile::Replaced), FormatConfig(written));
+  ReplaceOwnFile(path, FormatConfig(written), OtherThanAFile::Replaced);
   settings.asReadOrSaved = static_cast<const StoredSettings&>(settings);
 }
 

@@ -1,11 +1,7 @@
 // The chapter-and-verse form and lookup.
 #include "search/ChapterVerse.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "console/Console.h"
 #include "console/InputField.h"
@@ -18,9 +14,8 @@
 #include "search/WordSearch.h"
 #include "search/WorkFile.h"
 #include "services/Failure.h"
-#include "services/FileDescriptors.h"
 #include "services/FileServices.h"
-#include "services/SystemCalls.h"
+#include "services/OwnFiles.h"
 
 namespace sd {
 
@@ -34,35 +29,27 @@ bool AllOf(const std::string& text, std::string_view allowed) {
   return text.find_first_not_of(allowed) == std::string::npos;
 }
 
-// The request list, written while the form runs. Only a regular file is written: a FIFO or device of the
-// name is refused like a file that cannot be opened, rather than holding the program.
+// The request list, written while the form runs: a new file renamed into place at the start and after each
+// entry, so it is never written through a link and a FIFO or device of the name (refused) never holds the
+// program.
 class RequestList {
  public:
-  RequestList() {
-    const auto path = ResolveForCreate(RequestFileName);
-    if (!path) Raise(PathNotFound);
-    fd_ = OpenRegularFile(*path, O_WRONLY | O_CREAT | O_TRUNC);
-    if (fd_ < 0) RaiseErrno(errno);
-  }
-  ~RequestList() {
-    if (fd_ >= 0) SysClose(fd_);
-  }
-  RequestList(const RequestList&) = delete;
-  RequestList& operator=(const RequestList&) = delete;
-  void add(const std::string& book, const std::string& reference) {
-    const std::string text = book + "\r\n" + reference + "\r\n";
-    if (!WriteAll(fd_, text)) RaiseWriteFailure(errno);
-  }
-  void close() {
-    if (fd_ < 0) return;
-    const int fd = fd_;
-    fd_ = -1;
-    errno = 0;
-    if (SysClose(fd) != 0) RaiseFailedCall(errno);
+  RequestList() : path_(PathFor(RequestFileName)) { write(); }
+  void add(const std::vector<VerseRequest>& requests) {
+    for (const auto& [book, reference] : requests) text_ += book + "\r\n" + reference + "\r\n";
+    write();
   }
 
  private:
-  int fd_ = -1;
+  static std::string PathFor(std::string_view name) {
+    const auto path = ResolveForCreate(name);
+    if (!path) Raise(PathNotFound);
+    return *path;
+  }
+  void write() const { ReplaceOwnFile(path_, text_); }
+
+  std::string path_;
+  std::string text_;
 };
 
 class Form {
@@ -83,7 +70,6 @@ class Form {
       const Outcome outcome = collectRequest(requests);
       if (outcome == Outcome::Leave) return {Place::MainScreen};
       if (outcome == Outcome::Lookup) {
-        requests.close();
         return Lookup(state_, search_);
       }
       chapter_.clear();
@@ -184,7 +170,7 @@ class Form {
           if (!taken) continue;
           const auto lines = RequestsForEntry(state_.settings.dataDrive, book_, chapter_, verse_);
           if (lines.empty()) continue;
-          for (const auto& [bookText, reference] : lines) requests.add(bookText, reference);
+          requests.add(lines);
           return Outcome::Next;
         }
       }

@@ -62,20 +62,9 @@ bool MayFollow(const std::string& link, const struct stat& info) {
   return !shared || info.st_uid == geteuid() || info.st_uid == directory.st_uid;
 }
 
-// The file that the path names through symbolic links as its last part, also one that a link names but that
-// does not exist yet: a dangling link's file is made where it points.
-std::string LinkedFile(std::string path) {
-  for (int hops = 0; hops < MaxLinkHops; ++hops) {
-    struct stat info;
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    if (!MayFollow(path, info)) Raise(PermissionDenied);
-    char linked[PATH_MAX];
-    const ssize_t length = readlink(path.c_str(), linked, sizeof linked - 1);
-    if (length < 0) RaiseErrno(errno);
-    const std::string text(linked, static_cast<std::size_t>(length));
-    path = text.starts_with('/') ? text : ParentOf(path) + "/" + text;
-  }
-  RaiseErrno(ELOOP);
+// A link in a shared directory that the user may follow, else raises 70.
+void RefuseLinkPlantedInSharedDirectory(const std::string& link, const struct stat& info) {
+  if (!MayFollow(link, info)) Raise(PermissionDenied);
 }
 
 // The bytes, their date and time, and the sync that makes them durable before the copy is renamed: a delayed
@@ -99,14 +88,14 @@ ReplaceTarget ReplaceTargetAt(const std::string& path, OtherThanAFile other) {
   struct stat existing;
   if (stat(target.path.c_str(), &existing) != 0) {
     if (errno != ENOENT) RaiseErrno(errno);
-    target.path = LinkedFile(target.path);
+    target.path = LinkedFile(target.path, RefuseLinkPlantedInSharedDirectory);
     return target;
   }
   if (!S_ISREG(existing.st_mode)) {
     if (other == OtherThanAFile::Refused) Raise(PathFileAccessError);
     return target;  // the name itself is replaced, a symbolic link with it
   }
-  target.path = LinkedFile(target.path);
+  target.path = LinkedFile(target.path, RefuseLinkPlantedInSharedDirectory);
   target.mode = existing.st_mode & 07777;
   target.exists = true;
   target.otherLinks = existing.st_nlink > 1;
@@ -148,6 +137,20 @@ void ReplaceFile(const ReplaceTarget& target, std::string_view bytes, const time
   // A complete copy that cannot be renamed into place (the target is a mount point, say) goes in place.
   if (mayGoInPlace) return RewriteInPlace(target.path, bytes, modified);
   RaiseFailedCall(renameError);
+}
+
+std::string LinkedFile(std::string path, const LinkCheck& check) {
+  for (int hops = 0; hops < MaxLinkHops; ++hops) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    check(path, info);
+    char linked[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), linked, sizeof linked - 1);
+    if (length < 0) RaiseErrno(errno);
+    const std::string text(linked, static_cast<std::size_t>(length));
+    path = text.starts_with('/') ? text : ParentOf(path) + "/" + text;
+  }
+  RaiseErrno(ELOOP);
 }
 
 mode_t NewFileMode() {

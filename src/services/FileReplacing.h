@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,12 @@ ReplaceTarget ReplaceTargetFor(std::string_view name);
 enum class InPlace { WhereNeeded, Never };
 void ReplaceFile(const ReplaceTarget& target, std::string_view bytes, const timespec* modified = nullptr,
                  InPlace inPlace = InPlace::WhereNeeded);
+
+// The file that the path names through symbolic links as its last part, also one that a link names but that
+// does not exist yet (a dangling link's file is made where it points). `check` sees each link before it is
+// followed and raises when it may not be.
+using LinkCheck = std::function<void(const std::string& link, const struct stat& info)>;
+std::string LinkedFile(std::string path, const LinkCheck& check);
 
 // The mode a new file gets: 0666 less the process's umask.
 mode_t NewFileMode();

@@ -1,6 +1,6 @@
 // Printer ports on Unix. A port text names SCROLLDESK_PRN_<port>: "|command" pipes the printout into the
 // command, any other value is a file or device appended to; without a setting the printout goes to the file
-// "<port>.PRN" in the working directory.
+// "<port>.PRN" in the working directory, a file of the program's own (OwnFiles.h).
 //
 // The port text may be typed by the user, so only its letters and digits (upper-cased) reach the variable
 // name and the file name; everything else becomes "_", and a port text can never name a path elsewhere.
@@ -22,6 +22,7 @@
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
 #include "services/FileServices.h"
+#include "services/OwnFiles.h"
 #include "services/SignalsIgnored.h"
 #include "services/SystemCalls.h"
 #include "services/Text.h"
@@ -91,7 +92,7 @@ PrinterTarget PrinterTargetFor(std::string_view port) {
     if (value[0] == '|') return {true, std::string(Trimmed(value + 1))};
     return {false, value};
   }
-  return {false, name + ".PRN"};
+  return {false, name + ".PRN", true};
 }
 
 int PrinterReady(std::string_view port) {
@@ -138,8 +139,10 @@ PrinterOutput::PrinterOutput(std::string_view port, std::chrono::milliseconds st
     pid_ = pid;
     fd_ = ends[1];
   } else {
-    fd_ = OpenRetrying(target.destination.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     // A FIFO without a reader is unavailable instead of a hang.
+    fd_ = target.ownFile
+              ? OpenOwnFileForAppending(target.destination)
+              : OpenRetrying(target.destination.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd_ < 0) Raise(FailureForOpen(errno));
   }
   // Kept non-blocking: a FIFO whose reader stops, a busy device or a command that does not read must not

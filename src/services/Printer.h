@@ -1,6 +1,6 @@
 // Printer ports on Unix: a port text ("LPT1", "LPT2" or what the user typed) maps to SCROLLDESK_PRN_<port>:
 // "|command" pipes the output into a command, anything else is a file or device appended to; unset, the file
-// "<port>.PRN" in the working directory.
+// "<port>.PRN" in the working directory, never appended to through a link or a file of another user.
 #pragma once
 
 #include <chrono>
@@ -12,6 +12,7 @@ namespace sd {
 struct PrinterTarget {
   bool isCommand = false;
   std::string destination;  // the command line (without "|") or the file path
+  bool ownFile = false;     // the program's own "<port>.PRN", appended to only as OwnFiles.h allows
 };
 
 PrinterTarget PrinterTargetFor(std::string_view port);

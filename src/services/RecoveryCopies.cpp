@@ -26,6 +26,8 @@ constexpr std::string_view TemporaryTag = ".scroll-desk-temp-";
 constexpr std::string_view OldBytesTag = ".scroll-desk-old-";
 constexpr std::string_view NotePrefix = ".scroll-desk-recovery-";
 constexpr std::string_view UniquePattern = "XXXXXX";  // what mkostemp replaces
+constexpr std::string_view StateDirectoryName = "scroll-desk";
+constexpr mode_t PrivateDirectoryMode = 0700;
 // The part of the file's name that the names of its copies keep, so a copy's name stays within the 255 bytes
 // a name may have.
 constexpr std::size_t MaxStem = 200;
@@ -69,14 +71,42 @@ std::string Desk() {
   return path;
 }
 
-std::string TemporaryDirectory() {
-  const char* variable = std::getenv("TMPDIR");
-  return variable && variable[0] == '/' ? std::string(variable) : std::string("/tmp");
+// The user's own directory for the program's state, ${XDG_STATE_HOME:-$HOME/.local/state}/scroll-desk; empty
+// without an absolute HOME or XDG_STATE_HOME. A shared temporary directory is never used: another user could
+// take the names there first.
+std::string StateDirectoryPath() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && state[0] == '/') return std::string(state) + "/" + std::string(StateDirectoryName);
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.local/state/" + std::string(StateDirectoryName);
+  return {};
 }
 
-std::vector<std::string> NotePlaces() {
+// Only a directory of the user's own that nobody else may write holds notes and copies: not a link, which could
+// lead anywhere, and not a directory where someone else could put names first.
+bool IsPrivateDirectory(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+         (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The state directory when it is private; with `make`, it and the directories above it that are missing are
+// made first, 0700. Empty when there is none to use.
+std::string StateDirectory(bool make) {
+  const std::string path = StateDirectoryPath();
+  if (path.empty()) return {};
+  if (make) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+      (void)mkdir(path.substr(0, slash).c_str(), PrivateDirectoryMode);
+    (void)mkdir(path.c_str(), PrivateDirectoryMode);
+  }
+  return IsPrivateDirectory(path) ? path : std::string();
+}
+
+// Where notes go, in the order tried, and where they are looked for: the desk, then the state directory.
+std::vector<std::string> NotePlaces(bool make) {
   std::vector<std::string> places;
-  for (const std::string& place : {Desk(), TemporaryDirectory()})
+  for (const std::string& place : {Desk(), StateDirectory(make)})
     if (!place.empty() && std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
   return places;
 }
@@ -84,7 +114,7 @@ std::vector<std::string> NotePlaces() {
 // The note is made before the copy takes its name, so a copy never stands without one; a note whose copy never
 // came is removed at the next start.
 std::string MakeNote(const std::string& copy, std::string_view unique) {
-  for (const std::string& place : NotePlaces()) {
+  for (const std::string& place : NotePlaces(true)) {
     for (int attempt = 0; attempt < NoteAttempts; ++attempt) {
       const std::string note = place + "/" + std::string(NotePrefix) + std::string(unique) +
                                (attempt == 0 ? "" : "-" + std::to_string(attempt));
@@ -119,7 +149,7 @@ void RemoveLeftTemporaryCopies(const std::string& directory, const std::string& 
 
 std::vector<std::string> RecoveryPlaces(const std::string& path) {
   std::vector<std::string> places{ParentOf(path)};
-  for (const std::string& place : NotePlaces())
+  for (const std::string& place : NotePlaces(true))
     if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
   return places;
 }
@@ -163,7 +193,7 @@ void DiscardOldBytes(const KeptOldBytes& kept) {
 
 std::vector<std::string> RecoveryCopiesLeft() {
   std::vector<std::string> copies;
-  for (const std::string& place : NotePlaces()) {
+  for (const std::string& place : NotePlaces(false)) {
     for (const std::string& name : NamesStartingWith(place, NotePrefix)) {
       const std::string note = place + "/" + name;
       struct stat info;

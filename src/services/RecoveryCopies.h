@@ -3,8 +3,13 @@
 // - ".NAME.scroll-desk-temp-XXXXXX", a copy still being written. It is renamed or removed when its save is
 //   over; one that a killed save left is removed at the next save of the file.
 // - ".NAME.scroll-desk-old-XXXXXX", the old bytes of a file rewritten in place, kept until the new bytes are
-//   durable. A note in the desk (else the temporary directory), a symbolic link ".scroll-desk-recovery-XXXXXX"
-//   to the copy, lets the next start of the program find a copy that a crash left and say where it is.
+//   durable. A note in the desk (else the user's own state directory), a symbolic link
+//   ".scroll-desk-recovery-XXXXXX" to the copy, lets the next start of the program find a copy that a crash left
+//   and say where it is.
+// The state directory is ${XDG_STATE_HOME:-$HOME/.local/state}/scroll-desk, made 0700 when first needed and
+// used only while it is a directory of the user's own that nobody else may write. A shared temporary directory
+// is never used: another user could take the names there first. Copies and notes are made under names nobody
+// has taken (mkostemp, symlink), so nothing is ever written through a link someone put in their place.
 #pragma once
 
 #include <string>
@@ -22,7 +27,7 @@ bool IsTemporaryCopyOf(std::string_view name, const std::string& base);
 void RemoveLeftTemporaryCopies(const std::string& directory, const std::string& base);
 
 // Where the old bytes of the file at `path` (absolute) can be kept, in the order tried: beside it, in the desk
-// (the working directory), in the temporary directory.
+// (the working directory), in the state directory.
 std::vector<std::string> RecoveryPlaces(const std::string& path);
 
 struct KeptOldBytes {
@@ -37,7 +42,7 @@ KeptOldBytes KeepOldBytes(const std::vector<std::string>& places, const std::str
 // Removes the copy and its note: the file holds whole bytes again.
 void DiscardOldBytes(const KeptOldBytes& kept);
 
-// The recovery copies that crashes left, found by their notes in the desk and the temporary directory, in name
+// The recovery copies that crashes left, found by their notes in the desk and the state directory, in name
 // order. A note whose copy is gone (the user restored or removed it) is removed.
 std::vector<std::string> RecoveryCopiesLeft();
 

@@ -61,8 +61,8 @@ bool KillAtTheFirstTruncate(PtySession& session, const std::function<void()>& th
 
 TEST(KilledSaveInTerminal, TheOldBytesOfAFileCutShortAreKeptAndNamedAtTheNextStart) {
   ScratchDirectory directory;
-  fs::create_directory("tmp");
-  const ScopedEnvironment temporary("TMPDIR", (directory.path() / "tmp").string());
+  fs::create_directory("state");
+  const ScopedEnvironment state("XDG_STATE_HOME", (directory.path() / "state").string());
   Settings settings;
   settings.sound = 0;
   WriteFile("SEARCH.CFG", FormatConfig(settings));

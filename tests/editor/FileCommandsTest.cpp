@@ -14,6 +14,7 @@
 #include "editor/FileCommands.h"
 #include "editor/SaveDocument.h"
 #include "harness/OrdinaryUser.h"
+#include "harness/ScopedEnvironment.h"
 #include "services/Failure.h"
 
 namespace sd::test {
@@ -304,12 +305,15 @@ TEST_F(FileCommandsTest, AHardLinkedFileIsWrittenInPlace) {
   EXPECT_EQ(NamesIn("."), (std::vector<std::string>{"LINK.TXT", "OLD.TXT"}));
 }
 
+// The old bytes are kept in the user's own state directory meanwhile: the desk is not the user's either.
 TEST_F(FileCommandsTest, AFileInAReadOnlyDirectoryIsWrittenInPlace) {
   fs::create_directory("LOCKED");
   WriteFile("LOCKED/OLD.TXT", "old\r\n");
+  fs::create_directory("STATE");
+  const ScopedEnvironment state("XDG_STATE_HOME", fs::absolute("STATE").string());
   Document({"new"});
   {
-    const OrdinaryUser user({"LOCKED", "LOCKED/OLD.TXT"});
+    const OrdinaryUser user({"LOCKED", "LOCKED/OLD.TXT", "STATE"});
     if (!user.problem().empty()) GTEST_SKIP() << user.problem();
     fs::permissions("LOCKED", fs::perms::owner_read | fs::perms::owner_exec);
     Run(Keys().press(dos::F10).type("LOCKED/OLD.TXT\ry"));

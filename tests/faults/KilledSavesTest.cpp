@@ -76,8 +76,8 @@ void CheckEveryKill(const KilledSave& c) {
   std::size_t kills = 0;
   for (std::size_t n = 1;; ++n) {
     ScratchDirectory directory;
-    fs::create_directory("tmp");
-    const ScopedEnvironment temporary("TMPDIR", (directory.path() / "tmp").string());
+    fs::create_directory("state");
+    const ScopedEnvironment state("XDG_STATE_HOME", (directory.path() / "state").string());
     if (c.exists) WriteFile("doc.txt", old);
     if (c.secondLink) fs::create_hard_link("doc.txt", "link.txt");
     if (!KilledAt(n, c.armChild, save)) break;
@@ -98,7 +98,7 @@ void CheckEveryKill(const KilledSave& c) {
     // The next save of the file: complete, and nothing of the killed save left but the copies named.
     ASSERT_NO_THROW(save()) << step;
     EXPECT_EQ(ReadFile("doc.txt"), NewBytes) << step;
-    std::vector<std::string> expected{"doc.txt", "tmp"};
+    std::vector<std::string> expected{"doc.txt", "state"};
     if (c.secondLink) expected.push_back("link.txt");
     std::size_t notes = 0;
     for (const std::string& name : NamesIn(".")) {
@@ -110,7 +110,7 @@ void CheckEveryKill(const KilledSave& c) {
           << step << ": left " << name;
     }
     EXPECT_EQ(notes, named.size()) << step << ": a note without its copy";
-    EXPECT_TRUE(NamesIn("tmp").empty()) << step;
+    EXPECT_TRUE(!fs::exists("state/scroll-desk") || NamesIn("state/scroll-desk").empty()) << step;
   }
   EXPECT_GT(kills, 3u) << c.name << ": the save makes too few calls to be killed in";
 }

@@ -13,6 +13,7 @@
 
 #include "harness/Harness.h"
 #include "harness/OrdinaryUser.h"
+#include "harness/ScopedEnvironment.h"
 #include "search/SaveResults.h"
 #include "search/SearchFixtures.h"
 #include "services/Failure.h"
@@ -151,8 +152,11 @@ TEST(SaveResultsCopy, WhereNoCopyCanReplaceTheTargetItIsWrittenInPlace) {
     WriteWorkFile();
     std::filesystem::create_directory("locked");
     WriteFile("locked/old.txt", "old\r\n");
+    // The old bytes are kept in the user's own state directory meanwhile: the desk is not the user's either.
+    std::filesystem::create_directory("state");
+    const ScopedEnvironment state("XDG_STATE_HOME", std::filesystem::absolute("state").string());
     {
-      const OrdinaryUser user({"locked", "locked/old.txt"});
+      const OrdinaryUser user({"locked", "locked/old.txt", "state"});
       if (!user.problem().empty()) GTEST_SKIP() << user.problem();
       chmod("locked", 0555);
       EXPECT_TRUE(SaveWorkFileAs("locked/old.txt"));

@@ -26,14 +26,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A scratch desk whose temporary directory lies inside it, so nothing of a test reaches the real one.
+// A scratch desk whose state directory lies inside it, so nothing of a test reaches the real one.
 class RecoveryCopiesTest : public ::testing::Test {
  protected:
-  RecoveryCopiesTest() { fs::create_directory(temporary); }
+  RecoveryCopiesTest() {
+    fs::create_directory(desk.path() / "state");
+    fs::create_directory(stateDirectory);
+    fs::permissions(stateDirectory, fs::perms::owner_all);
+  }
   ~RecoveryCopiesTest() override { StopInjectingFaults(); }
   ScratchDirectory desk;
-  const fs::path temporary = desk.path() / "tmp";
-  ScopedEnvironment temporaryVariable{"TMPDIR", temporary.string()};
+  const fs::path stateDirectory = desk.path() / "state" / "scroll-desk";
+  ScopedEnvironment stateVariable{"XDG_STATE_HOME", (desk.path() / "state").string()};
 };
 
 TEST_F(RecoveryCopiesTest, OnlyTheProgramsOwnTemporaryCopiesOfTheFileAreRemoved) {
@@ -83,27 +87,27 @@ TEST_F(RecoveryCopiesTest, TheNotesNameTheCopiesThatCrashesLeft) {
   fs::rename(restored.copy, "other.txt");
   WriteFile("plain.txt", "not a copy");
   fs::create_symlink(desk.path() / "plain.txt", ".scroll-desk-recovery-Plain1");
-  fs::create_symlink(kept.copy, temporary / ".scroll-desk-recovery-Their1");
+  fs::create_symlink(kept.copy, stateDirectory / ".scroll-desk-recovery-Their1");
   if (geteuid() == 0) {
-    ASSERT_EQ(lchown((temporary / ".scroll-desk-recovery-Their1").c_str(), 12345, 12345), 0);
+    ASSERT_EQ(lchown((stateDirectory / ".scroll-desk-recovery-Their1").c_str(), 12345, 12345), 0);
   }
   EXPECT_EQ(RecoveryCopiesLeft(), std::vector<std::string>{kept.copy});
   EXPECT_FALSE(fs::exists(fs::symlink_status(restored.note)));
   EXPECT_FALSE(fs::exists(fs::symlink_status(".scroll-desk-recovery-Plain1")));
   if (geteuid() == 0) {
-    EXPECT_TRUE(fs::is_symlink(temporary / ".scroll-desk-recovery-Their1"));
+    EXPECT_TRUE(fs::is_symlink(stateDirectory / ".scroll-desk-recovery-Their1"));
   }
 
   DiscardOldBytes(kept);
   EXPECT_TRUE(RecoveryCopiesLeft().empty());
-  EXPECT_EQ(NamesIn("."), (std::vector<std::string>{"other.txt", "plain.txt", "tmp"}));
+  EXPECT_EQ(NamesIn("."), (std::vector<std::string>{"other.txt", "plain.txt", "state"}));
 }
 
 // A place that takes no file sends the copy to the next; with none, the failure is raised and nothing is left.
 TEST_F(RecoveryCopiesTest, TheOldBytesGoToTheFirstPlaceThatTakesThem) {
   const std::string missing = (desk.path() / "missing").string();
-  const KeptOldBytes kept = KeepOldBytes({missing, temporary.string()}, "a.txt", "old");
-  EXPECT_EQ(ParentOf(kept.copy), temporary.string());
+  const KeptOldBytes kept = KeepOldBytes({missing, stateDirectory.string()}, "a.txt", "old");
+  EXPECT_EQ(ParentOf(kept.copy), stateDirectory.string());
   EXPECT_EQ(ReadFile(kept.copy), "old");
   DiscardOldBytes(kept);
 
@@ -114,8 +118,8 @@ TEST_F(RecoveryCopiesTest, TheOldBytesGoToTheFirstPlaceThatTakesThem) {
     failure = raised.number();
   }
   EXPECT_EQ(failure, FileNotFound);
-  EXPECT_EQ(NamesIn("."), std::vector<std::string>{"tmp"});
-  EXPECT_TRUE(NamesIn(temporary).empty());
+  EXPECT_EQ(NamesIn("."), std::vector<std::string>{"state"});
+  EXPECT_TRUE(NamesIn(stateDirectory).empty());
 }
 
 // The new bytes are written but cut short at the truncation, and the old ones cannot be put back: the file
@@ -137,6 +141,65 @@ TEST_F(RecoveryCopiesTest, ARewriteThatCannotBePutBackKeepsTheCopyForTheUser) {
   const std::vector<std::string> copies = RecoveryCopiesLeft();
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(ReadFile(copies[0]), "the old text, longer than the new");
+}
+
+// Copies that cannot go beside the file go to the desk, else the state directory; the shared temporary
+// directory is never among the places.
+TEST_F(RecoveryCopiesTest, ThePlacesAreBesideTheFileTheDeskAndTheStateDirectory) {
+  const ScopedEnvironment shared("TMPDIR", (desk.path() / "state").string());
+  EXPECT_EQ(RecoveryPlaces("/elsewhere/a.txt"),
+            (std::vector<std::string>{"/elsewhere", desk.path().string(), stateDirectory.string()}));
+  EXPECT_EQ(RecoveryPlaces(desk.path() / "a.txt"),
+            (std::vector<std::string>{desk.path().string(), stateDirectory.string()}));
+}
+
+// The state directory is made when first needed, 0700, with the directories above it; one that is a link, or
+// that another user owns or may write, is not used: nothing is put there and nothing there is named.
+TEST_F(RecoveryCopiesTest, OnlyAPrivateStateDirectoryIsUsed) {
+  const fs::path home = desk.path() / "home";
+  fs::create_directory(home);
+  const ScopedEnvironment homeVariable("HOME", home.string());
+  const ScopedEnvironment unset("XDG_STATE_HOME", std::nullopt);
+  const fs::path made = home / ".local/state/scroll-desk";
+  EXPECT_EQ(RecoveryPlaces("/elsewhere/a.txt").back(), made.string());
+  EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(fs::status(home / ".local").permissions() & fs::perms::all, fs::perms::owner_all);
+
+  struct Unsafe {
+    const char* what;
+    std::function<void()> make;
+  };
+  const std::vector<Unsafe> unsafe{
+      {"a link to a directory",
+       [&] {
+         fs::create_directory("elsewhere");
+         fs::create_directory_symlink(desk.path() / "elsewhere", made);
+       }},
+      {"a directory others may write", [&] { fs::create_directory(made); fs::permissions(made, fs::perms::all); }},
+      {"a directory of another user",
+       [&] {
+         fs::create_directory(made);
+         fs::permissions(made, fs::perms::owner_all);
+         if (geteuid() == 0) {
+           ASSERT_EQ(lchown(made.c_str(), 12345, 12345), 0);
+         }
+       }},
+  };
+  for (const Unsafe& c : unsafe) {
+    if (std::string(c.what) == "a directory of another user" && geteuid() != 0) continue;  // takes root
+    fs::remove_all(made);
+    fs::remove_all("elsewhere");
+    c.make();
+    // A note left there before (by whoever made the directory) is not named either.
+    const KeptOldBytes kept = KeepOldBytes({desk.path().string()}, "b.txt", "old");
+    fs::rename(kept.note, made / fs::path(kept.note).filename());
+    EXPECT_TRUE(RecoveryCopiesLeft().empty()) << c.what;
+    EXPECT_EQ(RecoveryPlaces("/elsewhere/a.txt"),
+              (std::vector<std::string>{"/elsewhere", desk.path().string()}))
+        << c.what;
+    DiscardOldBytes({kept.copy, {}});
+    fs::remove(made / fs::path(kept.note).filename());
+  }
 }
 
 }  // namespace

@@ -20,13 +20,13 @@ bool IsTitleScreen(const Screen& screen) { return ScreenHarness::TextOf(screen, 
 class RecoveryNoticeTest : public ::testing::Test {
  protected:
   RecoveryNoticeTest() {
-    fs::create_directory(temporary);
+    fs::create_directory(state);
     WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
   }
   std::string Row(int row) const { return ScreenHarness::RowOf(harness.terminal.screensAtKeys.at(0), row); }
   ProgramHarness harness;
-  const fs::path temporary = harness.directory.path() / "tmp";
-  ScopedEnvironment temporaryVariable{"TMPDIR", temporary.string()};
+  const fs::path state = harness.directory.path() / "state";
+  ScopedEnvironment stateVariable{"XDG_STATE_HOME", state.string()};
 };
 
 TEST_F(RecoveryNoticeTest, ACopyIsNamedBeforeTheTitleScreen) {
@@ -44,7 +44,7 @@ TEST_F(RecoveryNoticeTest, ACopyIsNamedBeforeTheTitleScreen) {
 }
 
 TEST_F(RecoveryNoticeTest, CopiesBeyondTheWindowAreCounted) {
-  for (int file = 0; file < 20; ++file) KeepOldBytes({temporary.string()}, "F" + std::to_string(file), "old");
+  for (int file = 0; file < 20; ++file) KeepOldBytes({state.string()}, "F" + std::to_string(file), "old");
   harness.terminal.type(" \x1by");
   EXPECT_EQ(harness.Run(), 0);
   EXPECT_NE(Row(6).find("SAVES WERE CUT SHORT."), std::string::npos);
