@@ -36,13 +36,17 @@ std::vector<std::string> HiddenCopiesOfTheWorkFile(const fs::path& directory) {
   return names;
 }
 
+// Quiet, with page pauses (searchDisplay 0) or without them (1).
+void WriteQuietSettings(int searchDisplay) {
+  Settings settings;
+  settings.sound = 0;
+  settings.searchDisplay = searchDisplay;
+  WriteFile("SEARCH.CFG", FormatConfig(settings));
+}
+
 class WorkFilesInTerminal : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Settings settings;
-    settings.sound = 0;
-    WriteFile("SEARCH.CFG", FormatConfig(settings));
-  }
+  void SetUp() override { WriteQuietSettings(0); }
   ScratchDirectory directory;
 };
 
@@ -95,10 +99,7 @@ TEST_F(WorkFilesInTerminal, ASearchBeyondTheFileSizeLimitKeepsThePreviousResults
   std::string previous;
   for (int line = 1; line <= 200; ++line) previous += "the previous results, line " + std::to_string(line) + "\r\n";
   WriteFile("{PRNSYS}.FIL", previous);
-  Settings settings;
-  settings.sound = 0;
-  settings.searchDisplay = 1;  // no page pauses
-  WriteFile("SEARCH.CFG", FormatConfig(settings));
+  WriteQuietSettings(1);
   PtySession session("/bin/sh", {"-c", "ulimit -f 2; exec \"$0\" X", Binary}, directory.path().string());
   ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
   ASSERT_TRUE(StartWordSearch(session, "43", "love"));
