@@ -110,7 +110,7 @@ void SendBlock(SharedState& shared, EditorState& editor) {
       printer.write(std::string(1, FormFeed));
     });
   } catch (const Failure& failure) {
-    ShowEditorFailure(shared, failure.number(), port);
+    ShowEditorFailure(shared, failure, port);
   }
   ClearPrompt(shared);
 }

@@ -235,7 +235,7 @@ void LoadChosenFile(SharedState& shared, EditorState& editor, const std::string&
   } catch (const Failure& failure) {
     before.restore();
     editor.DocumentName = previousName;
-    ShowEditorFailure(shared, failure.number(), name);
+    ShowEditorFailure(shared, failure, name);
     const ColourScheme& c = shared.settings.colours;
     SetColours(c.MenuFg, c.MenuBg);
     ClearPromptRow();

@@ -5,7 +5,6 @@
 #include "console/Console.h"
 #include "console/SavedScreen.h"
 #include "services/Failure.h"
-#include "services/Text.h"
 
 namespace sd {
 
@@ -15,23 +14,23 @@ constexpr MessageWindow FailureWindow{{15, 8, 65, 10}, WindowOptions::Shadowed, 
 
 }  // namespace
 
-std::string EditorFailureMessage(int failureNumber, const std::string& name) {
-  if (failureNumber == FileNotFound) return "Cannot find file " + name;
-  return "  Error # " + FormatNumber(failureNumber) + "  ";
-}
-
-void DrawEditorFailure(const SharedState& shared, const std::string& message) {
-  const ColourScheme& c = shared.settings.colours;
+std::vector<std::string> EditorFailureRows(const Failure& failure, const std::string& name) {
   // A long name (a path) ends at the screen's edge rather than running on into the next row.
-  DrawMessage(FailureWindow, std::string_view(message).substr(0, ScreenColumns - FailureWindow.column + 1), c.MenuBg,
-              c.MenuFg);
+  if (failure.number() == FileNotFound)
+    return {("Cannot find file " + name).substr(0, ScreenColumns - FailureWindow.column + 1)};
+  return FailureRows("  ", failure, RowWidthFrom(FailureWindow));
 }
 
-void ShowEditorFailure(SharedState& shared, int failureNumber, const std::string& name) {
+void DrawEditorFailure(const SharedState& shared, const std::vector<std::string>& rows) {
+  const ColourScheme& c = shared.settings.colours;
+  DrawMessageRows(FailureWindow, rows, c.MenuBg, c.MenuFg);
+}
+
+void ShowEditorFailure(SharedState& shared, const Failure& failure, const std::string& name) {
   const ColourScheme& c = shared.settings.colours;
   {
     const SavedScreen under;
-    DrawEditorFailure(shared, EditorFailureMessage(failureNumber, name));
+    DrawEditorFailure(shared, EditorFailureRows(failure, name));
     WaitKey();
   }
   SetColours(c.MenuFg, c.MenuBg);

@@ -60,12 +60,13 @@ bool AskFileName(SharedState& shared, EditorState& editor, int column, std::stri
 // A name of blanks only names no file.
 bool IsNoName(std::string_view name) { return name.find_first_not_of(' ') == std::string_view::npos; }
 
-// The failure opening the file for reading would raise, or 0 when it opens.
-int OpenFailure(const std::string& name) {
+// The failure opening the file for reading would raise, or nothing when it opens.
+std::optional<Failure> OpenFailure(const std::string& name) {
   const auto path = ResolveExisting(name);
-  if (!path) return PathNotFound;
+  if (!path) return Failure(PathNotFound);
   Descriptor file(OpenRegularFile(*path, O_RDONLY));
-  return file.get() < 0 ? FailureForErrno(errno) : 0;
+  if (file.get() < 0) return Failure(FailureForErrno(errno), errno);
+  return std::nullopt;
 }
 
 bool OverlayConfirmed(const SharedState& shared) {
@@ -92,8 +93,8 @@ CommandResult LoadFile(SharedState& shared, EditorState& editor) {
     ClosingRedisplay(shared, editor);
     return std::nullopt;
   }
-  if (const int failure = OpenFailure(name)) {
-    ShowEditorFailure(shared, failure, name);
+  if (const std::optional<Failure> failure = OpenFailure(name)) {
+    ShowEditorFailure(shared, *failure, name);
     ClosingRedisplay(shared, editor);
     return std::nullopt;
   }
@@ -112,7 +113,7 @@ CommandResult LoadFile(SharedState& shared, EditorState& editor) {
     // The file opened but could not be read: the document is the one it was.
     PutLinesBack(editor, oldLines);
     editor.DocumentName = oldName;
-    ShowEditorFailure(shared, failure.number(), name);
+    ShowEditorFailure(shared, failure, name);
     ClosingRedisplay(shared, editor);
   }
   return std::nullopt;
@@ -127,7 +128,7 @@ CommandResult MergeFile(SharedState& shared, EditorState& editor) {
       // A file that cannot be opened or read fails before any line of the document is changed.
       AppendLinesInto(shared, editor, editor.MergeName, editor.EndLine);
     } catch (const Failure& failure) {
-      ShowEditorFailure(shared, failure.number(), editor.MergeName);
+      ShowEditorFailure(shared, failure, editor.MergeName);
     }
   }
   ClosingRedisplay(shared, editor);
@@ -147,7 +148,7 @@ CommandResult SaveFile(SharedState& shared, EditorState& editor) {
       MarkSaved(editor);
       RememberSavedFile(editor, editor.DocumentName);
     } catch (const Failure& failure) {
-      ShowEditorFailure(shared, failure.number(), editor.DocumentName);
+      ShowEditorFailure(shared, failure, editor.DocumentName);
     }
   }
   SetColours(c.MenuFg, c.MenuBg);

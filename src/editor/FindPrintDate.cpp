@@ -163,7 +163,7 @@ CommandResult PrintDocument(SharedState& shared, EditorState& editor) {
     // The printer failed: the document stays, and editing goes on after the window.
     SetColours(c.MenuFg, c.MenuBg);
     ClearPromptRow();
-    ShowEditorFailure(shared, failure.number(), shared.settings.printerPort);
+    ShowEditorFailure(shared, failure, shared.settings.printerPort);
   }
   SetColours(c.FirstLetterFg, c.MenuBg);
   ClearPromptRow();

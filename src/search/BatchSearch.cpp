@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <system_error>
@@ -65,6 +66,16 @@ class OutputSink : public StreamSink {
     }
   }
 };
+
+// A failure for a message on standard error: its words, and the system's own text where a call failed and the
+// words do not say it already ("disk full (No space left on device)").
+std::string WordsWithSystemText(const Failure& failure) {
+  std::string words = FailureInWords(failure);
+  if (failure.error() == 0) return words;
+  const std::string system = std::strerror(failure.error());
+  if (words.find(system) == std::string::npos) words += " (" + system + ")";
+  return words;
+}
 
 }  // namespace
 
@@ -297,15 +308,16 @@ int RunBatchScan(const BatchPlaces& places, int caseMode, const std::vector<int>
   try {
     scan(context);
   } catch (const Failure& failure) {
+    const std::string words = WordsWithSystemText(failure);
     if (sink.failed) {
-      std::fprintf(err, "scroll-desk: cannot write the results to standard output (failure %d)\n", failure.number());
+      std::fprintf(err, "scroll-desk: cannot write the results to standard output: %s\n", words.c_str());
     } else if (failure.number() == FileNotFound || failure.number() == PathNotFound) {
       // It was in the directory a moment ago: gone since, or not readable.
       std::fprintf(err, "scroll-desk: the book file BOOK%s in %s cannot be opened\n",
                    BookNumberText(search.CurrentBook).c_str(), directory.c_str());
     } else {
-      std::fprintf(err, "scroll-desk: cannot read the book file BOOK%s in %s (failure %d)\n",
-                   BookNumberText(search.CurrentBook).c_str(), directory.c_str(), failure.number());
+      std::fprintf(err, "scroll-desk: cannot read the book file BOOK%s in %s: %s\n",
+                   BookNumberText(search.CurrentBook).c_str(), directory.c_str(), words.c_str());
     }
     return BatchBookFileMissing;
   }

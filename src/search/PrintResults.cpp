@@ -53,7 +53,7 @@ Next PrintSearchFile(SharedState& state, const SearchState& search) {
   const ColourScheme& c = state.settings.colours;
   // The work file is read before anything reaches the printer, so a missing one (failure 53) prints nothing.
   // Its first line, the "Search String: " line, is not printed; an empty work file prints the heading only.
-  const std::vector<std::string> lines = SplitTextLines(ReadWholeFile(WorkFileName));
+  const std::vector<std::string> lines = SplitTextLines(ReadWholeFile(search.workFile.name));
   const std::string heading = PrintoutHeading(lines.empty() ? std::string_view{} : lines[0], search);
 
   const bool printed = Printout(state, [&](PrinterOutput& printer) {

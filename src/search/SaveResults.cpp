@@ -91,8 +91,8 @@ std::string ReadWholeFile(std::string_view name) {
 }
 
 // The copy replaces the target only once it is complete (ReplaceFile), and keeps the work file's date and time.
-bool SaveWorkFileAs(std::string_view name) {
-  const auto workPath = ResolveExisting(WorkFileName);
+bool SaveWorkFileAs(std::string_view workFile, std::string_view name) {
+  const auto workPath = ResolveExisting(workFile);
   struct stat work;
   if (!workPath || stat(workPath->c_str(), &work) != 0 || !S_ISREG(work.st_mode)) return false;
   if (CutAtNul(name).empty()) return false;
@@ -100,7 +100,7 @@ bool SaveWorkFileAs(std::string_view name) {
     const ReplaceTarget target = ReplaceTargetFor(name);
     // Saving the work file onto itself: it already is the copy, with its own date and time.
     if (target.exists && target.device == work.st_dev && target.inode == work.st_ino) return true;
-    ReplaceFile(target, ReadWholeFile(WorkFileName), &work.st_mtim);
+    ReplaceFile(target, ReadWholeFile(workFile), &work.st_mtim);
     return true;
   } catch (const Failure&) {
     return false;
@@ -110,9 +110,9 @@ bool SaveWorkFileAs(std::string_view name) {
 // The work file is read whole before the target is opened: merging it into itself appends one copy and ends,
 // and a missing work file fails before anything is written. A failure while appending cuts the target back
 // to its old length, so it is left as it was.
-void AppendWorkFileTo(std::string_view name) {
+void AppendWorkFileTo(std::string_view workFile, std::string_view name) {
   std::string appended;
-  for (const std::string& line : SplitTextLines(ReadWholeFile(WorkFileName))) {
+  for (const std::string& line : SplitTextLines(ReadWholeFile(workFile))) {
     appended += line;
     appended += "\r\n";
   }
@@ -137,14 +137,14 @@ void AppendWorkFileTo(std::string_view name) {
   RaiseErrno(error);
 }
 
-Next FileSave(SharedState& state, std::string& targetName) {
+Next FileSave(SharedState& state, const std::string& workFile, std::string& targetName) {
   if (!AskTargetName(state, targetName, "Enter drive/path and filename to save:", 40)) return BackToFileMenu(state);
   WriteRow1(state, "Saving to file " + targetName);
-  if (!SaveWorkFileAs(targetName)) ShowDiskError(state);
+  if (!SaveWorkFileAs(workFile, targetName)) ShowDiskError(state);
   return BackToFileMenu(state);
 }
 
-Next MergeFileSave(SharedState& state, std::string& targetName) {
+Next MergeFileSave(SharedState& state, const std::string& workFile, std::string& targetName) {
   if (!AskTargetName(state, targetName, "Enter drive/path and filename to merge:", 41)) return BackToFileMenu(state);
   // Merging never creates a file.
   if (!FileExists(targetName)) {
@@ -152,7 +152,7 @@ Next MergeFileSave(SharedState& state, std::string& targetName) {
     return BackToFileMenu(state);
   }
   WriteRow1(state, "Appending to file " + targetName);
-  AppendWorkFileTo(targetName);
+  AppendWorkFileTo(workFile, targetName);
   return BackToFileMenu(state);
 }
 

@@ -28,6 +28,8 @@ class ResultSink {
   virtual void writeLine(std::string_view line) = 0;
   // Called once per flush, after its lines.
   virtual void endFlush() {}
+  // Called once, after the last flush of a search that ran to its result screen.
+  virtual void endResults() {}
 };
 
 struct ScanContext {

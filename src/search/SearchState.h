@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "services/FileLock.h"
 #include "services/StringStore.h"
 
 namespace sd {
@@ -15,6 +16,18 @@ constexpr int FlushThreshold = 1850;   // the table is written out once more ent
 // What a scan is for: a word search, or a chapter and verse lookup. A lookup's request in a book other than the
 // last header's keeps and shows that book's header; one in the same book adds no header.
 enum class VerseLookup { Off = 0, NewBook = 1, SameBook = 2 };
+
+inline constexpr const char* WorkFileName = "{PRNSYS}.FIL";
+
+// The work file this instance writes and reads back (result screen, F5, File-Save, Merge File-Save, Print
+// Search File, the editor's view), and the lock it holds on it from its first search while the process lives.
+// Where another instance holds the lock of "{PRNSYS}.FIL", this one keeps its results apart under the next
+// free name of the series ("{PRNSYS}2.FIL"). Before the first search, the name is the usual one: the results
+// last written there.
+struct WorkFileClaim {
+  std::string name = WorkFileName;
+  HeldLock lock;
+};
 
 struct SearchState {
   int FirstBook = 0;
@@ -33,7 +46,15 @@ struct SearchState {
   bool FirstFlushDone = false;
   VerseLookup VerseMode = VerseLookup::Off;
   int LastHeaderBook = 0;
+  WorkFileClaim workFile;
 };
+
+// The search state afresh, but for the instance's work file and its lock, which it keeps while it runs.
+inline void ForgetSearch(SearchState& search) {
+  WorkFileClaim workFile = std::move(search.workFile);
+  search = SearchState{};
+  search.workFile = std::move(workFile);
+}
 
 // The result table as an owner of the store: the lines not yet written out stay live; a flushed or emptied
 // table holds none.
@@ -49,7 +70,5 @@ inline void StartResults(SearchState& search, VerseLookup verseMode) {
   search.VerseMode = verseMode;
   search.ResultHandles.fill(0);
 }
-
-inline constexpr const char* WorkFileName = "{PRNSYS}.FIL";
 
 }  // namespace sd

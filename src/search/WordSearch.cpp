@@ -9,6 +9,7 @@
 #include "search/SearchInput.h"
 #include "search/WorkFile.h"
 #include "common/MenuBar.h"
+#include "common/MessageWindow.h"
 
 namespace sd {
 
@@ -36,6 +37,16 @@ void Prompt(const SharedState& state, std::string_view text, bool withCancelHint
   WriteAt(25, 1, std::string(ScreenColumns, ' '), c.MenuFg, c.MenuBg);
   if (withCancelHint) WriteAt(25, 30, "Press  Esc  key to cancel", c.MenuFg, c.MenuBg);
   WriteAt(1, 2, text, c.MenuFg, c.MenuBg);
+}
+
+constexpr MessageWindow WorkFileApartWindow{{4, 11, 78, 13}, WindowOptions::Shadowed, 12, 5};
+
+// The first search of this instance takes its work file; one that another instance holds is named with the
+// name this instance writes instead, until a key.
+void KeepResultsApartWhereInUse(const SharedState& state, WorkFileClaim& workFile) {
+  const std::optional<std::string> inUse = ClaimWorkFile(workFile);
+  if (!inUse) return;
+  ShowMessage(state, WorkFileApartWindow, *inUse + " is in use by another search: the results go to " + workFile.name);
 }
 
 }  // namespace
@@ -87,11 +98,13 @@ Next StartWordSearch(SharedState& state, SearchState& search) {
 
 Next ScanIntoResults(SharedState& state, SearchState& search, const std::function<ScanEnd(ScanContext&)>& scan) {
   const ColourScheme& c = state.settings.colours;
-  DeleteWorkFile();
+  KeepResultsApartWhereInUse(state, search.workFile);
   DrawWindow({2, 3, 79, 23}, {FrameStyle::Double, WindowOptions::Plain, c.Window2Fg, c.Window2Bg},
              ResultWindowTitle(state.settings));
 
-  AppendingFileSink workFile(WorkFileName);
+  // Written to a copy beside the work file, which replaces it when the result screen comes: a failure or a
+  // search that goes back to the main screen leaves the previous results whole.
+  WorkFileSink workFile(search.workFile.name);
   ScreenScanView view(state, search);
   std::optional<CompareText> compare = CompareTextFor(state.settings);
   ScanContext context{search, state.store, state.books, state.settings, workFile, view, compare ? &*compare : nullptr};
@@ -104,6 +117,7 @@ Next ShowResults(SharedState& state, ScanContext& context) {
   SearchState& search = context.search;
   // The work file first: a write that fails reaches the trap before the screen claims a completed search.
   FlushResults(context);
+  context.sink.endResults();
   search.ResultHandles.fill(0);
   search.ResultIndex = 0;
   search.FirstFlushDone = false;
@@ -123,7 +137,7 @@ Next ShowResults(SharedState& state, ScanContext& context) {
 
   SaveScreen(state.ScreenBuffer1);
   // F5: the editor on the work file; any other key back to the menus.
-  if (ExtendedCode(WaitKey()) == dos::F5) return {Place::Editor, 0, WorkFileName};
+  if (ExtendedCode(WaitKey()) == dos::F5) return {Place::Editor, 0, search.workFile.name};
   RestoreScreen(state.ScreenBuffer1);
   RedrawMenuBar(state);
   SaveScreen(state.ScreenBuffer1);

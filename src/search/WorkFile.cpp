@@ -1,15 +1,13 @@
 // Writing result lines to the work file or a stream.
 #include "search/WorkFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
 #include "services/FileServices.h"
-#include "services/SystemCalls.h"
+#include "services/OwnFiles.h"
+#include "services/FileLock.h"
 
 namespace sd {
 
@@ -23,47 +21,34 @@ constexpr std::size_t WriteBlockBytes = 16384;
 
 }  // namespace
 
-// A sink dropped on the way out of a failure still hands on what it holds, as far as the file takes it.
-AppendingFileSink::~AppendingFileSink() {
-  if (fd_ < 0) return;
-  (void)!WriteAll(fd_, buffer_);
-  SysClose(fd_);
-}
+// The copy is resolved as the work file's name is and replaces whatever stands at it (a FIFO of that name is
+// replaced rather than written to, which could hold the search up). The work file is the program's own: only
+// the user's own links are followed to it, and another user's file at its name is replaced, never written.
+WorkFileSink::WorkFileSink(std::string_view name)
+    : copy_([&] {
+        const auto path = ResolveForCreate(name);
+        if (!path) Raise(PathNotFound);
+        return OwnFileTarget(*path, OtherThanAFile::Replaced);
+      }()) {}
 
-void AppendingFileSink::writeLine(std::string_view line) {
-  if (fd_ < 0) {
-    const auto path = ResolveForCreate(name_);
-    if (!path) Raise(PathNotFound);
-    // Only a regular file is the work file: a FIFO of that name must not hold the search up.
-    errno = 0;
-    fd_ = OpenRegularFile(*path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC);
-    if (fd_ < 0) RaiseFailedCall(errno);
-  }
+void WorkFileSink::writeLine(std::string_view line) {
   AddLine(buffer_, line);
-  if (buffer_.size() >= WriteBlockBytes) writeBuffered();
+  if (buffer_.size() >= WriteBlockBytes) {
+    copy_.write(buffer_);
+    buffer_.clear();
+  }
 }
 
-// errno is cleared before every write, so a failure reports its own cause and never one left by an earlier
-// call (a stale ENOENT would turn a full disk into "file not found"). The lines that did not go are dropped
-// with the failure, so they are never written twice.
-void AppendingFileSink::writeBuffered() {
-  const bool written = WriteAll(fd_, buffer_);
-  const int error = errno;
-  buffer_.clear();
-  if (!written) RaiseWriteFailure(error);
+// The lines that did not go are dropped with a failure, so they are never written twice.
+void WorkFileSink::endFlush() {
+  std::string lines;
+  lines.swap(buffer_);
+  copy_.write(lines);
 }
 
-void AppendingFileSink::endFlush() {
-  if (fd_ < 0) return;
-  const int fd = fd_;
-  const bool written = WriteAll(fd, buffer_);
-  int error = errno;
-  buffer_.clear();
-  fd_ = -1;
-  errno = 0;
-  const bool closed = SysClose(fd) == 0;
-  if (written) error = errno;
-  if (!written || !closed) RaiseWriteFailure(error);
+void WorkFileSink::endResults() {
+  endFlush();
+  copy_.commit();
 }
 
 void StreamSink::writeLine(std::string_view line) {
@@ -86,9 +71,26 @@ void StreamSink::drain() {
   if (!written) RaiseFailedCall(errno);
 }
 
-void DeleteWorkFile() {
-  if (!FileExists(WorkFileName)) return;
-  if (const auto path = ResolveExisting(WorkFileName)) std::remove(path->c_str());
+std::string WorkFileNameAt(int number) {
+  if (number <= 1) return WorkFileName;
+  return "{PRNSYS}" + std::to_string(number) + ".FIL";
+}
+
+std::optional<std::string> ClaimWorkFile(WorkFileClaim& claim) {
+  if (claim.lock.held()) return std::nullopt;
+  for (int number = 1; number <= WorkFileNameCount; ++number) {
+    const std::string name = WorkFileNameAt(number);
+    const auto path = ResolveForCreate(name);
+    if (!path) Raise(PathNotFound);
+    HeldLock lock = TryExclusiveLock(LockFileFor(ParentOf(*path), BaseNameOf(*path)));
+    if (!lock.held()) continue;
+    claim.name = name;
+    claim.lock = std::move(lock);
+    if (number == 1) return std::nullopt;
+    return WorkFileNameAt(1);
+  }
+  Raise(PathFileAccessError, "the work files " + WorkFileNameAt(1) + " to " + WorkFileNameAt(WorkFileNameCount) +
+                                 " are all in use by other searches");
 }
 
 }  // namespace sd

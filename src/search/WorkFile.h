@@ -1,26 +1,28 @@
-// The work file "{PRNSYS}.FIL": each flush of a search appends its lines to it.
+// The work file "{PRNSYS}.FIL": a search writes its lines to a copy beside it at every flush, and the copy
+// replaces it when the search ends, so a search that fails or is abandoned leaves the previous results whole.
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "search/ScanEngine.h"
+#include "search/SearchState.h"
+#include "services/FileReplacing.h"
 
 namespace sd {
 
-// Appends flushed lines to a text file, opened for each flush and closed at its end; lines end in CR LF.
-class AppendingFileSink : public ResultSink {
+// Writes flushed lines to the new copy of the work file, replacing the work file with it at endResults; lines
+// end in CR LF. Dropped before that, the copy is removed.
+class WorkFileSink : public ResultSink {
  public:
-  explicit AppendingFileSink(std::string name) : name_(std::move(name)) {}
-  ~AppendingFileSink() override;
+  explicit WorkFileSink(std::string_view name);
   void writeLine(std::string_view line) override;
   void endFlush() override;
+  void endResults() override;
 
  private:
-  void writeBuffered();
-
-  std::string name_;
-  int fd_ = -1;
+  PiecewiseReplacement copy_;
   std::string buffer_;  // lines not yet written, sent once it holds a few blocks
 };
 
@@ -40,7 +42,13 @@ class StreamSink : public ResultSink {
   std::string pending_;
 };
 
-// Deletes the work file when it exists.
-void DeleteWorkFile();
+// The names a work file can have, in the order tried: "{PRNSYS}.FIL", then "{PRNSYS}2.FIL" to "{PRNSYS}9.FIL".
+constexpr int WorkFileNameCount = 9;
+std::string WorkFileNameAt(int number);
+
+// Takes the lock of the first work file of the series that no other instance holds, once, and names it in the
+// claim. Returns the name that was in use when this instance's results go elsewhere; nothing when the usual
+// name was free or the claim was made before. Raises with words when every name is in use.
+std::optional<std::string> ClaimWorkFile(WorkFileClaim& claim);
 
 }  // namespace sd

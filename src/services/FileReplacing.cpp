@@ -153,6 +153,44 @@ std::string LinkedFile(std::string path, const LinkCheck& check) {
   RaiseErrno(ELOOP);
 }
 
+PiecewiseReplacement::PiecewiseReplacement(const ReplaceTarget& target) : target_(target.path) {
+  if (target.exists && !target.writable) Raise(PermissionDenied);
+  RemoveLeftTemporaryCopies(ParentOf(target.path), BaseNameOf(target.path));
+  errno = 0;
+  fd_ = CreateTemporaryBeside(target, temporary_);
+  if (fd_ < 0) RaiseFailedCall(errno);
+}
+
+PiecewiseReplacement::~PiecewiseReplacement() { abandon(); }
+
+void PiecewiseReplacement::abandon() {
+  if (fd_ < 0) return;
+  SysClose(fd_);
+  fd_ = -1;
+  unlink(temporary_.c_str());
+}
+
+// errno is cleared before the write, so a failure reports its own cause and never one left by an earlier call.
+void PiecewiseReplacement::write(std::string_view bytes) {
+  errno = 0;
+  if (!WriteAll(fd_, bytes)) RaiseWriteFailure(errno);
+}
+
+void PiecewiseReplacement::commit() {
+  errno = 0;
+  const bool durable = SysFsync(fd_) == 0;
+  const int fd = fd_;
+  fd_ = -1;
+  const bool closed = SysClose(fd) == 0 && durable;
+  if (closed && SysRename(temporary_.c_str(), target_.c_str()) == 0) {
+    SyncDirectory(ParentOf(target_));
+    return;
+  }
+  const int error = errno;
+  unlink(temporary_.c_str());
+  RaiseFailedCall(error);
+}
+
 mode_t NewFileMode() {
   const mode_t mask = umask(0);
   umask(mask);

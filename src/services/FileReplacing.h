@@ -55,6 +55,28 @@ void ReplaceFile(const ReplaceTarget& target, std::string_view bytes, const time
 using LinkCheck = std::function<void(const std::string& link, const struct stat& info)>;
 std::string LinkedFile(std::string path, const LinkCheck& check);
 
+// A replacement written in pieces, as they come (the flushes of a search): the temporary copy beside the target
+// is made at once and takes each piece; commit() makes it durable and renames it over the target. One dropped
+// before its commit is removed, the target left as it was. The target is only ever replaced by the renamed copy
+// (as with InPlace::Never), and one the user may not write is refused with 70 before anything is made.
+class PiecewiseReplacement {
+ public:
+  explicit PiecewiseReplacement(const ReplaceTarget& target);
+  ~PiecewiseReplacement();
+  PiecewiseReplacement(const PiecewiseReplacement&) = delete;
+  PiecewiseReplacement& operator=(const PiecewiseReplacement&) = delete;
+  // Appends the bytes; raises the failure of the write.
+  void write(std::string_view bytes);
+  // Puts the copy in place; raises the failure of the step that failed, the copy removed.
+  void commit();
+
+ private:
+  void abandon();
+  std::string target_;
+  std::string temporary_;
+  int fd_ = -1;
+};
+
 // The mode a new file gets: 0666 less the process's umask.
 mode_t NewFileMode();
 

@@ -3,18 +3,21 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "services/Failure.h"
 
 #include "shell/Program.h"
 
 namespace sd {
 
-// The message of the shell's error window for a failure number.
-std::string ShellTrapMessage(int failureNumber);
+// The rows of the shell's error window for a failure: its number and words, or the fixed texts of 53 and 7.
+std::vector<std::string> ShellTrapRows(const Failure& failure);
 
-Next ShellTrap(Program& program, int failureNumber);
+Next ShellTrap(Program& program, const Failure& failure);
 
 // The editor's trap: a file not found starts the editor afresh with an empty document, any other failure
 // restarts the program.
-Next EditorTrap(Program& program, int failureNumber);
+Next EditorTrap(Program& program, const Failure& failure);
 
 }  // namespace sd

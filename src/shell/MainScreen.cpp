@@ -16,7 +16,7 @@ void DrawMainScreen(const ProgramState& state) {
 }
 
 Next ShowMainScreen(ProgramState& state, bool firstForm) {
-  if (firstForm) state.search = SearchState{};
+  if (firstForm) ForgetSearch(state.search);
   DrawMainScreen(state);
   SaveScreen(state.ScreenBuffer1);
   return {Place::Menu, 0};

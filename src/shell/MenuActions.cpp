@@ -60,14 +60,18 @@ Result WordSearchEntry(ProgramState& state) { return StartWordSearch(state, stat
 Result ChapterVerseEntry(ProgramState& state) {
   return StartChapterVerseSearch(state, state.search, state.saveTargetName);
 }
-Result FileSaveEntry(ProgramState& state) { return FileSave(state, state.saveTargetName); }
-Result MergeFileSaveEntry(ProgramState& state) { return MergeFileSave(state, state.saveTargetName); }
+Result FileSaveEntry(ProgramState& state) {
+  return FileSave(state, state.search.workFile.name, state.saveTargetName);
+}
+Result MergeFileSaveEntry(ProgramState& state) {
+  return MergeFileSave(state, state.search.workFile.name, state.saveTargetName);
+}
 
 // The editor on a document: the top discards the program state on the way in.
 Result EditorEntry(ProgramState&) { return Next{Place::Editor, 0, ""}; }
 Result MiraclesEntry(ProgramState&) { return Next{Place::Editor, 0, "MIRACLE.DAT"}; }
 Result ParablesEntry(ProgramState&) { return Next{Place::Editor, 0, "PARABLE.DAT"}; }
-Result ViewEditSearchEntry(ProgramState&) { return Next{Place::Editor, 0, WorkFileName}; }
+Result ViewEditSearchEntry(ProgramState& state) { return Next{Place::Editor, 0, state.search.workFile.name}; }
 
 Result TitleScreenEntry(ProgramState& state) {
   state.settings.startFlag.clear();

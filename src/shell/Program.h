@@ -63,8 +63,11 @@ struct Program {
 
 // Discards the whole state, as a start-up or an entry into the editor does; what the run was started with
 // stays.
+// The work file's claim stays too: its lock is held while the process lives.
 inline void StartAfresh(Program& program) {
+  WorkFileClaim workFile = std::move(program.state.search.workFile);
   program.state = ProgramState{};
+  program.state.search.workFile = std::move(workFile);
   program.state.printerStallTimeout = program.printerStallTimeout;
 }
 

@@ -54,14 +54,14 @@ Next Dispatch(Program& program, const Next& next) {
 
 int RunProgram(Program& program) {
   Next next{Place::Startup};
-  std::optional<int> failure;
+  std::optional<Failure> failure;
   for (;;) {
     try {
       if (failure) {
-        const int number = *failure;
+        const Failure raised = *failure;
         failure.reset();
         const bool duringStartup = program.starting;
-        next = program.state.trap == ActiveTrap::Editor ? EditorTrap(program, number) : ShellTrap(program, number);
+        next = program.state.trap == ActiveTrap::Editor ? EditorTrap(program, raised) : ShellTrap(program, raised);
         if (duringStartup && next.place == Place::MainScreen) {
           // The short configuration file was rewritten: start-up is complete.
           program.starting = false;
@@ -73,7 +73,7 @@ int RunProgram(Program& program) {
       }
     } catch (const Failure& raised) {
       if (program.starting) ++program.startupFailures;
-      failure = raised.number();
+      failure = raised;
     }
   }
 }

@@ -222,8 +222,8 @@ TEST(BatchWithLimits, OutputBeyondTheFileSizeLimitIsAFailedWrite) {
   const std::string command = "ulimit -f 2; \"$0\" --search 43 love --drive-dir . > results.txt 2> message.txt";
   PtySession session("/bin/sh", {"-c", command, Binary}, directory.path().string());
   EXPECT_EQ(session.waitForExit(), 1);
-  EXPECT_NE(ReadFile("message.txt").find("cannot write the results to standard output"), std::string::npos)
-      << ReadFile("message.txt");
+  EXPECT_EQ(ReadFile("message.txt"), "scroll-desk: cannot write the results to standard output: disk full: the file "
+                                      "size limit was reached (File too large)\n");
 }
 
 // A printer command that ends without reading the printout: the write fails (the signal it would raise does not

@@ -252,7 +252,7 @@ TEST_F(PrintBlockTest, APrinterThatFailsKeepsTheDocument) {
   } cases[] = {
       {"not ready", (harness.directory.path() / "no-such-dir" / "x.prn").string(), 9, 21,
        "Printer Not Ready.  Press Esc key."},
-      {"failing while printing", "|cat >/dev/null; exit 3", 9, 17, "  Error #  57  "},
+      {"failing while printing", "|cat >/dev/null; exit 3", 9, 17, "  Error #  57: device input/output error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

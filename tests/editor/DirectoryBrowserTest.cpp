@@ -281,7 +281,7 @@ TEST_F(DirectoryBrowserTest, FileThatCannotBeLoadedKeepsTheDocument) {
     std::string message;
   } cases[] = {
       {"a file that went away", "docs/GONE.TXT", "Cannot find file docs/GONE.TXT"},
-      {"a path through a file", "NOTE.TXT/x", "  Error #  76  "},
+      {"a path through a file", "NOTE.TXT/x", "  Error #  76: path not found"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -186,10 +186,10 @@ TEST_F(FileCommandsTest, LoadLeftOrFailingKeepsTheDocumentAndItsName) {
       {"an empty name", Keys().press(dos::F8).press(dos::Del, 7).type("\r"), ""},
       {"a missing file is named", Keys().press(dos::F8).press(dos::Del, 7).type("MISSING.TXT\r "),
        "Cannot find file MISSING.TXT"},
-      {"a directory is no file", Keys().press(dos::F8).press(dos::Del, 7).type("SUBDIR\r "), "  Error #  75  "},
+      {"a directory is no file", Keys().press(dos::F8).press(dos::Del, 7).type("SUBDIR\r "), "  Error #  75: path or file access error"},
       // Opens as a regular file, but reading its first bytes fails with EIO.
       {"a file that opens but cannot be read",
-       Keys().press(dos::F8).press(dos::Del, 7).type("/proc/self/mem\r "), "  Error #  57  "},
+       Keys().press(dos::F8).press(dos::Del, 7).type("/proc/self/mem\r "), "  Error #  57: device input/output error"},
   };
   fs::create_directory("SUBDIR");
   for (const auto& c : cases) {
@@ -262,7 +262,7 @@ TEST_F(FailedSaveTest, AFullDiskLeavesTheOldFile) {
     const FileSizeLimit limit(1000);
     Run(Keys().press(dos::F10).type("OLD.TXT\ry "));
   }
-  ExpectFailedSave(".", "  Error #  61  ");
+  ExpectFailedSave(".", "  Error #  61: disk full");
 }
 
 TEST_F(FailedSaveTest, AFullDiskLeavesAHardLinkedFileAsItWasWrittenInPlace) {
@@ -273,7 +273,7 @@ TEST_F(FailedSaveTest, AFullDiskLeavesAHardLinkedFileAsItWasWrittenInPlace) {
     const FileSizeLimit limit(1000);
     Run(Keys().press(dos::F10).type("OLD.TXT\ry "));
   }
-  ExpectFailedSave(".", "  Error #  61  ");
+  ExpectFailedSave(".", "  Error #  61: disk full");
   EXPECT_EQ(ReadFile("LINK.TXT"), OldBytes);
 }
 
@@ -281,7 +281,7 @@ TEST_F(FailedSaveTest, AReadOnlyFileIsNotReplaced) {
   Prepare(".");
   fs::permissions("OLD.TXT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   Run(Keys().press(dos::F10).type("OLD.TXT\ry "));
-  ExpectFailedSave(".", "  Error #  70  ");
+  ExpectFailedSave(".", "  Error #  70: permission denied");
 }
 
 TEST_F(FailedSaveTest, AReadOnlyDirectoryTakesNoNewFile) {
@@ -293,7 +293,7 @@ TEST_F(FailedSaveTest, AReadOnlyDirectoryTakesNoNewFile) {
     Run(Keys().press(dos::F10).type("LOCKED/NEW.TXT\r "));
     fs::permissions("LOCKED", fs::perms::owner_all);
   }
-  ExpectFailedSave("LOCKED", "  Error #  70  ");
+  ExpectFailedSave("LOCKED", "  Error #  70: permission denied");
 }
 
 TEST_F(FileCommandsTest, AHardLinkedFileIsWrittenInPlace) {

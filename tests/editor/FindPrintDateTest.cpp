@@ -209,7 +209,7 @@ TEST_F(PrintTest, APrinterFailureKeepsTheDocument) {
   const auto left = Run(Keys().press(dos::F5).type(" "));
   EXPECT_FALSE(left);
   const Screen& window = harness.terminal.screensAtKeys.at(harness.terminal.screensAtKeys.size() - 2);
-  EXPECT_EQ(ScreenHarness::TextOf(window, 9, 17, 15), "  Error #  61  ");
+  EXPECT_EQ(ScreenHarness::TextOf(window, 9, 17, 24), "  Error #  61: disk full");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "Xwo"}));
   EXPECT_EQ(editor.CurrentLine, 2);
   for (int row = 2; row <= ScreenRows; ++row)

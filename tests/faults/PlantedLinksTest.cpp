@@ -112,9 +112,9 @@ void Print(ProgramHarness&) {
 }
 
 void WriteWorkFile(ProgramHarness&) {
-  AppendingFileSink sink(WorkFileName);
+  WorkFileSink sink(WorkFileName);
   sink.writeLine("Search String: love");
-  sink.endFlush();
+  sink.endResults();
 }
 
 std::string WordsOf(const std::function<void()>& work, int& number) {
@@ -260,16 +260,16 @@ const Case Cases[] = {
     {"LPT1.PRN", "printing", Print, Planted::VictimsLinkToAttackersFile, Refuse,
      "leads to a file of another user: not written"},
     {"LPT1.PRN", "printing", Print, Planted::VictimsLinkToVictimsFile, Outcome::Followed, ""},
-};
-
-// The work file is still appended to where it lies; it becomes a new file renamed into place, and these then
-// hold for it too.
-const Case WorkFileCases[] = {
     {"{PRNSYS}.FIL", "a search writing the work file", WriteWorkFile, Planted::AttackersLinkToVictimsFile, Refuse,
      "is a link of another user: not followed"},
     {"{PRNSYS}.FIL", "a search writing the work file", WriteWorkFile, Planted::HardLinkToVictimsFile, Replace, ""},
     {"{PRNSYS}.FIL", "a search writing the work file", WriteWorkFile, Planted::AttackersOwnFile, Replace, ""},
+    {"{PRNSYS}.FIL", "a search writing the work file", WriteWorkFile, Planted::VictimsLinkToAttackersFile, Refuse,
+     "leads to a file of another user: not written"},
+    {"{PRNSYS}.FIL", "a search writing the work file", WriteWorkFile, Planted::VictimsLinkToVictimsFile,
+     Outcome::Followed, ""},
 };
+
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   static const char* const planted[] = {"AttackersLink", "HardLink", "AttackersFile", "OwnLinkToAttackersFile",
@@ -282,7 +282,6 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name << " by " << c.operation; }
 
 INSTANTIATE_TEST_SUITE_P(OwnFiles, PlantedLinks, ::testing::ValuesIn(Cases), CaseName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_WorkFile, PlantedLinks, ::testing::ValuesIn(WorkFileCases), CaseName);
 
 // Root, who may write any file, follows no other user's link either: each operation of the table run by root,
 // with the attacker's link to a file of root's at the name.

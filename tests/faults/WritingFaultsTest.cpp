@@ -48,7 +48,7 @@ enum class FailureShown {
 // The steps that make a clean write durable, required of its calls: a fault table only fails calls that a
 // clean run makes, so a sync left out would pass it unnoticed.
 enum class Durable {
-  NotRequired,  // the work file, TEMP.BIB and printouts are written again when needed
+  NotRequired,  // TEMP.BIB and printouts are written again when needed
   Replaced,     // a copy synced before the rename that puts it in place, and the directory synced after it
   InPlace,      // a recovery copy of the old bytes synced and renamed into place, its name synced, before the
                 // file is written; the file synced after its last write and truncation
@@ -208,7 +208,7 @@ std::string Describe(const WritingPlace& place, const Fault& fault) {
 
 // The window a failure of `error` shows at the place.
 bool ShowsFailure(const WritingPlace& place, const std::string& window, int error) {
-  const std::string number = "Error #  " + std::to_string(FailureForErrno(error)) + "  ";
+  const std::string number = "Error #  " + std::to_string(FailureForErrno(error)) + ": " + FailureMeaning(FailureForErrno(error));
   switch (place.shown) {
     case FailureShown::Trap:
       return window.find("          " + number) != std::string::npos;
@@ -347,9 +347,14 @@ const Key Esc = "\x1b", Enter = "\r";
 
 std::vector<WritingPlace> ShellPlaces() {
   return {
-      // Enough verses that the work file is written in three flushes.
-      {"work file", [] { WriteSettings(); WriteBooks(4000); }, Extended(dos::F10) + Typed("1\rlove"), {Enter},
-       FailureShown::Trap, "{PRNSYS}.FIL", {"SEARCH.CFG"}},
+      // Enough verses that the work file is written in three flushes; the previous results stay whole.
+      {"work file",
+       [] {
+         WithWorkFile();
+         WriteBooks(4000);
+       },
+       Extended(dos::F10) + Typed("1\rlove"), {Enter}, FailureShown::Trap, "{PRNSYS}.FIL", {"SEARCH.CFG", "{PRNSYS}.FIL"},
+       false, false, Durable::Replaced},
       {"TEMP.BIB and the lookup", [] { WriteSettings(); WriteBooks(10); }, {},
        Extended(dos::F9) + Typed("01\r1\r5\r") + Extended(dos::CtrlEnd), FailureShown::Trap, "TEMP.BIB",
        {"SEARCH.CFG"}},

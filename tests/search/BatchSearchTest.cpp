@@ -225,8 +225,7 @@ TEST(BatchSearchTest, OutputToAFullDeviceExitsWithOneAndAMessage) {
   WriteSmallBooks(directory.path());
   const ProcessRun run = RunBinary(SearchArguments({"1-3", "love"}), {.outputFile = "/dev/full"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("cannot write the results to standard output"), std::string::npos) << run.err;
-  EXPECT_EQ(run.err.find("Usage"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err, "scroll-desk: cannot write the results to standard output: disk full (No space left on device)\n");
 }
 
 // The batch search takes exactly the characters the search-string field takes (space to "}"): "~", controls

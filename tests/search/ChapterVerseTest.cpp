@@ -268,8 +268,8 @@ TEST(ChapterVerseRequestList, AFifoNamedTempBibDoesNotHoldTheProgram) {
     harness.RunFromMainScreenAndQuit();
     if (reader >= 0) close(reader);
     const auto& screens = harness.terminal.screensAtKeys;
-    EXPECT_EQ(ScreenHarness::TextOf(screens.at(1), 9, 17, 20), "          Error #  7") << withReader;
-    EXPECT_EQ(ScreenHarness::TextOf(screens.at(1), 9, 37, 2), "5 ") << withReader;
+    EXPECT_EQ(ScreenHarness::TextOf(screens.at(1), 9, 17, 48), "          Error #  75: path or file access error")
+        << withReader;
   }
 }
 

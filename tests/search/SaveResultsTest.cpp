@@ -104,7 +104,7 @@ TEST(SaveResultsCopy, ReplacesAnExistingFile) {
     WriteFile("old.txt", std::string(10000, 'x'));
     chmod("old.txt", 0640);
     if (c.viaLink) std::filesystem::create_symlink("old.txt", "link.txt");
-    EXPECT_TRUE(SaveWorkFileAs(c.typed)) << c.typed;
+    EXPECT_TRUE(SaveWorkFileAs(WorkFileName, c.typed)) << c.typed;
     EXPECT_EQ(ReadFile(c.written), WorkLines) << c.typed;
     EXPECT_TRUE(SameModificationTime(c.written, "{PRNSYS}.FIL")) << c.typed;
     struct stat info {};
@@ -125,8 +125,8 @@ TEST(SaveResultsCopy, AFailedCopyLeavesTheOldFileAsItWas) {
   WriteFile("old.txt", "precious\r\n");
   {
     FileSizeLimit full(8192);
-    EXPECT_FALSE(SaveWorkFileAs("old.txt"));
-    EXPECT_FALSE(SaveWorkFileAs("new.txt"));
+    EXPECT_FALSE(SaveWorkFileAs(WorkFileName, "old.txt"));
+    EXPECT_FALSE(SaveWorkFileAs(WorkFileName, "new.txt"));
   }
   EXPECT_EQ(ReadFile("old.txt"), "precious\r\n");
   EXPECT_TRUE(OtherEntries(".", {"{PRNSYS}.FIL", "old.txt"}).empty());
@@ -140,7 +140,7 @@ TEST(SaveResultsCopy, WhereNoCopyCanReplaceTheTargetItIsWrittenInPlace) {
     WriteWorkFile();
     WriteFile("old.txt", std::string(10000, 'x'));
     ASSERT_EQ(link("old.txt", "other-name.txt"), 0);
-    EXPECT_TRUE(SaveWorkFileAs("old.txt"));
+    EXPECT_TRUE(SaveWorkFileAs(WorkFileName, "old.txt"));
     EXPECT_EQ(ReadFile("old.txt"), WorkLines);
     EXPECT_EQ(ReadFile("other-name.txt"), WorkLines);
     EXPECT_TRUE(std::filesystem::equivalent("old.txt", "other-name.txt"));
@@ -159,8 +159,8 @@ TEST(SaveResultsCopy, WhereNoCopyCanReplaceTheTargetItIsWrittenInPlace) {
       const OrdinaryUser user({"locked", "locked/old.txt", "state"});
       if (!user.problem().empty()) GTEST_SKIP() << user.problem();
       chmod("locked", 0555);
-      EXPECT_TRUE(SaveWorkFileAs("locked/old.txt"));
-      EXPECT_FALSE(SaveWorkFileAs("locked/new.txt"));
+      EXPECT_TRUE(SaveWorkFileAs(WorkFileName, "locked/old.txt"));
+      EXPECT_FALSE(SaveWorkFileAs(WorkFileName, "locked/new.txt"));
       chmod("locked", 0755);
     }
     EXPECT_EQ(ReadFile("locked/old.txt"), WorkLines);
@@ -183,9 +183,9 @@ TEST(SaveResultsCopy, AFileTheUserMayNotWriteIsLeftAsItIs) {
     targets.push_back("theirs.txt");
   }
   for (const std::string& target : targets) {
-    EXPECT_FALSE(SaveWorkFileAs(target)) << target;
+    EXPECT_FALSE(SaveWorkFileAs(WorkFileName, target)) << target;
     try {
-      AppendWorkFileTo(target);
+      AppendWorkFileTo(WorkFileName, target);
       ADD_FAILURE() << "appended to " << target;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.number(), PermissionDenied) << target;
@@ -201,7 +201,7 @@ TEST(SaveResultsCopy, TheWorkFileOntoItselfIsLeftAsItIs) {
   WriteWorkFile();
   const std::string absolute = (directory.path() / "{PRNSYS}.FIL").string();
   for (const std::string name : {"{PRNSYS}.FIL", "{prnsys}.fil", "./{PRNSYS}.FIL", "C:{PRNSYS}.FIL", absolute.c_str()}) {
-    EXPECT_TRUE(SaveWorkFileAs(name)) << name;
+    EXPECT_TRUE(SaveWorkFileAs(WorkFileName, name)) << name;
     EXPECT_EQ(ReadFile("{PRNSYS}.FIL"), WorkLines) << name;
     EXPECT_EQ(ModificationTime("{PRNSYS}.FIL"), LocalSeconds(2001, 2, 3, 4, 5, 6)) << name;
   }
@@ -351,7 +351,7 @@ TEST(SaveResultsAppend, LinesAreWrittenWithCrLf) {
     ScratchDirectory directory;
     WriteFile("{PRNSYS}.FIL", c.work);
     WriteFile("target", "old\r\n");
-    AppendWorkFileTo("target");
+    AppendWorkFileTo(WorkFileName, "target");
     EXPECT_EQ(ReadFile("target"), "old\r\n" + c.appended) << c.work;
   }
 }
@@ -359,7 +359,7 @@ TEST(SaveResultsAppend, LinesAreWrittenWithCrLf) {
 TEST(SaveResultsAppend, IntoTheWorkFileItselfAppendsOneCopy) {
   ScratchDirectory directory;
   WriteFile("{PRNSYS}.FIL", WorkLines);
-  AppendWorkFileTo("{prnsys}.fil");
+  AppendWorkFileTo(WorkFileName, "{prnsys}.fil");
   EXPECT_EQ(ReadFile("{PRNSYS}.FIL"), WorkLines + WorkLines);
 }
 
@@ -367,7 +367,7 @@ TEST(SaveResultsAppend, FailuresLeaveTheTargetAsItWas) {
   ScratchDirectory directory;
   WriteFile("target", "old\r\n");
   try {
-    AppendWorkFileTo("target");
+    AppendWorkFileTo(WorkFileName, "target");
     ADD_FAILURE() << "no failure for a missing work file";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.number(), FileNotFound);
@@ -378,7 +378,7 @@ TEST(SaveResultsAppend, FailuresLeaveTheTargetAsItWas) {
   try {
     FileSizeLimit full(8192);
     errno = ENOENT;  // left from an earlier call: the failure must be the write's own
-    AppendWorkFileTo("target");
+    AppendWorkFileTo(WorkFileName, "target");
     ADD_FAILURE() << "no failure on a full disk";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.number(), DiskFull);

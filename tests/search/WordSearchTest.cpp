@@ -19,6 +19,7 @@
 #include "search/BatchSearch.h"
 #include "search/ScanEngine.h"
 #include "search/SearchFixtures.h"
+#include "services/ServiceTestSupport.h"
 #include "common/ConfigFile.h"
 #include "common/FixedTexts.h"
 
@@ -577,6 +578,7 @@ TEST(WordSearchTest, AFullDiskShowsTheErrorBeforeAnyCompletion) {
   std::vector<std::string> verses;
   for (int verse = 1; verse <= 30; ++verse) verses.push_back(VerseLine(1, verse, "love number " + std::to_string(verse)));
   WriteBook(1, verses);
+  WriteFile(WorkFileName, OldWorkFile);
   // At the page pause the disk fills: no write to the work file gets a byte through any more.
   std::optional<FileSizeLimit> full;
   session.terminal.beforeWait = [&](const Screen& screen) {
@@ -587,7 +589,9 @@ TEST(WordSearchTest, AFullDiskShowsTheErrorBeforeAnyCompletion) {
   const std::size_t trap = session.Press(" ");
   session.Run();
   const Screen& window = session.At(trap);
-  EXPECT_EQ(session.Text(window, 9, 17, 22), "          Error #  61 ");
+  EXPECT_EQ(session.Text(window, 9, 17, 32), "          Error #  61: disk full");
+  EXPECT_EQ(session.Text(window, 10, 17, 41), "          the file size limit was reached");
+  EXPECT_EQ(ReadFile(WorkFileName), OldWorkFile);  // the last results stay whole
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(session.Row(window, row).find("SEARCH IS COMPLETED"), std::string::npos) << row;
     EXPECT_EQ(session.Row(window, row).find("Found"), std::string::npos) << row;
@@ -598,7 +602,8 @@ TEST(WordSearchTest, AFullDiskShowsTheErrorBeforeAnyCompletion) {
 
 // A write that fails in the middle of a long search, where the result table is written out while the scan
 // goes on, ends the search there: the error window shows while the first book is still being searched, the
-// later book is never reached and no completion is shown.
+// later book is never reached and no completion is shown. The previous work file is as it was, byte for byte,
+// and the copy that took the new results is gone.
 TEST(WordSearchTest, AWriteFailureInTheMiddleOfALongSearchEndsItWithTheErrorWindow) {
   Settings settings;
   settings.searchDisplay = 1;  // no page pauses: nothing but the flush stops the scan
@@ -607,16 +612,26 @@ TEST(WordSearchTest, AWriteFailureInTheMiddleOfALongSearchEndsItWithTheErrorWind
   for (int i = 0; i < 2500; ++i) verses.push_back(VerseLine(i / 100 + 1, i % 100 + 1, "love " + std::to_string(i)));
   WriteBook(1, verses);
   WriteBook(2, verses);
-  FileSizeLimit full(8192);  // the first flush of the table (1851 lines) cannot fit
-  session.StartSearch("1-2", "love");
-  const std::size_t trap = session.Press(" ");
-  session.Run();
-  const Screen& window = session.At(trap);
-  EXPECT_EQ(session.Text(window, 9, 17, 22), "          Error #  61 ");
-  EXPECT_EQ(session.Text(window, 1, 30, 22), "Searching Genesis. . .");
-  EXPECT_TRUE(session.OnMainScreen(session.At(trap + 1)));  // restarted
-  EXPECT_FALSE(session.AnyResultScreen());
-  EXPECT_LE(std::filesystem::file_size(WorkFileName), 8192u);
+  std::string previous;
+  for (int line = 0; line < 100; ++line) previous += "the previous results, line " + std::to_string(line) + "\r\n";
+  WriteFile(WorkFileName, previous);
+  const auto namesBefore = NamesIn(".");
+  {
+    FileSizeLimit full(8192);  // the first flush of the table (1851 lines) cannot fit
+    session.StartSearch("1-2", "love");
+    const std::size_t trap = session.Press(" ");
+    session.Run();
+    const Screen& window = session.At(trap);
+    EXPECT_EQ(session.Text(window, 9, 17, 32), "          Error #  61: disk full");
+    EXPECT_EQ(session.Text(window, 10, 17, 41), "          the file size limit was reached");
+    EXPECT_EQ(session.Text(window, 1, 30, 22), "Searching Genesis. . .");
+    EXPECT_TRUE(session.OnMainScreen(session.At(trap + 1)));  // restarted
+    EXPECT_FALSE(session.AnyResultScreen());
+  }
+  EXPECT_EQ(ReadFile(WorkFileName), previous);
+  auto namesAfter = NamesIn(".");
+  std::erase(namesAfter, ".{PRNSYS}.FIL.scroll-desk-lock");
+  EXPECT_EQ(namesAfter, namesBefore);
 }
 
 }  // namespace
@@ -625,8 +640,8 @@ TEST(WordSearchTest, AWriteFailureInTheMiddleOfALongSearchEndsItWithTheErrorWind
 namespace sd::test {
 namespace {
 
-// A FIFO where the work file or a book file should be must not hold the program up: the work file is a file
-// that cannot be opened (the error window, then a restart), a book is one that is not there (its window).
+// A FIFO where the work file or a book file should be must not hold the program up: the work file is never
+// opened, its new copy replaces what stands at its name; a book is one that is not there (its window).
 TEST(WordSearchTest, FifosNamedLikeTheWorkFileOrABookDoNotHoldTheSearch) {
   struct AlarmGuard {
     AlarmGuard() { alarm(20); }  // a hang ends the test program instead of the test run
@@ -637,9 +652,10 @@ TEST(WordSearchTest, FifosNamedLikeTheWorkFileOrABookDoNotHoldTheSearch) {
     WriteBook(1, {VerseLine(1, 1, "love")});
     ASSERT_EQ(mkfifo(WorkFileName, 0644), 0);
     session.StartSearch("1", "love");
-    const std::size_t trap = session.Press(" ");
+    session.Press(Esc);
     session.Run();
-    EXPECT_EQ(session.Text(session.At(trap), 9, 17, 22), "          Error #  75 ");
+    EXPECT_EQ(WorkFileLines(), (std::vector<std::string>{"Search String: love Love", Header("Genesis"),
+                                                          VerseLine(1, 1, "love"), "--> love Love  Total Count: 1"}));
   }
   {
     SearchSession session;

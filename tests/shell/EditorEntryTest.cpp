@@ -88,17 +88,17 @@ TEST(EditorEntryTest, TheEditorsTrapStartsItAfreshForAMissingFileAndRestartsTheP
     harness.program.state.trap = ActiveTrap::Editor;
     harness.program.state.editor.DocumentName = "NOTES.TXT";
     harness.terminal.type(" ");
-    const Next next = EditorTrap(harness.program, FileNotFound);
+    const Next next = EditorTrap(harness.program, Failure(FileNotFound));
     EXPECT_EQ(next.place, Place::Editor);
     EXPECT_EQ(next.document, "");
     EXPECT_EQ(ScreenHarness::TextOf(harness.terminal.screensAtKeys.back(), 9, 17, 26), "Cannot find file NOTES.TXT");
   }
   for (const auto& [number, message] : {std::pair{OutOfMemory, "       Not enough RAM Memory available"},
-                                       std::pair{DiskFull, "  Error #  61  "}}) {
+                                       std::pair{DiskFull, "  Error #  61: disk full"}}) {
     ProgramHarness harness;
     harness.program.state.trap = ActiveTrap::Editor;
     harness.terminal.type(" ");
-    EXPECT_EQ(EditorTrap(harness.program, number).place, Place::Startup);
+    EXPECT_EQ(EditorTrap(harness.program, Failure(number)).place, Place::Startup);
     EXPECT_EQ(ScreenHarness::TextOf(harness.terminal.screensAtKeys.back(), 9, 17,
                                     static_cast<int>(std::string_view(message).size())),
               message);
