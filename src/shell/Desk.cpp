@@ -2,6 +2,7 @@
 #include "shell/Desk.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -87,7 +88,8 @@ bool CopyMissingDataFiles(const std::string& directory, const InstalledFiles& in
       const Descriptor file(OpenRegularFile(source, O_RDONLY | O_CLOEXEC));
       const std::optional<std::string> bytes = file.get() < 0 ? std::nullopt : ReadAll(file.get());
       if (!bytes) Raise(PathFileAccessError);
-      ReplaceFile(ReplaceTargetAt(fs::absolute(target).string()), *bytes);
+      // Only ever replaced by a renamed copy: a file of another user's or a link in the desk is never written.
+      ReplaceFile(ReplaceTargetAt(fs::absolute(target).string()), *bytes, nullptr, InPlace::Never);
     } catch (const Failure&) {
       std::fprintf(messages, "scroll-desk: cannot copy %s into the desk %s\n", source.c_str(), directory.c_str());
       return false;
@@ -99,6 +101,10 @@ bool CopyMissingDataFiles(const std::string& directory, const InstalledFiles& in
 
 }  // namespace
 
+bool IsOwnDirectory(const struct stat& directory, uid_t user) {
+  return S_ISDIR(directory.st_mode) && directory.st_uid == user && (directory.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 DeskFacts DeskFactsNow(const std::string& deskOption, bool driveDirectoryGiven) {
   DeskFacts facts;
   facts.deskOption = deskOption;
@@ -106,6 +112,8 @@ DeskFacts DeskFactsNow(const std::string& deskOption, bool driveDirectoryGiven) 
   facts.bookDirectoryNamed = driveDirectoryGiven || (driveC && !driveC->empty());
   const std::optional<BooksPresent> books = BookFilesIn(".");
   facts.workingDirectoryHoldsBooks = books && AnyBook(*books);
+  struct stat workingDirectory {};
+  facts.workingDirectoryIsOwn = ::stat(".", &workingDirectory) == 0 && IsOwnDirectory(workingDirectory, ::geteuid());
   facts.installed = InstalledFilesBeside(ProgramDirectory());
   facts.userDesk = UserDeskDirectory();
   return facts;
@@ -113,7 +121,8 @@ DeskFacts DeskFactsNow(const std::string& deskOption, bool driveDirectoryGiven) 
 
 Desk ChooseDesk(const DeskFacts& facts) {
   if (!facts.deskOption.empty()) return {Desk::Kind::Named, facts.deskOption};
-  if (facts.bookDirectoryNamed || facts.workingDirectoryHoldsBooks || !facts.installed || facts.userDesk.empty())
+  const bool workingDirectoryIsDesk = facts.workingDirectoryHoldsBooks && facts.workingDirectoryIsOwn;
+  if (facts.bookDirectoryNamed || workingDirectoryIsDesk || !facts.installed || facts.userDesk.empty())
     return {};
   return {Desk::Kind::UserDesk, facts.userDesk};
 }

@@ -3,6 +3,8 @@
 // files (SEARCH.CFG, the work file, the data files MIRACLE.DAT, PARABLE.DAT, ORDER.FRM).
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@ struct DeskFacts {
   // Where the book files are is said elsewhere: SCROLLDESK_DRIVE_C, or --drive-dir for a batch command.
   bool bookDirectoryNamed = false;
   bool workingDirectoryHoldsBooks = false;
+  bool workingDirectoryIsOwn = false;  // the user's and writable by no one else (IsOwnDirectory)
   std::optional<InstalledFiles> installed;  // nullopt for a program run from its build tree
   std::string userDesk;                     // empty when no home directory is known
 };
@@ -31,11 +34,17 @@ struct Desk {
   std::string directory;  // empty for the working directory
 };
 
+// Whether a directory is one only `user` can change: the user's own, neither group- nor world-writable. Only
+// such a working directory is taken as a desk for the book files it holds: in one that others may write (a sticky
+// /tmp, a group's shared directory, another user's) anyone could plant a book file and have it shown as
+// scripture.
+bool IsOwnDirectory(const struct stat& directory, uid_t user);
+
 // The facts of this start: the environment, the working directory and the program's own location.
 DeskFacts DeskFactsNow(const std::string& deskOption, bool driveDirectoryGiven);
 
-// The desk named with --desk; else the working directory when it holds book files, when the book files are
-// said to lie elsewhere, or when there is nothing to prepare a desk from (no install tree, no home); else the
+// The desk named with --desk; else the working directory when it is the user's own and holds book files, when the
+// book files are said to lie elsewhere, or when there is nothing to prepare a desk from (no install tree, no home); else the
 // user's own desk.
 Desk ChooseDesk(const DeskFacts& facts);
 

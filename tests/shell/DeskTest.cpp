@@ -2,6 +2,8 @@
 // XDG rules, the install tree found from the program's location, and preparing a desk with a stand-in importer.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -25,25 +27,76 @@ TEST(DeskTest, ChooseDeskFollowsTheStartRules) {
     std::string deskOption;
     bool bookDirectoryNamed;
     bool holdsBooks;
+    bool ownDirectory;
     bool installed;
     std::string userDesk;
     Kind expected;
   } cases[] = {
-      {"--desk comes first", "/d", true, true, false, "/u", Kind::Named},
-      {"a directory with book files is a desk", "", false, true, true, "/u", Kind::WorkingDirectory},
-      {"drive C named elsewhere", "", true, false, true, "/u", Kind::WorkingDirectory},
-      {"the build tree has nothing to prepare from", "", false, false, false, "/u", Kind::WorkingDirectory},
-      {"no home directory known", "", false, false, true, "", Kind::WorkingDirectory},
-      {"anywhere else: the user's desk", "", false, false, true, "/u", Kind::UserDesk},
+      {"--desk comes first", "/d", true, true, false, false, "/u", Kind::Named},
+      {"a directory of the user's with book files is a desk", "", false, true, true, true, "/u",
+       Kind::WorkingDirectory},
+      {"book files in a directory others may write make no desk", "", false, true, false, true, "/u",
+       Kind::UserDesk},
+      {"drive C named elsewhere", "", true, false, false, true, "/u", Kind::WorkingDirectory},
+      {"the build tree has nothing to prepare from", "", false, false, true, false, "/u", Kind::WorkingDirectory},
+      {"no home directory known", "", false, false, true, true, "", Kind::WorkingDirectory},
+      {"anywhere else: the user's desk", "", false, false, true, true, "/u", Kind::UserDesk},
   };
   for (const Case& c : cases) {
-    DeskFacts facts{c.deskOption, c.bookDirectoryNamed, c.holdsBooks, std::nullopt, c.userDesk};
+    DeskFacts facts{c.deskOption, c.bookDirectoryNamed, c.holdsBooks, c.ownDirectory, std::nullopt, c.userDesk};
     if (c.installed) facts.installed = installed;
     const Desk desk = ChooseDesk(facts);
     EXPECT_EQ(desk.kind, c.expected) << c.what;
     const std::string expectedDirectory =
         c.expected == Kind::Named ? c.deskOption : c.expected == Kind::UserDesk ? c.userDesk : "";
     EXPECT_EQ(desk.directory, expectedDirectory) << c.what;
+  }
+}
+
+// A planted BOOK01 in a directory that others may write is no desk: the start goes to the user's own desk.
+TEST(DeskTest, OnlyTheUsersOwnDirectoryIsADeskByItsBookFiles) {
+  ScratchDirectory scratch;
+  // Some other user, by a number no account has.
+  constexpr uid_t OtherUser = 54321;
+  struct Case {
+    const char* what;
+    fs::perms mode;
+    bool otherUsers;  // owned by another user (made so when run as root)
+    bool isDesk;
+  } cases[] = {
+      {"the user's own directory", fs::perms(0755), false, true},
+      {"the user's own, read-only", fs::perms(0555), false, true},
+      {"sticky and world-writable, as /tmp", fs::perms(01777), false, false},
+      {"world-writable", fs::perms(0757), false, false},
+      {"group-writable", fs::perms(0775), false, false},
+      {"a group's shared desk (setgid, group-writable)", fs::perms(02775), false, false},
+      {"another user's directory", fs::perms(0755), true, false},
+  };
+  const InstalledFiles installed{"/usr/share/scroll-desk", "/usr/bin/scroll-desk-import"};
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path directory = scratch.path() / ("start" + std::to_string(++number));
+    fs::create_directory(directory);
+    WriteFile(directory / "BOOK01", "01:01 planted\r\n");
+    fs::permissions(directory, c.mode);
+    if (c.otherUsers) {
+      if (geteuid() != 0) {
+        std::printf("skipped: %s: only root can give a directory to another user\n", c.what);
+        continue;
+      }
+      ASSERT_EQ(::chown(directory.c_str(), OtherUser, OtherUser), 0);
+    }
+    fs::current_path(directory);
+    DeskFacts facts = DeskFactsNow("", false);
+    fs::current_path(scratch.path());
+    EXPECT_TRUE(facts.workingDirectoryHoldsBooks);
+    EXPECT_EQ(facts.workingDirectoryIsOwn, c.isDesk);
+    // As for the installed program, which could go to the user's own desk.
+    facts.installed = installed;
+    facts.userDesk = "/u";
+    EXPECT_EQ(ChooseDesk(facts).kind, c.isDesk ? Kind::WorkingDirectory : Kind::UserDesk);
+    fs::permissions(directory, fs::perms(0755));
   }
 }
 
