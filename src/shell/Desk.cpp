@@ -56,12 +56,6 @@ class OutputToErrors {
   int saved_ = -1;
 };
 
-// How the importer is started for a desk: it writes only the books the desk lacks, so a book that is there, edited
-// or of another text, is never replaced.
-std::vector<std::string> ImporterCommand(const InstalledFiles& installed, const std::string& directory) {
-  return {installed.importer, "--missing-only", directory};
-}
-
 // "the desk DIR lacks BOOK30-BOOK66"
 std::string Lacking(const std::string& directory, const std::vector<int>& missing) {
   return "the desk " + directory + " lacks " + BookFileList(missing);
@@ -125,6 +119,10 @@ bool CopyMissingDataFiles(const std::string& directory, const InstalledFiles& in
 }
 
 }  // namespace
+
+std::vector<std::string> ImporterCommand(const InstalledFiles& installed, const std::string& directory) {
+  return {installed.importer, "--missing-only", directory};
+}
 
 bool IsOwnDirectory(const struct stat& directory, uid_t user) {
   return S_ISDIR(directory.st_mode) && directory.st_uid == user && (directory.st_mode & (S_IWGRP | S_IWOTH)) == 0;

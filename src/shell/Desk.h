@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "services/InstalledFiles.h"
 
@@ -54,6 +55,10 @@ Desk ChooseDesk(const DeskFacts& facts);
 // `messages`; the importer's own lines go to standard error. Without an install tree a named desk must exist and
 // is taken as it is. False after a message saying why the desk cannot be used (the text package missing names
 // the package to install).
+// How PrepareDesk starts the importer for a desk: it writes only the books the desk lacks, so a book that is
+// there, edited or of another text, is never replaced.
+std::vector<std::string> ImporterCommand(const InstalledFiles& installed, const std::string& directory);
+
 bool PrepareDesk(const Desk& desk, const std::optional<InstalledFiles>& installed, std::FILE* messages);
 
 }  // namespace sd
