@@ -150,6 +150,13 @@ Desk ChooseDesk(const DeskFacts& facts) {
   return {Desk::Kind::UserDesk, facts.userDesk};
 }
 
+std::string PassedOverNote(const DeskFacts& facts, const Desk& desk, const std::string& workingDirectory) {
+  if (desk.kind != Desk::Kind::UserDesk || !facts.workingDirectoryHoldsBooks || facts.workingDirectoryIsOwn) return {};
+  return "scroll-desk: the book files in " + workingDirectory +
+         " are not taken as a desk, since others may change that directory; working in your own desk " +
+         desk.directory + " (--desk " + workingDirectory + " works there)";
+}
+
 bool PrepareDesk(const Desk& desk, const std::optional<InstalledFiles>& installed, std::FILE* messages) {
   if (desk.kind == Desk::Kind::WorkingDirectory) return true;
   const std::string& directory = desk.directory;

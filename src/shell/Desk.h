@@ -49,6 +49,10 @@ DeskFacts DeskFactsNow(const std::string& deskOption, bool driveDirectoryGiven);
 // user's own desk.
 Desk ChooseDesk(const DeskFacts& facts);
 
+// When the start goes to the user's own desk although the working directory holds book files, since others may
+// change that directory: the line that says so and how to work there after all. Empty otherwise.
+std::string PassedOverNote(const DeskFacts& facts, const Desk& desk, const std::string& workingDirectory);
+
 // Makes a named desk or the user's desk ready to work in. An installed program creates it when missing, imports
 // the King James text with its importer when the desk holds no book files (the user's desk: when it lacks any,
 // as an interrupted first start leaves it), and copies each data file the desk lacks. What it does is said on

@@ -97,7 +97,14 @@ TEST(DeskTest, OnlyTheUsersOwnDirectoryIsADeskByItsBookFiles) {
     // As for the installed program, which could go to the user's own desk.
     facts.installed = installed;
     facts.userDesk = "/u";
-    EXPECT_EQ(ChooseDesk(facts).kind, c.isDesk ? Kind::WorkingDirectory : Kind::UserDesk);
+    const Desk desk = ChooseDesk(facts);
+    EXPECT_EQ(desk.kind, c.isDesk ? Kind::WorkingDirectory : Kind::UserDesk);
+    // Passed over, the directory is named with the way to work there after all.
+    const std::string note = PassedOverNote(facts, desk, directory.string());
+    EXPECT_EQ(note.empty(), c.isDesk) << note;
+    if (!c.isDesk) {
+      EXPECT_NE(note.find("--desk " + directory.string()), std::string::npos) << note;
+    }
     fs::permissions(directory, fs::perms(0755));
   }
 }
