@@ -75,6 +75,10 @@ TraceEnd KillAtSystemCall(pid_t child, const std::function<bool(const SystemCall
   int status = 0;
   // The stop the child made for its tracer; a child that could not ask for one has run to its end.
   if (waitpid(child, &status, __WALL) != child || !WIFSTOPPED(status)) return TraceEnd::Untraceable;
+  if (NativeArchitecture == 0) {  // the filter stops nothing here
+    ptrace(PTRACE_DETACH, child, nullptr, nullptr);
+    return TraceEnd::Untraceable;
+  }
   constexpr long Options = PTRACE_O_TRACESECCOMP | PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC |
                            PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL;
   if (ptrace(PTRACE_SETOPTIONS, child, nullptr, Options) != 0) {

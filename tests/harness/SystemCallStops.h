@@ -23,7 +23,8 @@ std::function<void()> StopForTracer(const std::vector<long>& calls);
 enum class TraceEnd {
   Killed,       // killed at the stop chosen
   LetGo,        // no stop was chosen: let go at its exit, it exits as it would
-  Untraceable,  // the system lets no process trace it here
+  Untraceable,  // the system lets no process trace it here (a child that could not ask to be traced has then
+                // run to its end, and been waited for)
 };
 
 // For ProcessOptions::started, for a child that called StopForTracer: at the entry into and the return from each
