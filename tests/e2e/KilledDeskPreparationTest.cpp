@@ -7,7 +7,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,13 +57,6 @@ std::string BookBytes(int book, const std::string& words) {
     bytes += "01:" + TwoDigits(verse) + " " + words + " " + std::to_string(book) + "\r\n";
   return bytes;
 }
-
-// Every call that renames a file.
-const std::vector<long> RenameCalls{
-#ifdef SYS_rename
-    SYS_rename,
-#endif
-    SYS_renameat, SYS_renameat2};
 
 // Standard error sent to a file for a scope: what the importer says while the desk is prepared stays out of the
 // test's output.

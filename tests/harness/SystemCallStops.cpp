@@ -60,6 +60,12 @@ void LetDie(pid_t child) {
 
 }  // namespace
 
+const std::vector<long> RenameCalls{
+#ifdef SYS_rename
+    SYS_rename,
+#endif
+    SYS_renameat, SYS_renameat2};
+
 std::function<void()> StopForTracer(const std::vector<long>& calls) {
   return [filter = StopsAt(calls)] {
     if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) return;

@@ -15,6 +15,9 @@ struct SystemCallStop {
   bool entry = false;  // about to make the call; else the call has just returned
 };
 
+// Every call that renames a file.
+extern const std::vector<long> RenameCalls;
+
 // For ProcessOptions::inChild: the child asks its parent to trace it, stops until it does, and from then on, with
 // every program it starts, stops at each of `calls`. Made before the fork: in the child it only makes system
 // calls. A child of the program (a process it spawns) is not traced, and must make none of `calls`.
