@@ -107,7 +107,7 @@ bool CopyMissingDataFiles(const std::string& directory, const InstalledFiles& in
       const Descriptor file(OpenRegularFile(source, O_RDONLY | O_CLOEXEC));
       const std::optional<std::string> bytes = file.get() < 0 ? std::nullopt : ReadAll(file.get());
       if (!bytes) Raise(PathFileAccessError);
-      // Only ever replaced by a renamed copy: a file of another user's or a link in the desk is never written.
+      // Only ever put in place as a renamed copy, never written into what stands at the name.
       ReplaceFile(ReplaceTargetAt(fs::absolute(target).string()), *bytes, nullptr, InPlace::Never);
     } catch (const Failure&) {
       std::fprintf(messages, "scroll-desk: cannot copy %s into the desk %s\n", source.c_str(), directory.c_str());

@@ -53,16 +53,17 @@ Desk ChooseDesk(const DeskFacts& facts);
 // change that directory: the line that says so and how to work there after all. Empty otherwise.
 std::string PassedOverNote(const DeskFacts& facts, const Desk& desk, const std::string& workingDirectory);
 
-// Makes a named desk or the user's desk ready to work in. An installed program creates it when missing, imports
-// the King James text with its importer when the desk holds no book files (the user's desk: when it lacks any,
-// as an interrupted first start leaves it), and copies each data file the desk lacks. What it does is said on
-// `messages`; the importer's own lines go to standard error. Without an install tree a named desk must exist and
-// is taken as it is. False after a message saying why the desk cannot be used (the text package missing names
-// the package to install).
 // How PrepareDesk starts the importer for a desk: it writes only the books the desk lacks, so a book that is
 // there, edited or of another text, is never replaced.
 std::vector<std::string> ImporterCommand(const InstalledFiles& installed, const std::string& directory);
 
+// Makes a named desk or the user's desk ready to work in: it must hold all 66 books. An installed program creates
+// it when missing, imports the books it lacks with its importer (all of them for a new desk; the rest after a
+// preparation that was cut short), and copies each data file the desk lacks. What it does is said on `messages`;
+// the importer's own lines go to standard error. A desk of a SWORD translation is not completed with the King
+// James text, and without an install tree a named desk must exist and is taken only when whole. False after a
+// message saying why the desk cannot be used, naming the books it lacks (BOOK30-BOOK66) where it holds some, and
+// the package to install when the text package is missing.
 bool PrepareDesk(const Desk& desk, const std::optional<InstalledFiles>& installed, std::FILE* messages);
 
 }  // namespace sd
