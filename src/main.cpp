@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
 
   const DeskFacts facts = DeskFactsNow(commandLine.deskDirectory, commandLine.driveDirectoryGiven);
   const Desk desk = ChooseDesk(facts);
+  std::error_code noDirectory;
+  const std::string note = PassedOverNote(facts, desk, std::filesystem::current_path(noDirectory).string());
+  if (!note.empty()) std::fprintf(stderr, "%s\n", VisibleText(note).c_str());
   if (batch) {
     // The batch commands read the book files from --drive-dir, else SCROLLDESK_DRIVE_C, else the desk, which is
     // prepared only for arguments that will run (help and bad arguments change nothing). No screen: they run

@@ -2,7 +2,7 @@
 // 437, no end-of-file byte) from the listing of Debian's King James program `bible`, from a file in the same
 // format, or from a SWORD module through the SWORD library, and then reads the files back to verify them.
 //
-//   import-scripture [--from FILE] [--expect-verses N] DIR
+//   import-scripture [--from FILE] [--expect-verses N] [--missing-only] DIR
 //   import-scripture --sword MODULE DIR
 //   import-scripture --check [--expect-verses N | --sword MODULE] DIR
 //   import-scripture --sword MODULE --count | --info
@@ -62,6 +62,7 @@ struct Options {
   std::optional<std::string> swordModule;
   std::optional<long> expectVerses;
   bool checkOnly = false;
+  bool missingOnly = false;  // --missing-only: only the books DIR lacks are written, the others kept
   bool countOnly = false;  // --count: the verses per book of the module's versification
   bool infoOnly = false;   // --info: the module's short name and version
   std::string directory;
@@ -369,6 +370,27 @@ long WriteAndVerify(const std::vector<ParsedBook>& books, std::optional<long> ex
   return verified;
 }
 
+// Writes only the books the directory lacks (in any case of their names, as the program opens them): a desk whose
+// preparation was cut short is completed, and a book that is there, edited or of another text, is never replaced.
+std::string ImportMissing(const std::vector<ParsedBook>& books, const fs::path& directory, const std::string& shown) {
+  const std::optional<BooksPresent> present = BookFilesIn(directory.string());
+  if (!present) throw ImportError("cannot read the directory " + shown + ": " + ErrnoText());
+  std::vector<ParsedBook> missing;
+  std::vector<int> numbers;
+  for (const ParsedBook& book : books) {
+    if ((*present)[static_cast<std::size_t>(book.number)]) continue;
+    missing.push_back(book);
+    numbers.push_back(book.number);
+  }
+  if (missing.empty()) return "no book was missing in " + shown + "; nothing written";
+  // The whole text was checked already; the books written are checked one by one.
+  const long verified = WriteAndVerify(missing, std::nullopt, directory, shown);
+  if (missing.size() == books.size())
+    return Plural(static_cast<long>(missing.size()), "book") + ", " + Plural(verified, "verse") + " written to " + shown;
+  return Plural(static_cast<long>(missing.size()), "book") + " (" + BookFileList(numbers) + "), " +
+         Plural(verified, "verse") + " written to " + shown + "; the books there are kept";
+}
+
 std::string Import(const Options& options) {
   const bool realText = !options.fromFile;
   const std::string source = realText ? std::string(kListingCommandText) : *options.fromFile;
@@ -385,7 +407,9 @@ std::string Import(const Options& options) {
     throw ImportError(source + " gave " + Plural(static_cast<long>(books.size()), "book") + ", expected 66");
   RequireVerseTotal(total, expected, source + " gave");
 
-  const long verified = WriteAndVerify(books, expected, PrepareDirectory(options.directory), options.directory);
+  const fs::path directory = PrepareDirectory(options.directory);
+  if (options.missingOnly) return ImportMissing(books, directory, options.directory);
+  const long verified = WriteAndVerify(books, expected, directory, options.directory);
   return Plural(static_cast<long>(books.size()), "book") + ", " + Plural(verified, "verse") + " written to " +
          options.directory;
 }
@@ -505,7 +529,7 @@ std::string Check(const Options& options) {
 }
 
 constexpr std::string_view kUsage =
-    "usage: import-scripture [--from FILE] [--expect-verses N] DIR\n"
+    "usage: import-scripture [--from FILE] [--expect-verses N] [--missing-only] DIR\n"
     "       import-scripture --sword MODULE DIR\n"
     "       import-scripture --check [--expect-verses N | --sword MODULE] DIR\n"
     "       import-scripture --sword MODULE --count | --info\n"
@@ -514,7 +538,8 @@ constexpr std::string_view kUsage =
     "them. The text comes from 'bible -l 100000 gen1:1-rev22:21' (Debian packages bible-kjv, bible-kjv-text),\n"
     "or with --from from a file in the same format: chapter headings such as \"Genesis 1\", verse lines\n"
     "\"  1 text\", blank lines. The full text must give 66 books and 31102 verses; --expect-verses sets the\n"
-    "verse total required of a --from file. --check only verifies the 66 book files already in DIR.\n"
+    "verse total required of a --from file. --missing-only writes only the books DIR lacks and keeps the\n"
+    "others as they are. --check only verifies the 66 book files already in DIR.\n"
     "\n"
     "--sword MODULE takes the 66 books of an installed SWORD Bible module instead (engWEB2015eb, spaRV1909eb,\n"
     "engKJV2006eb: Debian packages sword-text-*), in the module's own versification, as plain text in code\n"
@@ -542,6 +567,8 @@ std::optional<Options> ParseArguments(int argc, char** argv, int& status) {
       return std::nullopt;
     } else if (arg == "--check") {
       options.checkOnly = true;
+    } else if (arg == "--missing-only") {
+      options.missingOnly = true;
     } else if (arg == "--count") {
       options.countOnly = true;
     } else if (arg == "--info") {
@@ -574,6 +601,8 @@ std::optional<Options> ParseArguments(int argc, char** argv, int& status) {
   if (positional.size() != (describing ? 0u : 1u))
     return usageError(describing ? "--count and --info take no directory" : "give one book directory");
   if (options.checkOnly && options.fromFile) return usageError("--check and --from do not go together");
+  if (options.missingOnly && (options.checkOnly || options.swordModule || describing))
+    return usageError("--missing-only goes with the King James text or --from alone");
   if (!describing) options.directory = positional.front();
   return options;
 }

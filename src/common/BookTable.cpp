@@ -62,4 +62,27 @@ std::optional<BooksPresent> BookFilesIn(const std::string& directory) {
   return present;
 }
 
+std::vector<int> MissingBooks(const BooksPresent& present) {
+  std::vector<int> missing;
+  for (int book = 1; book <= BookCount; ++book)
+    if (!present[static_cast<std::size_t>(book)]) missing.push_back(book);
+  return missing;
+}
+
+std::string BookFileList(const std::vector<int>& books) {
+  // A range is worth its dash from three books on: "BOOK01, BOOK02" reads better than "BOOK01-BOOK02".
+  constexpr std::size_t ShortestRange = 3;
+  std::string list;
+  for (std::size_t first = 0; first < books.size();) {
+    std::size_t last = first;
+    while (last + 1 < books.size() && books[last + 1] == books[last] + 1) ++last;
+    if (last - first + 1 < ShortestRange) last = first;
+    if (!list.empty()) list += ", ";
+    list += BookFileName("", books[first]);
+    if (last > first) list += "-" + BookFileName("", books[last]);
+    first = last + 1;
+  }
+  return list;
+}
+
 }  // namespace sd

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/StringStore.h"
 
@@ -38,5 +39,10 @@ std::string BookFileName(std::string_view dataDrive, int book);
 // opened ("book05" is book 5). Entry 0 is unused. nullopt when the directory cannot be read.
 using BooksPresent = std::array<bool, BookCount + 1>;
 std::optional<BooksPresent> BookFilesIn(const std::string& directory);
+
+// The books without a file, in canonical order.
+std::vector<int> MissingBooks(const BooksPresent& present);
+// Book files named compactly, runs of three or more as a range: "BOOK05, BOOK30-BOOK66", "BOOK01, BOOK02".
+std::string BookFileList(const std::vector<int>& books);
 
 }  // namespace sd

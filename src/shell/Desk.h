@@ -3,9 +3,12 @@
 // files (SEARCH.CFG, the work file, the data files MIRACLE.DAT, PARABLE.DAT, ORDER.FRM).
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "services/InstalledFiles.h"
 
@@ -17,6 +20,7 @@ struct DeskFacts {
   // Where the book files are is said elsewhere: SCROLLDESK_DRIVE_C, or --drive-dir for a batch command.
   bool bookDirectoryNamed = false;
   bool workingDirectoryHoldsBooks = false;
+  bool workingDirectoryIsOwn = false;  // the user's and writable by no one else (IsOwnDirectory)
   std::optional<InstalledFiles> installed;  // nullopt for a program run from its build tree
   std::string userDesk;                     // empty when no home directory is known
 };
@@ -31,20 +35,35 @@ struct Desk {
   std::string directory;  // empty for the working directory
 };
 
+// Whether a directory is one only `user` can change: the user's own, neither group- nor world-writable. Only
+// such a working directory is taken as a desk for the book files it holds: in one that others may write (a sticky
+// /tmp, a group's shared directory, another user's) anyone could plant a book file and have it shown as
+// scripture.
+bool IsOwnDirectory(const struct stat& directory, uid_t user);
+
 // The facts of this start: the environment, the working directory and the program's own location.
 DeskFacts DeskFactsNow(const std::string& deskOption, bool driveDirectoryGiven);
 
-// The desk named with --desk; else the working directory when it holds book files, when the book files are
-// said to lie elsewhere, or when there is nothing to prepare a desk from (no install tree, no home); else the
+// The desk named with --desk; else the working directory when it is the user's own and holds book files, when the
+// book files are said to lie elsewhere, or when there is nothing to prepare a desk from (no install tree, no home); else the
 // user's own desk.
 Desk ChooseDesk(const DeskFacts& facts);
 
-// Makes a named desk or the user's desk ready to work in. An installed program creates it when missing, imports
-// the King James text with its importer when the desk holds no book files (the user's desk: when it lacks any,
-// as an interrupted first start leaves it), and copies each data file the desk lacks. What it does is said on
-// `messages`; the importer's own lines go to standard error. Without an install tree a named desk must exist and
-// is taken as it is. False after a message saying why the desk cannot be used (the text package missing names
-// the package to install).
+// When the start goes to the user's own desk although the working directory holds book files, since others may
+// change that directory: the line that says so and how to work there after all. Empty otherwise.
+std::string PassedOverNote(const DeskFacts& facts, const Desk& desk, const std::string& workingDirectory);
+
+// How PrepareDesk starts the importer for a desk: it writes only the books the desk lacks, so a book that is
+// there, edited or of another text, is never replaced.
+std::vector<std::string> ImporterCommand(const InstalledFiles& installed, const std::string& directory);
+
+// Makes a named desk or the user's desk ready to work in: it must hold all 66 books. An installed program creates
+// it when missing, imports the books it lacks with its importer (all of them for a new desk; the rest after a
+// preparation that was cut short), and copies each data file the desk lacks. What it does is said on `messages`;
+// the importer's own lines go to standard error. A desk of a SWORD translation is not completed with the King
+// James text, and without an install tree a named desk must exist and is taken only when whole. False after a
+// message saying why the desk cannot be used, naming the books it lacks (BOOK30-BOOK66) where it holds some, and
+// the package to install when the text package is missing.
 bool PrepareDesk(const Desk& desk, const std::optional<InstalledFiles>& installed, std::FILE* messages);
 
 }  // namespace sd

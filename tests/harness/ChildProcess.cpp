@@ -69,6 +69,7 @@ ProcessRun RunProcess(const std::string& program, const std::vector<std::string>
     close(err[0]);
     return run;
   }
+  if (options.started) options.started(child);
   // Both pipes are read as the child fills them, so it never blocks on a full one.
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* targets[2] = {&run.out, &run.err};

@@ -21,6 +21,9 @@ struct ProcessOptions {
   std::optional<std::string> outputFile = std::nullopt;  // standard output into this existing file, not a pipe
   std::optional<std::string> path = std::nullopt;        // PATH in the child
   std::function<void()> inChild = {};  // runs in the child just before the program starts (to set a limit, say)
+  // Runs in the parent once the child is started, before its output is read (to trace it, say); it must leave
+  // the child to be waited for.
+  std::function<void(int pid)> started = {};
 };
 
 // Runs `program` (a path, or a name looked for on PATH) with the arguments and waits for it.

@@ -4,18 +4,11 @@
 // writes leaves the old translation whole (its leftovers go at the next run).
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
-#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +19,8 @@
 #include <vector>
 
 #include "harness/ChildProcess.h"
+#include "harness/ScopedEnvironment.h"
+#include "harness/SystemCallStops.h"
 #include "tools/DirectoryFiles.h"
 #include "tools/whole_directory.h"
 
@@ -165,70 +160,26 @@ std::optional<fs::path> ImportedModule(const std::string& module) {
   return directory;
 }
 
-#if defined(__x86_64__)
-// In the child: its renames (and only they) stop it for the tracer, so a long run is not slowed by stops at
-// every other call.
-void StopAtRenames() {
-  sock_filter filter[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_rename, 3, 0),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat, 2, 0),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 1, 0),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE),
-  };
-  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-    _exit(126);
+// Runs the importer and kills it (SIGKILL) as it starts its `count`-th rename, in the midst of writing the books;
+// its exit status (128 + the signal), or nullopt when its calls cannot be traced here.
+std::optional<int> ImportKilledAtRename(const std::vector<std::string>& args, int count) {
+  // The library's many small allocations: without their stacks recorded the sanitizer build reads a module in a
+  // fraction of the time.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const test::ScopedEnvironment sanitizer("ASAN_OPTIONS",
+                                          (asan && *asan ? std::string(asan) + ":" : "") + "malloc_context_size=0");
+  int renames = 0;
+  test::TraceEnd end = test::TraceEnd::Untraceable;
+  const ProcessRun run = test::RunProcess(
+      SCROLLDESK_IMPORTER, args,
+      {.mergeErrors = true, .inChild = test::StopForTracer(test::RenameCalls), .started = [&](int pid) {
+         end = test::KillAtSystemCall(pid, [&](const test::SystemCallStop& stop) { return stop.entry && ++renames == count; });
+       }});
+  if (end == test::TraceEnd::Untraceable) return std::nullopt;
+  return run.status;
 }
-
-// Runs the importer under ptrace and kills it (SIGKILL) as it starts its `count`-th rename, in the midst of
-// writing the books; returns the signal it ended by, or -1 when it ended before.
-int ImportKilledAtRename(const std::vector<std::string>& args, int count) {
-  const pid_t child = fork();
-  if (child == 0) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, STDOUT_FILENO);
-    ::dup2(null, STDERR_FILENO);
-    // The library's many small allocations: without their stacks recorded the sanitizer build reads a module in
-    // a fraction of the time.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string options = asan && *asan ? std::string(asan) + ":" : "";
-    ::setenv("ASAN_OPTIONS", (options + "malloc_context_size=0").c_str(), 1);
-    ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-    StopAtRenames();
-    ::raise(SIGSTOP);
-    std::vector<char*> argv{const_cast<char*>(SCROLLDESK_IMPORTER)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(SCROLLDESK_IMPORTER, argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESECCOMP | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
-  int renames = 0, passOn = 0;
-  for (;;) {
-    ::ptrace(PTRACE_CONT, child, nullptr, passOn);
-    passOn = 0;
-    if (::waitpid(child, &status, 0) < 0 || WIFEXITED(status)) return -1;
-    if (WIFSIGNALED(status)) return WTERMSIG(status);
-    if (!WIFSTOPPED(status)) continue;
-    const int event = status >> 16;
-    if (event == PTRACE_EVENT_SECCOMP && ++renames == count) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
-    }
-    if (event == 0 && WSTOPSIG(status) != SIGTRAP) passOn = WSTOPSIG(status);  // a signal of its own goes on
-  }
-}
-#endif
 
 TEST_F(ImporterCare, ASwordImportKilledWhileItWritesLeavesTheOldTranslationWhole) {
-#if !defined(__x86_64__)
-  GTEST_SKIP() << "the importer's renames are told apart on x86-64 only";
-#endif
   const std::optional<fs::path> old = ImportedModule("engKJV2006eb");
   if (!old || !ImportedModule("spaRV1909eb")) GTEST_SKIP() << "the SWORD modules engKJV2006eb and spaRV1909eb are not installed";
   const fs::path target = root_ / "KJV";
@@ -237,9 +188,9 @@ TEST_F(ImporterCare, ASwordImportKilledWhileItWritesLeavesTheOldTranslationWhole
   ASSERT_EQ(before.size(), 68u);  // 66 books, the book names of the language and the record
 
   // The 30th rename puts the 30th book in place: 29 of the new translation are written by then.
-#if defined(__x86_64__)
-  ASSERT_EQ(ImportKilledAtRename({"--sword", "spaRV1909eb", target.string()}, 30), SIGKILL);
-#endif
+  const std::optional<int> status = ImportKilledAtRename({"--sword", "spaRV1909eb", target.string()}, 30);
+  if (!status) GTEST_SKIP() << "the importer's system calls cannot be traced here";
+  ASSERT_EQ(*status, 128 + SIGKILL);
   EXPECT_TRUE(FilesIn(target) == before) << "the target holds books of two translations";
   EXPECT_EQ(Leftovers(target).size(), 1u);
 
