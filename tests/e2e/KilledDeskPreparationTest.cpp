@@ -139,6 +139,9 @@ class DeskPreparationFixture : public ::testing::Test {
 
   // Runs the importer with `arguments` and kills it at its `rename`-th rename (from 1), before or after it.
   Killed RunKilled(const std::vector<std::string>& arguments, int rename, When when) {
+    // The sanitizer build's leak check cannot run in a traced process: a run let go to its end would fail by it.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const ScopedEnvironment sanitizer("ASAN_OPTIONS", (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
     Killed killed;
     int entered = 0;
     ProcessOptions options;
