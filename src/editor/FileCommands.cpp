@@ -56,8 +56,11 @@ bool AskFileName(SharedState& shared, EditorState& editor, int column, std::stri
   return key != EscKey;
 }
 
-// A name of blanks only names no file.
+}  // namespace
+
 bool IsNoName(std::string_view name) { return name.find_first_not_of(' ') == std::string_view::npos; }
+
+namespace {
 
 // The failure opening the file for reading would raise, or 0 when it opens.
 int OpenFailure(const std::string& name) {

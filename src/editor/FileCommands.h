@@ -3,9 +3,14 @@
 // shows the failure window and keeps the document as it was.
 #pragma once
 
+#include <string_view>
+
 #include "editor/EditorCommands.h"
 
 namespace sd {
+
+// A name of blanks only names no file.
+bool IsNoName(std::string_view name);
 
 CommandResult LoadFile(SharedState& shared, EditorState& editor);
 CommandResult MergeFile(SharedState& shared, EditorState& editor);
