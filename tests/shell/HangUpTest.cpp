@@ -15,6 +15,7 @@
 #include "console/Keys.h"
 #include "harness/Harness.h"
 #include "harness/ScopedEnvironment.h"
+#include "search/SearchFixtures.h"
 #include "services/RecoveryCopies.h"
 
 namespace sd::test {
@@ -114,6 +115,23 @@ TEST_P(HangUpTest, EndsTheRunAndKeepsOnlyAnUnsavedDocument) {
 
 INSTANTIATE_TEST_SUITE_P(HangUps, HangUpTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A search looks at the keyboard once per verse: a hang-up ends it at its next look, before it completes.
+TEST(HangUpWhileSearching, EndsTheSearchAtItsNextLookAtTheKeyboard) {
+  ProgramHarness harness;
+  std::vector<std::string> verses;
+  for (int verse = 1; verse <= 9; ++verse) verses.push_back(VerseLine(1, verse, "love one another"));  // one screen
+  WriteBook(1, verses);
+  harness.terminal.press(dos::F10);
+  harness.terminal.type("1\r");
+  harness.terminal.type("love\r");
+  harness.terminal.hangUp(SIGTERM);
+  EXPECT_EQ(harness.Run("X"), 128 + SIGTERM);
+  // The screen as the search left it: not all its verses listed, and no count of what it found.
+  EXPECT_EQ(ScreenHarness::Text(11, 4, 5), "     ");
+  EXPECT_EQ(ScreenHarness::Row(25).find("Found"), std::string::npos) << ScreenHarness::Row(25);
+  EXPECT_EQ(RecoveryCopiesLeft(), std::vector<std::string>{});
+}
 
 }  // namespace
 }  // namespace sd::test
