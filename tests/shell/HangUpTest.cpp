@@ -5,6 +5,8 @@
 
 #include <signal.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -17,6 +19,7 @@
 #include "harness/ScopedEnvironment.h"
 #include "search/SearchFixtures.h"
 #include "services/RecoveryCopies.h"
+#include "services/SystemCalls.h"
 
 namespace sd::test {
 namespace {
@@ -76,6 +79,7 @@ class HangUpTest : public ::testing::TestWithParam<Case> {
     WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
     WriteFile("DOC.TXT", Document);
   }
+  ~HangUpTest() override { StopInjectingFaults(); }
   ProgramHarness harness;
   const fs::path temporary = harness.directory.path() / "tmp";
   ScopedEnvironment temporaryVariable{"TMPDIR", temporary.string()};
@@ -115,6 +119,20 @@ TEST_P(HangUpTest, EndsTheRunAndKeepsOnlyAnUnsavedDocument) {
 
 INSTANTIATE_TEST_SUITE_P(HangUps, HangUpTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// No place takes the copy (every new file refused, as on a full disk): the run still ends as the signal asks,
+// and the message says the document could not be kept, and why.
+TEST_F(HangUpTest, ACopyNoPlaceTakesIsSaidToBeLost) {
+  harness.terminal.beforeWaitingRead = [] {
+    StartCountingCalls();
+    ArmFault(SystemCall::Open, 1, ENOSPC, true);
+  };
+  harness.terminal.type("2words");
+  harness.terminal.hangUp(SIGTERM);
+  EXPECT_EQ(harness.Run(), 128 + SIGTERM);
+  EXPECT_EQ(harness.program.exitMessage, "scroll-desk: the unsaved document could not be kept: disk full");
+  EXPECT_EQ(RecoveryCopiesLeft(), std::vector<std::string>{});
+}
 
 // A search looks at the keyboard once per verse: a hang-up ends it at its next look, before it completes.
 TEST(HangUpWhileSearching, EndsTheSearchAtItsNextLookAtTheKeyboard) {
