@@ -163,6 +163,7 @@ TEST_P(TerminalTakenAway, EndsTheProgramWithinASecondWithoutSpinningAndKeepsTheC
 
   session->closeTerminal();
   const int status = session->waitForExitWithoutReading(milliseconds(1000));
+  if (status < 0) ::kill(program, SIGKILL);  // not left behind the shell, spinning
   ASSERT_GE(status, 0) << "the program did not end within a second of its terminal's end";
   EXPECT_EQ(shell ? ReadFile("status") : std::to_string(status) + "\n", std::to_string(128 + SIGHUP) + "\n");
   EXPECT_LT(session->processorTime() - before, MostProcessorTimeAfterTheClose);
