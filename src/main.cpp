@@ -82,9 +82,14 @@ int main(int argc, char** argv) {
     InstallTerminalRestoreHandlers();
     AttachConsole(&terminal, &clock);
     const int status = RunProgram(program);
-    terminal.shutdown();
+    // After a hang-up the program ends as the signal would have ended it, the terminal put back as then.
+    if (program.endingSignal != 0)
+      RestoreTerminalAsOnSignal();
+    else
+      terminal.shutdown();
     AttachConsole(nullptr, &clock);
     if (!program.exitMessage.empty()) std::fprintf(stderr, "%s\n", program.exitMessage.c_str());
+    if (program.endingSignal != 0) EndAsSignalled(program.endingSignal);
     return status;
   } catch (const std::exception& error) {
     // The terminal object has restored the terminal on its way out.

@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "console/Cp437.h"
+#include "console/TerminalHangUp.h"
 #include "console/CursorStyleReport.h"
 #include "console/Utf8.h"
 #include "console/TerminalDescription.h"
@@ -40,7 +41,8 @@ constexpr int FollowingBytesWaitMs = 5;
 
 // A resize is told by SIGWINCH, which ncurses reports only while it reads: one signalled just before its read
 // begins would go unseen until the next key. Every signal also puts a byte into this pipe, so a wait for a key
-// is a wait for the keyboard or the pipe, and no resize is missed without waking the program for nothing.
+// is a wait for the keyboard or the pipe, and no resize is missed without waking the program for nothing. A
+// hang-up wakes the wait through the same pipe.
 int resizePipe[2] = {-1, -1};
 struct sigaction resizeActionBefore {};
 
@@ -69,6 +71,7 @@ void WatchResizes() {
   action.sa_flags = SA_SIGINFO | (resizeActionBefore.sa_flags & SA_RESTART);
   sigemptyset(&action.sa_mask);
   ::sigaction(SIGWINCH, &action, nullptr);
+  WakeOnHangUp(resizePipe[1]);
 }
 
 void DrainResizePipe() {
@@ -152,6 +155,13 @@ constexpr int FirstPrivateKeyCode = 0x3000;
 
 constexpr int DefaultEscapeDelayMs = 25;
 constexpr int LongestEscapeDelayMs = 1000;
+
+// What a read, poll or ioctl of a terminal that has gone (hung up, its other side closed) fails with.
+bool IsGoneTerminalError(int error) { return error == EIO || error == EBADF || error == ENXIO; }
+
+// A wait woken by a readable keyboard from which nothing can be read, this many times in a row: the keyboard is
+// at its end (a pseudo-terminal whose other side closed), and waiting on would wake at once for ever.
+constexpr int MostEmptyReads = 8;
 
 bool EnvironmentSays(const char* name, const char* value) {
   const char* setting = std::getenv(name);
@@ -394,32 +404,38 @@ CursesTerminal::Input CursesTerminal::readInput(int timeoutMs) {
   // A resize signalled while the program was busy, outside ncurses' read, is not reported by it; the size is
   // looked at here before every wait.
   winsize size{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
-      (size.ws_row != LINES || size.ws_col != COLS)) {
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
+    if (IsGoneTerminalError(errno)) return {Input::Gone, 0};
+  } else if (size.ws_row > 0 && size.ws_col > 0 && (size.ws_row != LINES || size.ws_col != COLS)) {
     resize_term(size.ws_row, size.ws_col);
     return {Input::Resize, 0};
   }
+  // What ncurses holds already comes first; then the wait, for a key's bytes, a resize or a hang-up.
   wint_t c = 0;
-  int result = ERR;
-  if (timeoutMs != 0 && resizePipe[0] >= 0) {
-    // What ncurses holds already comes first; then the wait, for a key's bytes or a resize.
-    wtimeout(stdscr, 0);
+  wtimeout(stdscr, 0);
+  int result = wget_wch(stdscr, &c);
+  if (result == ERR) {
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {resizePipe[0], POLLIN, 0}};  // poll skips a pipe of -1
+    const int ready = ::poll(watched, 2, timeoutMs);
+    if (ready < 0) return {errno == EINTR ? Input::Timeout : Input::Gone, 0};
+    if (watched[1].revents & POLLIN) {
+      DrainResizePipe();
+      return readInput(0);  // the size is looked at first; a key that came with it is taken too
+    }
+    if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return {Input::Gone, 0};
+    if (ready == 0) {
+      emptyReads_ = 0;
+      return {Input::Timeout, 0};
+    }
+    errno = 0;
     result = wget_wch(stdscr, &c);
     if (result == ERR) {
-      pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {resizePipe[0], POLLIN, 0}};
-      const int ready = ::poll(watched, 2, timeoutMs);
-      if (ready > 0 && (watched[1].revents & POLLIN)) {
-        DrainResizePipe();
-        return readInput(0);  // the size is looked at first; a key that came with it is taken too
-      }
-      if (ready <= 0) return {Input::Timeout, 0};
-      result = wget_wch(stdscr, &c);
+      // Readable, and nothing read: the keyboard's end or a failed read, unless a key's first bytes came alone.
+      if (IsGoneTerminalError(errno) || ++emptyReads_ >= MostEmptyReads) return {Input::Gone, 0};
+      return {Input::Timeout, 0};
     }
-  } else {
-    wtimeout(stdscr, timeoutMs);
-    result = wget_wch(stdscr, &c);
   }
-  if (result == ERR) return {Input::Timeout, 0};
+  emptyReads_ = 0;
   if (result == KEY_CODE_YES) {
     if (c == KEY_RESIZE) return {Input::Resize, 0};
     return {Input::CursesKey, static_cast<int>(c)};
@@ -458,6 +474,8 @@ Key CursesTerminal::takePendingKey() {
       } else if (input.kind == Input::Resize) {
         handleResize();
         if (tooSmall_) return {};
+      } else if (input.kind == Input::Gone) {
+        throw TerminalHangUp{TakeGoneTerminal()};
       }
       decoded = DecodeKeyBytes(pendingBytes_, false);
     }
@@ -467,6 +485,7 @@ Key CursesTerminal::takePendingKey() {
 }
 
 Key CursesTerminal::readKey(int timeoutMs) {
+  if (const int signalNumber = HangUpToTake()) throw TerminalHangUp{signalNumber};
   if (ended_ || suspended_) {
     // No keyboard now; a caller that polls anyway must not spin.
     std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs < 0 ? 100 : timeoutMs));
@@ -497,7 +516,10 @@ Key CursesTerminal::readKey(int timeoutMs) {
       wait = left.count() > 0 ? static_cast<int>(left.count()) : 0;
     }
     const Input input = readInput(wait);
+    if (const int signalNumber = HangUpToTake()) throw TerminalHangUp{signalNumber};
     switch (input.kind) {
+      case Input::Gone:
+        throw TerminalHangUp{TakeGoneTerminal()};
       case Input::Timeout:
         // A timed read returns once all its time has passed (a wake for nothing waits on); an untimed one
         // waits on.

@@ -35,6 +35,7 @@ class CursesTerminal : public Terminal {
   CursesTerminal& operator=(const CursesTerminal&) = delete;
 
   void present(const Screen& screen) override;
+  // Throws TerminalHangUp when a hang-up was noted or the terminal is gone.
   Key readKey(int timeoutMs) override;
   void sound(const std::vector<Tone>& tones) override;
   void suspend() override;
@@ -46,7 +47,7 @@ class CursesTerminal : public Terminal {
  private:
   enum class ColourMode { Sixteen, Eight, Mono };
   struct Input {
-    enum Kind { Timeout, Character, CursesKey, Resize } kind;
+    enum Kind { Timeout, Character, CursesKey, Resize, Gone } kind;  // Gone: the terminal has gone away
     int value;
   };
 
@@ -67,6 +68,7 @@ class CursesTerminal : public Terminal {
   std::optional<int> pendingCode_;      // an ncurses key that arrived while an escape sequence was open
   // When a look without waiting last found no key; such a look stands for EmptyPollValidFor.
   std::chrono::steady_clock::time_point lastEmptyPoll_{};
+  int emptyReads_ = 0;  // waits in a row that found the keyboard readable and read nothing
   static constexpr std::chrono::milliseconds EmptyPollValidFor{1};
   Screen last_;                         // the screen last presented, for redraws after a resize or hand-over
   ScreenBuffer shown_{};                // the cells as they are on the terminal

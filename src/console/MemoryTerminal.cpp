@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "console/TerminalHangUp.h"
+
 namespace sd {
 
 void MemoryTerminal::type(std::string_view text) {
@@ -23,6 +25,7 @@ void MemoryTerminal::discardTypeAhead() {
 }
 
 Key MemoryTerminal::readKey(int timeoutMs) {
+  if (!script_.empty() && script_.front().hangUpSignal != 0) throw TerminalHangUp{script_.front().hangUpSignal};
   if (timeoutMs == 0) {
     // A read that does not wait sees only keys typed while the program was busy.
     if (script_.empty() || !script_.front().typedAhead) return Key{};

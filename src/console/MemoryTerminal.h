@@ -32,6 +32,9 @@ class MemoryTerminal : public Terminal {
   void type(std::string_view text);
   // Time passes with no key: polling reads see nothing for this many milliseconds.
   void idle(double milliseconds) { script_.push_back({Key{}, milliseconds, false}); }
+  // A hang-up by the signal (SIGHUP also stands for a terminal that is gone): this read and every later one,
+  // waiting or not, throw TerminalHangUp, as the terminal back end does.
+  void hangUp(int signalNumber) { script_.push_back({Key{}, 0, false, signalNumber}); }
   bool scriptEmpty() const { return script_.empty(); }
   // Runs before every read that waits for a key, with the screen as the program left it (a check that the
   // screen is what it should be, for example).
@@ -72,6 +75,7 @@ class MemoryTerminal : public Terminal {
     Key key;
     double idleMs;
     bool typedAhead;
+    int hangUpSignal = 0;
   };
   FakeClock& clock_;
   std::deque<Step> script_;

@@ -24,7 +24,8 @@ class Terminal : public TerminalHandOver {
   virtual ~Terminal() = default;
   // Shows the model; only cells that changed since the last call need to reach the terminal.
   virtual void present(const Screen& screen) = 0;
-  // Waits up to timeoutMs milliseconds (negative: without limit) for one key; empty when none came.
+  // Waits up to timeoutMs milliseconds (negative: without limit) for one key; empty when none came. A hang-up
+  // or a terminal that is gone throws TerminalHangUp (console/TerminalHangUp.h).
   virtual Key readKey(int timeoutMs) = 0;
   // Sounds one beep or warning, given as its tones.
   virtual void sound(const std::vector<Tone>& tones) = 0;

@@ -1,4 +1,5 @@
-// The terminal restore: the prepared bytes and modes, and the signal and terminate handlers that use them.
+// The terminal restore: the prepared bytes and modes, and the signal and terminate handlers that use them; the
+// hang-up's note for the key wait, and its time limit.
 #include "console/TerminalRestore.h"
 
 #include <signal.h>
@@ -63,9 +64,55 @@ extern "C" void OnFatalSignal(int signalNumber) {
   ::raise(signalNumber);
 }
 
+// Async-signal-safe.
+[[noreturn]] void EndBySignalNow(int signalNumber) {
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  ::sigaction(signalNumber, &standard, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signalNumber);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signalNumber);
+  ::_exit(128 + signalNumber);
+}
+
+// Where a hang-up stands: none yet, noted by its handler, or taken by the key wait (the program is ending).
+enum HangUpStage : int { NoHangUp, HangUpNoted, HangUpTaken };
+struct HangUpState {
+  volatile std::sig_atomic_t stage = NoHangUp;
+  volatile std::sig_atomic_t signalNumber = 0;
+  volatile std::sig_atomic_t wake = -1;  // written to when a hang-up is noted, so that the key wait wakes
+};
+HangUpState hangUp;
+
+extern "C" void OnHangUpSignal(int signalNumber) {
+  if (hangUp.stage == HangUpTaken) return;  // the program is ending within its time already
+  if (hangUp.stage == HangUpNoted) {
+    // A second one before the program reached a key wait: ended now.
+    RestoreTerminalNow();
+    EndBySignalNow(signalNumber);
+  }
+  const int savedErrno = errno;
+  hangUp.signalNumber = signalNumber;
+  hangUp.stage = HangUpNoted;
+  if (hangUp.wake >= 0) (void)!::write(hangUp.wake, "h", 1);
+  ::alarm(HangUpGraceSeconds);
+  errno = savedErrno;
+}
+
+// The time a hang-up leaves has passed: ended as its signal ends a program. Otherwise SIGALRM is an ending
+// signal like the others.
+extern "C" void OnAlarm(int signalNumber) {
+  RestoreTerminalNow();
+  EndBySignalNow(hangUp.stage != NoHangUp ? static_cast<int>(hangUp.signalNumber) : signalNumber);
+}
+
 // The signals a terminal sends and a user sends to end a program: ncurses has put handlers of its own on some of
 // them, which end the program by exit() from within the handler, so these are always taken over.
 constexpr int TerminalSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+constexpr int HangUpSignals[] = {SIGHUP, SIGTERM};
 // The other signals whose default action ends the program, with or without a core dump, apart from the real-time
 // ones (SIGRTMIN to SIGRTMAX, known only at run time). Sent from outside, each ends the program as it would have,
 // after the terminal is put back.
@@ -76,7 +123,12 @@ constexpr int OtherEndingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGP
 bool HasOwnHandler(int signalNumber) {
   struct sigaction current {};
   if (::sigaction(signalNumber, nullptr, &current) != 0) return true;
-  return IsHandler(current) && current.sa_handler != OnFatalSignal;  // ours, from an earlier call
+  // Ours, from an earlier call, are not.
+  return IsHandler(current) && current.sa_handler != OnFatalSignal && current.sa_handler != OnAlarm;
+}
+
+bool IsHangUpSignal(int signalNumber) {
+  return std::find(std::begin(HangUpSignals), std::end(HangUpSignals), signalNumber) != std::end(HangUpSignals);
 }
 
 void InstallEndingHandlers() {
@@ -89,9 +141,15 @@ void InstallEndingHandlers() {
   for (int s : TerminalSignals) sigaddset(&action.sa_mask, s);
   for (int s : others) sigaddset(&action.sa_mask, s);
   action.sa_flags = SA_RESETHAND;
-  for (int s : TerminalSignals) ::sigaction(s, &action, nullptr);
+  struct sigaction hangUpAction = action;
+  hangUpAction.sa_handler = OnHangUpSignal;
+  hangUpAction.sa_flags = SA_RESTART;  // the program goes on until its key wait: its reads and writes go on too
+  struct sigaction alarmAction = action;
+  alarmAction.sa_handler = OnAlarm;
+  alarmAction.sa_flags = 0;
+  for (int s : TerminalSignals) ::sigaction(s, IsHangUpSignal(s) ? &hangUpAction : &action, nullptr);
   for (int s : others)
-    if (!HasOwnHandler(s)) ::sigaction(s, &action, nullptr);
+    if (!HasOwnHandler(s)) ::sigaction(s, s == SIGALRM ? &alarmAction : &action, nullptr);
 }
 
 // A crash (a fault, an abort, an illegal instruction, a trap, a refused system call): the terminal is put back
@@ -198,6 +256,29 @@ void ShowCursorStyle(CursorStyle style) {
   restore.styleShown = style;
   WriteAll(restore.styles[style], restore.styleLengths[style]);
 }
+
+void WakeOnHangUp(int descriptor) { hangUp.wake = descriptor; }
+
+int HangUpToTake() {
+  if (hangUp.stage == NoHangUp) return 0;
+  if (hangUp.stage == HangUpNoted) {
+    hangUp.stage = HangUpTaken;
+    ::alarm(OrderlyEndSeconds);
+  }
+  return hangUp.signalNumber;
+}
+
+int TakeGoneTerminal() {
+  if (hangUp.stage == NoHangUp) {
+    hangUp.signalNumber = SIGHUP;
+    hangUp.stage = HangUpNoted;
+  }
+  return HangUpToTake();
+}
+
+void RestoreTerminalAsOnSignal() { RestoreTerminalNow(); }
+
+void EndAsSignalled(int signalNumber) { EndBySignalNow(signalNumber); }
 
 void InstallTerminalRestoreHandlers() {
   InstallEndingHandlers();

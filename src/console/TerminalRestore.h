@@ -41,13 +41,35 @@ enum CursorStyle : int { OwnCursor = 0, ThinCursor = 1, BlockCursor = 2 };
 // cursor while stopped and the program's again when it continues.
 void ShowCursorStyle(CursorStyle style);
 
-// Makes every signal whose default action ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGPIPE,
-// SIGALRM, the real-time signals, ...), a crash (SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP, SIGSYS) and an
-// uncaught exception restore the terminal (terminal modes, normal screen, visible cursor, colours, keypad and Alt
-// mode) before the program ends as the signal would have ended it. Signals that have a handler from before keep
-// it (after a crash, the sanitizer's report still follows). Call it once the CursesTerminal exists. Ctrl-Z and
-// Ctrl-C arrive as keys in raw mode; a SIGTSTP sent from outside goes to ncurses' handler, which restores the
-// terminal before stopping and redraws when the program continues.
+// Makes every signal whose default action ends the program (SIGINT, SIGQUIT, SIGUSR1, SIGPIPE, SIGALRM, the
+// real-time signals, ...), a crash (SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP, SIGSYS) and an uncaught
+// exception restore the terminal (terminal modes, normal screen, visible cursor, colours, keypad and Alt mode)
+// before the program ends as the signal would have ended it. Signals that have a handler from before keep it
+// (after a crash, the sanitizer's report still follows). SIGHUP and SIGTERM are hang-ups, below. Call it once the
+// CursesTerminal exists. Ctrl-Z and Ctrl-C arrive as keys in raw mode; a SIGTSTP sent from outside goes to
+// ncurses' handler, which restores the terminal before stopping and redraws when the program continues.
 void InstallTerminalRestoreHandlers();
+
+// A hang-up (SIGHUP, SIGTERM) is not ended in its handler, where no document can be written safely: the handler
+// notes it and wakes the key wait through the descriptor given here; the key wait takes it and throws
+// TerminalHangUp, which unwinds to the top of the program. A program that reaches no key wait within
+// HangUpGraceSeconds (busy, or another program has the terminal), or gets a second hang-up before, is ended from
+// the handler as any other signal ends it: the terminal restored, then the signal's default action.
+inline constexpr unsigned HangUpGraceSeconds = 1;
+// Once taken, the hang-up leaves the program this long to keep its document and end; past it, the program is
+// ended as the signal ends it. Further hang-ups meanwhile change nothing.
+inline constexpr unsigned OrderlyEndSeconds = 5;
+void WakeOnHangUp(int descriptor);
+// For the key wait alone: the signal of the hang-up to act on, or 0 when there is none.
+int HangUpToTake();
+// For the key wait alone: the terminal is gone, which ends the program as a hang-up does (SIGHUP, returned;
+// or the signal of a hang-up noted already).
+int TakeGoneTerminal();
+// Puts the terminal back as the signal handlers do, once the program ends after a hang-up (ncurses' own end
+// would leave the cursor where ncurses last knew it).
+void RestoreTerminalAsOnSignal();
+// Ends the process as the signal's default action does, whatever the signal's action and mask were; a signal
+// that would not end it ends it with the status 128 + its number.
+[[noreturn]] void EndAsSignalled(int signalNumber);
 
 }  // namespace sd

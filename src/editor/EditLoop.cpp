@@ -7,6 +7,7 @@
 
 #include "console/Console.h"
 #include "console/Keys.h"
+#include "console/TerminalHangUp.h"
 #include "editor/Blocks.h"
 #include "editor/DirectoryBrowser.h"
 #include "editor/EditorDocument.h"
@@ -15,6 +16,7 @@
 #include "editor/FindPrintDate.h"
 #include "editor/HelpWindows.h"
 #include "editor/LineField.h"
+#include "services/Failure.h"
 
 namespace sd {
 
@@ -83,6 +85,16 @@ CommandResult ShowHelpIndex(SharedState& shared, EditorState& editor) {
   return DispatchKey(shared, editor, editor.LastKey);
 }
 
+// A hang-up while the line is edited: the text typed so far, as the field held it when it waited for the key,
+// becomes the line, so that the document kept at the top has it. A store that takes no more keeps the line as
+// it was.
+void KeepLineBeingEdited(SharedState& shared, EditorState& editor) {
+  try {
+    StoreLine(shared, editor, editor.CurrentLine, editor.field.live.text);
+  } catch (const Failure&) {
+  }
+}
+
 }  // namespace
 
 CommandResult DispatchKey(SharedState& shared, EditorState& editor, int key) {
@@ -101,8 +113,13 @@ CommandResult EditPass(SharedState& shared, EditorState& editor) {
   std::string text = LineText(shared, editor, editor.CurrentLine);
   editor.FieldWidth = editor.RightMargin - editor.LeftMargin;
   int key = editor.LastKey;
-  LineField(editor.field, editor.CursorRow, editor.LeftMargin, editor.FieldWidth, LineForeground(c, text), c.MenuBg,
-            key, text);
+  try {
+    LineField(editor.field, editor.CursorRow, editor.LeftMargin, editor.FieldWidth, LineForeground(c, text),
+              c.MenuBg, key, text);
+  } catch (const TerminalHangUp&) {
+    KeepLineBeingEdited(shared, editor);
+    throw;
+  }
   editor.LastKey = key;
   EndFoundText(shared, editor);
   if (key == EndKey && !text.empty()) text.pop_back();  // the place-holder of End

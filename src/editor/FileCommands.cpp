@@ -57,8 +57,11 @@ bool AskFileName(SharedState& shared, EditorState& editor, int column, std::stri
   return key != EscKey;
 }
 
-// A name of blanks only names no file.
+}  // namespace
+
 bool IsNoName(std::string_view name) { return name.find_first_not_of(' ') == std::string_view::npos; }
+
+namespace {
 
 // The failure opening the file for reading would raise, or nothing when it opens.
 std::optional<Failure> OpenFailure(const std::string& name) {

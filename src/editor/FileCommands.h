@@ -4,9 +4,14 @@
 // document as it was.
 #pragma once
 
+#include <string_view>
+
 #include "editor/EditorCommands.h"
 
 namespace sd {
+
+// A name of blanks only names no file.
+bool IsNoName(std::string_view name);
 
 CommandResult LoadFile(SharedState& shared, EditorState& editor);
 CommandResult MergeFile(SharedState& shared, EditorState& editor);

@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
@@ -24,6 +26,9 @@ namespace {
 
 constexpr std::string_view TemporaryTag = ".scroll-desk-temp-";
 constexpr std::string_view OldBytesTag = ".scroll-desk-old-";
+constexpr std::string_view UnsavedTag = ".scroll-desk-unsaved-";
+// The name an unsaved document without a name of its own is kept under.
+constexpr std::string_view UnnamedDocument = "UNNAMED.TXT";
 constexpr std::string_view NotePrefix = ".scroll-desk-recovery-";
 constexpr std::string_view UniquePattern = "XXXXXX";  // what mkostemp replaces
 constexpr std::string_view StateDirectoryName = "scroll-desk";
@@ -154,7 +159,11 @@ std::vector<std::string> RecoveryPlaces(const std::string& path) {
   return places;
 }
 
-KeptOldBytes KeepOldBytes(const std::vector<std::string>& places, const std::string& base, std::string_view old) {
+namespace {
+
+// The recovery copy of either kind: old bytes, or an unsaved document.
+KeptOldBytes KeepCopy(const std::vector<std::string>& places, const std::string& base, std::string_view old,
+                      std::string_view tag) {
   int error = EIO;
   for (const std::string& place : places) {
     std::string temporary = TemporaryCopyPattern(place, base);
@@ -171,7 +180,7 @@ KeptOldBytes KeepOldBytes(const std::vector<std::string>& places, const std::str
       continue;
     }
     const std::string_view unique = std::string_view(temporary).substr(temporary.size() - UniquePattern.size());
-    KeptOldBytes kept{place + "/" + CopyName(base, OldBytesTag, unique), {}};
+    KeptOldBytes kept{place + "/" + CopyName(base, tag, unique), {}};
     kept.note = MakeNote(kept.copy, unique);
     errno = 0;
     if (SysRename(temporary.c_str(), kept.copy.c_str()) != 0) {
@@ -184,6 +193,32 @@ KeptOldBytes KeepOldBytes(const std::vector<std::string>& places, const std::str
     return kept;
   }
   RaiseFailedCall(error);
+}
+
+// The kind of a recovery copy by its name, if it is one: the tag, then the six characters mkostemp chose.
+std::optional<RecoveryCopyKind> KindByName(const std::string& copy) {
+  const std::string name = BaseNameOf(copy);
+  for (const auto& [tag, kind] : {std::pair{OldBytesTag, RecoveryCopyKind::OldBytes},
+                                  std::pair{UnsavedTag, RecoveryCopyKind::UnsavedDocument}}) {
+    const std::size_t at = name.rfind(tag);
+    if (at != std::string::npos && IsUniquePart(std::string_view(name).substr(at + tag.size()))) return kind;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+KeptOldBytes KeepOldBytes(const std::vector<std::string>& places, const std::string& base, std::string_view old) {
+  return KeepCopy(places, base, old, OldBytesTag);
+}
+
+KeptOldBytes KeepUnsavedDocument(const std::string& path, std::string_view bytes) {
+  if (path.empty()) return KeepCopy(NotePlaces(true), std::string(UnnamedDocument), bytes, UnsavedTag);
+  return KeepCopy(RecoveryPlaces(path), BaseNameOf(path), bytes, UnsavedTag);
+}
+
+RecoveryCopyKind KindOfRecoveryCopy(const std::string& copy) {
+  return KindByName(copy).value_or(RecoveryCopyKind::OldBytes);
 }
 
 void DiscardOldBytes(const KeptOldBytes& kept) {
@@ -202,10 +237,7 @@ std::vector<std::string> RecoveryCopiesLeft() {
       const ssize_t length = readlink(note.c_str(), linked, sizeof linked - 1);
       if (length <= 0) continue;
       const std::string copy(linked, static_cast<std::size_t>(length));
-      const std::string copyName = BaseNameOf(copy);
-      const std::size_t tag = copyName.rfind(OldBytesTag);
-      const bool namedAsCopy = copy.starts_with('/') && tag != std::string::npos &&
-                               IsUniquePart(std::string_view(copyName).substr(tag + OldBytesTag.size()));
+      const bool namedAsCopy = copy.starts_with('/') && KindByName(copy).has_value();
       if (namedAsCopy && IsOwnRegularFile(copy)) {
         if (std::find(copies.begin(), copies.end(), copy) == copies.end()) copies.push_back(copy);
         continue;

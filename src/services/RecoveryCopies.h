@@ -10,6 +10,8 @@
 // used only while it is a directory of the user's own that nobody else may write. A shared temporary directory
 // is never used: another user could take the names there first. Copies and notes are made under names nobody
 // has taken (mkostemp, symlink), so nothing is ever written through a link someone put in their place.
+// - ".NAME.scroll-desk-unsaved-XXXXXX", an editor document with unsaved changes as its save would have written
+//   it, kept when the program was ended (a hang-up, SIGTERM, a terminal that went away); named by a note too.
 #pragma once
 
 #include <string>
@@ -41,6 +43,16 @@ struct KeptOldBytes {
 KeptOldBytes KeepOldBytes(const std::vector<std::string>& places, const std::string& base, std::string_view old);
 // Removes the copy and its note: the file holds whole bytes again.
 void DiscardOldBytes(const KeptOldBytes& kept);
+
+// Writes the bytes of an unsaved document as a durable recovery copy with its note: beside its file at `path`
+// (absolute), else in the places the old bytes go. A document without a file (an empty path) is kept in the
+// desk, else the note's other place, as UNNAMED.TXT. Raises the failure of the last place tried when none
+// takes it.
+KeptOldBytes KeepUnsavedDocument(const std::string& path, std::string_view bytes);
+
+enum class RecoveryCopyKind { OldBytes, UnsavedDocument };
+// What a copy that RecoveryCopiesLeft names holds, told by its name.
+RecoveryCopyKind KindOfRecoveryCopy(const std::string& copy);
 
 // The recovery copies that crashes left, found by their notes in the desk and the state directory, in name
 // order. A note whose copy is gone (the user restored or removed it) is removed.

@@ -59,6 +59,9 @@ struct Program {
   bool recoveryNoticeShown = false;  // the copies a crash left are named at the first start of a run only
   int exitStatus = 0;
   std::string exitMessage;  // printed on standard error once the terminal is restored
+  // The signal a hang-up ended the run with (SIGHUP for a terminal that went away), 0 for an ordinary end: the
+  // program ends as that signal ends it once the terminal is restored.
+  int endingSignal = 0;
 };
 
 // Discards the whole state, as a start-up or an entry into the editor does; what the run was started with
@@ -71,7 +74,8 @@ inline void StartAfresh(Program& program) {
   program.state.printerStallTimeout = program.printerStallTimeout;
 }
 
-// Runs the program from start-up until it exits; returns the exit status.
+// Runs the program from start-up until it exits or a hang-up ends it (TerminalHangUp: a changed document is
+// kept in a recovery copy, endingSignal set); returns the exit status (128 + the signal after a hang-up).
 int RunProgram(Program& program);
 // One step of the trampoline: runs the place and returns where to go next.
 Next Dispatch(Program& program, const Next& next);

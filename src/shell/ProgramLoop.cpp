@@ -1,10 +1,13 @@
 // The trampoline at the top of the program: every screen returns where to continue, and failures are routed
 // to the active trap here, so no screen ever calls the next one and the stack stays flat.
 #include <optional>
+#include <string>
 
 #include "console/Console.h"
+#include "console/TerminalHangUp.h"
 #include "services/Failure.h"
 #include "services/RecoveryCopies.h"
+#include "editor/DocumentRecoveryCopy.h"
 #include "editor/EditorEntry.h"
 #include "shell/ErrorTraps.h"
 #include "shell/MainScreen.h"
@@ -52,6 +55,23 @@ Next Dispatch(Program& program, const Next& next) {
   return {Place::Exit};
 }
 
+namespace {
+
+// The end a hang-up asks for: the editor's unsaved document kept (the user is told where, on standard error
+// once the terminal is restored), then the end as by the signal.
+int EndOnHangUp(Program& program, int signalNumber) {
+  program.endingSignal = signalNumber;
+  try {
+    const std::string copy = KeepDocumentForRecovery(program.state, program.state.editor);
+    if (!copy.empty()) program.exitMessage = "scroll-desk: the unsaved document is kept in " + copy;
+  } catch (const Failure& failure) {
+    program.exitMessage = "scroll-desk: the unsaved document could not be kept: " + FailureInWords(failure);
+  }
+  return 128 + signalNumber;
+}
+
+}  // namespace
+
 int RunProgram(Program& program) {
   Next next{Place::Startup};
   std::optional<Failure> failure;
@@ -74,6 +94,8 @@ int RunProgram(Program& program) {
     } catch (const Failure& raised) {
       if (program.starting) ++program.startupFailures;
       failure = raised;
+    } catch (const TerminalHangUp& hangUp) {
+      return EndOnHangUp(program, hangUp.signalNumber);
     }
   }
 }

@@ -1,5 +1,6 @@
-// The notice at the start of a run that names the recovery copies a crash left: the old bytes of files whose
-// save in place was cut short, kept beside them (or in the desk or the temporary directory).
+// The notice at the start of a run that names the recovery copies an earlier run left: the old bytes of files
+// whose save in place was cut short, and documents unsaved when the program was ended, kept beside their files
+// (or in the desk or the temporary directory).
 #pragma once
 
 #include <string>

@@ -9,6 +9,8 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -47,22 +49,37 @@ void ReplyToTerminalQueries(const char* bytes, size_t length, void* user) {
 
 PtySession::PtySession(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& directory, const std::string& term, int rows, int columns) {
-  start(program, arguments, directory, "", term, rows, columns);
+  start(program, arguments, directory, "", term, rows, columns, Controlling::Terminal);
 }
 
 PtySession::PtySession(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& directory, const std::string& errorFile, const std::string& term, int rows,
-                       int columns) {
-  start(program, arguments, directory, errorFile, term, rows, columns);
+                       int columns, Controlling controlling) {
+  start(program, arguments, directory, errorFile, term, rows, columns, controlling);
 }
 
 void PtySession::start(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& directory, const std::string& errorFile, const std::string& term, int rows,
-                       int columns) {
+                       int columns, Controlling controlling) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
-  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (controlling == Controlling::Terminal) {
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  } else {
+    // A session of its own, and the pseudo-terminal only as standard input, output and error: a session leader
+    // takes a terminal as its controlling one only by opening it, which the child never does.
+    int slave = -1;
+    if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+    pid_ = fork();
+    if (pid_ == 0) {
+      ::close(master_);
+      if (::setsid() < 0 || ::dup2(slave, 0) < 0 || ::dup2(slave, 1) < 0 || ::dup2(slave, 2) < 0) _exit(126);
+      if (slave > 2) ::close(slave);
+    } else {
+      ::close(slave);
+    }
+  }
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     if (::chdir(directory.c_str()) != 0) _exit(126);
@@ -171,10 +188,7 @@ bool PtySession::pump(std::chrono::milliseconds timeout) {
   const ssize_t got = ::read(master_, buffer, sizeof buffer);
   if (got <= 0) {
     // The program closed the terminal: it has ended.
-    if (!ended_) {
-      ::waitpid(pid_, &status_, 0);
-      ended_ = true;
-    }
+    reap();
     return false;
   }
   output_.append(buffer, static_cast<size_t>(got));
@@ -195,6 +209,36 @@ bool PtySession::waitFor(const std::function<bool()>& condition, std::chrono::mi
 
 bool PtySession::waitForText(int row, int column, std::string_view expected, std::chrono::milliseconds deadline) {
   return waitFor([&] { return text(row, column, static_cast<int>(expected.size())).starts_with(expected); }, deadline);
+}
+
+void PtySession::reap() {
+  if (ended_) return;
+  rusage usage{};
+  ::wait4(pid_, &status_, 0, &usage);
+  ended_ = true;
+  using std::chrono::microseconds, std::chrono::seconds;
+  processorTime_ = seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+void PtySession::closeTerminal() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+  replies_->master = -1;
+}
+
+int PtySession::waitForExitWithoutReading(std::chrono::milliseconds deadline) {
+  if (!ended_) {
+    // A descriptor of the process itself, readable once it has ended: a wait with a deadline and no terminal.
+    const int process = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+    if (process < 0) throw std::runtime_error("pidfd_open failed");
+    pollfd ended{process, POLLIN, 0};
+    const int ready = ::poll(&ended, 1, static_cast<int>(deadline.count()));
+    ::close(process);
+    if (ready <= 0) return -1;
+    reap();
+  }
+  return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
 }
 
 int PtySession::waitForExit(std::chrono::milliseconds deadline) {

@@ -29,6 +29,11 @@ struct PtyCell {
   bool bold = false;
 };
 
+// Whether the pseudo-terminal is the program's controlling terminal, as a terminal window's is (the program leads
+// the session and gets SIGHUP when the terminal closes), or the program runs in a session of its own without
+// one (no signal reaches it when the terminal closes: it sees only its terminal's end).
+enum class Controlling { Terminal, None };
+
 class PtySession {
  public:
   // Starts the program with the arguments in the directory, with TERM set to `term`.
@@ -36,7 +41,8 @@ class PtySession {
              const std::string& term = "xterm-256color", int rows = 25, int columns = 80);
   // As above, with the program's standard error sent to the file `errorFile` (appended) instead of the terminal.
   PtySession(const std::string& program, const std::vector<std::string>& arguments, const std::string& directory,
-             const std::string& errorFile, const std::string& term, int rows, int columns);
+             const std::string& errorFile, const std::string& term, int rows, int columns,
+             Controlling controlling = Controlling::Terminal);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -66,6 +72,14 @@ class PtySession {
                    std::chrono::milliseconds deadline = std::chrono::seconds(10));
   // Waits for the program to end; its exit status, or -1 on the deadline.
   int waitForExit(std::chrono::milliseconds deadline = std::chrono::seconds(10));
+  // Closes the terminal's side of the pseudo-terminal under the running program, as a terminal window that is
+  // closed or a dropped connection does; nothing is read or sent afterwards.
+  void closeTerminal();
+  // Waits for the program to end without reading its terminal (closed by closeTerminal, or held open by another
+  // program, so that its end shows there only later); its exit status, or -1 on the deadline.
+  int waitForExitWithoutReading(std::chrono::milliseconds deadline);
+  // The processor time (user and system) the program and the children it waited for used, once it has ended.
+  std::chrono::microseconds processorTime() const { return processorTime_; }
 
   // The screen as the emulator shows it; rows and columns from 1. Text is UTF-8.
   std::string rowText(int row) const;
@@ -84,6 +98,8 @@ class PtySession {
 
  private:
   bool pump(std::chrono::milliseconds timeout);
+  void reap();
+  std::chrono::microseconds processorTime_{0};
   int master_ = -1;
   int pid_ = -1;
   int status_ = -1;
@@ -94,7 +110,7 @@ class PtySession {
   std::string output_;
   std::uint64_t outputCount_ = 0;
   void start(const std::string& program, const std::vector<std::string>& arguments, const std::string& directory,
-             const std::string& errorFile, const std::string& term, int rows, int columns);
+             const std::string& errorFile, const std::string& term, int rows, int columns, Controlling controlling);
 };
 
 std::string Utf8(std::uint32_t codePoint);

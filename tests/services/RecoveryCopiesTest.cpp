@@ -202,5 +202,34 @@ TEST_F(RecoveryCopiesTest, OnlyAPrivateStateDirectoryIsUsed) {
   }
 }
 
+// An unsaved document's copy lies beside its file, else in the desk; one without a file is kept in the desk
+// under a name of its own. Each is named by a note, as an unsaved document.
+TEST_F(RecoveryCopiesTest, AnUnsavedDocumentIsKeptBesideItsFileElseInTheDesk) {
+  fs::create_directory("notes");
+  const std::string deskPath = desk.path().string();
+  const struct {
+    std::string path;
+    std::string directory, prefix;
+  } cases[] = {
+      {deskPath + "/notes/LETTER.TXT", deskPath + "/notes", ".LETTER.TXT.scroll-desk-unsaved-"},
+      {deskPath + "/gone/LETTER.TXT", deskPath, ".LETTER.TXT.scroll-desk-unsaved-"},  // no such directory
+      {"", deskPath, ".UNNAMED.TXT.scroll-desk-unsaved-"},
+  };
+  std::vector<std::string> kept;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const KeptOldBytes copy = KeepUnsavedDocument(c.path, "the text\r\n");
+    EXPECT_EQ(fs::path(copy.copy).parent_path(), c.directory);
+    EXPECT_TRUE(fs::path(copy.copy).filename().string().starts_with(c.prefix)) << copy.copy;
+    EXPECT_EQ(ReadFile(copy.copy), "the text\r\n");
+    EXPECT_FALSE(copy.note.empty());
+    EXPECT_EQ(KindOfRecoveryCopy(copy.copy), RecoveryCopyKind::UnsavedDocument);
+    kept.push_back(copy.copy);
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(RecoveryCopiesLeft(), kept);
+  EXPECT_EQ(KindOfRecoveryCopy(KeepOldBytes({deskPath}, "LETTER.TXT", "old").copy), RecoveryCopyKind::OldBytes);
+}
+
 }  // namespace
 }  // namespace sd::test

@@ -57,5 +57,28 @@ TEST_F(RecoveryNoticeTest, CopiesBeyondTheWindowAreCounted) {
   EXPECT_TRUE(IsTitleScreen(harness.terminal.screensAtKeys.at(1)));
 }
 
+TEST_F(RecoveryNoticeTest, UnsavedDocumentsAreNamedApartFromTheOldBytesOfSaves) {
+  const std::string desk = harness.directory.path().string();
+  const KeptOldBytes old = KeepOldBytes({desk}, "LETTER.TXT", "old");
+  const KeptOldBytes unsaved = KeepUnsavedDocument(desk + "/NOTES.TXT", "unsaved");
+  harness.terminal.type(" \x1by");
+  EXPECT_EQ(harness.Run(), 0);
+  // Each kind under its heading, a blank row between, each path in rows of 70 characters.
+  const auto rowsOf = [](const std::string& path) { return static_cast<int>((path.size() + 69) / 70); };
+  const auto shown = [&](int first, const std::string& path) {
+    std::string text;
+    for (int row = first; row < first + rowsOf(path); ++row) text += Row(row).substr(5, 70);
+    return text.substr(0, path.size());
+  };
+  EXPECT_EQ(Row(6).substr(5, 59), "A SAVE WAS CUT SHORT.  THE OLD TEXT OF THE FILE IS KEPT IN:");
+  EXPECT_EQ(shown(7, old.copy), old.copy);
+  const int second = 7 + rowsOf(old.copy) + 1;
+  EXPECT_EQ(Row(second).substr(5, 62), "THE PROGRAM WAS ENDED WITH A DOCUMENT UNSAVED.  IT IS KEPT IN:");
+  EXPECT_EQ(shown(second + 1, unsaved.copy), unsaved.copy);
+  EXPECT_NE(Row(second + 1 + rowsOf(unsaved.copy) + 1).find("Remove a copy once its text is where it should be."),
+            std::string::npos);
+  EXPECT_TRUE(IsTitleScreen(harness.terminal.screensAtKeys.at(1)));
+}
+
 }  // namespace
 }  // namespace sd::test
