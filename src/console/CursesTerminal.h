@@ -1,6 +1,7 @@
-// The terminal back end for real terminals, on ncursesw: presents the 80x25 screen model (code page 437
-// glyphs, the sixteen colours, blink, cursor), reads keys as DOS keys, sounds the bell (or real tones on the
-// Linux console), hands the terminal to other programs, and restores it on every way out.
+// The terminal back end for real terminals, on ncursesw: presents the 80x25 screen model (Unicode characters
+// with their marks, wide ones across two cells, the sixteen colours, blink, cursor), reads keys as DOS keys,
+// sounds the bell (or real tones on the Linux console), hands the terminal to other programs, and restores it
+// on every way out.
 #pragma once
 
 #include <bitset>
@@ -57,7 +58,7 @@ class CursesTerminal : public Terminal {
   Key translateCode(int code);
   void handleResize();
   void showSizeNotice();
-  void drawCell(int row, int column, std::uint8_t character, std::uint8_t attribute);
+  void drawCell(int row, int column, const Cell& cell);
   int pairFor(int foreground, int background);
   void setCursorVisibility(int visibility);
 
