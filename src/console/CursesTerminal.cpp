@@ -272,20 +272,30 @@ Key CursesTerminal::translateCode(int code) {
 // ---- Presenting ----
 
 void CursesTerminal::present(const Screen& screen) {
-  last_ = screen;
-  if (ended_ || suspended_ || tooSmall_) return;
+  if (ended_ || suspended_ || tooSmall_) {
+    last_ = screen;  // drawn whole once the terminal is back
+    return;
+  }
+  // last_ holds the cells as they are on the terminal: only the cells that changed are drawn and copied.
   bool changed = fullRedraw_;
   for (int row = 1; row <= ScreenRows; ++row) {
+    const int first = Screen::Index(row, 1);
+    // Most rows are as they were; one comparison of the whole row passes over each of them.
+    if (!fullRedraw_ && std::memcmp(&screen.image[first], &last_.image[first], ScreenColumns * sizeof(Cell)) == 0)
+      continue;
     for (int column = 1; column <= ScreenColumns; ++column) {
-      const int at = Screen::Index(row, column);
+      const int at = first + column - 1;
       const Cell& cell = screen.image[at];
-      if (!fullRedraw_ && shown_[at] == cell) continue;
+      if (!fullRedraw_ && last_.image[at] == cell) continue;
       changed = true;
       // The right half of a wide character is drawn with its left half.
       if (cell.half != CellHalf::Right) drawCell(row - 1, column - 1, cell);
+      last_.image[at] = cell;
     }
   }
-  shown_ = screen.image;
+  last_.foreground = screen.foreground;
+  last_.background = screen.background;
+  last_.cursor = screen.cursor;
   if (fullRedraw_) clearok(curscr, TRUE);
   fullRedraw_ = false;
 

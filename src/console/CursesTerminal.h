@@ -70,7 +70,6 @@ class CursesTerminal : public Terminal {
   std::chrono::steady_clock::time_point lastEmptyPoll_{};
   static constexpr std::chrono::milliseconds EmptyPollValidFor{1};
   Screen last_;                         // the screen last presented, for redraws after a resize or hand-over
-  ScreenBuffer shown_{};                // the cells as they are on the terminal
   bool fullRedraw_ = true;
   bool tooSmall_ = false;
   bool suspended_ = false;

@@ -15,7 +15,6 @@ namespace {
 
 // Below U+0300 every character begins a normalisation segment and none combines with one before it.
 constexpr char32_t FirstComposingCharacter = 0x300;
-constexpr char32_t FirstC1Control = 0x80, LastC1Control = 0x9F;
 constexpr char32_t Delete = 0x7F;
 
 // Variation selectors ask for text or emoji presentation, and terminals disagree on the width that gives a
@@ -42,7 +41,6 @@ struct Classified {
 Classified Classify(char32_t c) {
   if (c < 0x20 || c == Delete) return {Kind::Own, Cp437Glyph(static_cast<std::uint8_t>(c)), 1};
   if (c < Delete) return {Kind::Own, c, 1};
-  if (c >= FirstC1Control && c <= LastC1Control) return {Kind::Own, ReplacementCharacter, 1};
   switch (u_charType(static_cast<UChar32>(c))) {
     case U_NON_SPACING_MARK:
     case U_ENCLOSING_MARK:
@@ -50,7 +48,7 @@ Classified Classify(char32_t c) {
     case U_FORMAT_CHAR:
       return {Kind::Format, c, 0};
     case U_UNASSIGNED:
-    case U_CONTROL_CHAR:
+    case U_CONTROL_CHAR:  // C1; C0 and DEL are the code page's above
     case U_SURROGATE:
     case U_LINE_SEPARATOR:
     case U_PARAGRAPH_SEPARATOR:

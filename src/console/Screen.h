@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "console/Cp437.h"
 
@@ -34,6 +35,7 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 static_assert(sizeof(Cell) == 12, "a snapshot of the screen stays 24 KB");
+static_assert(std::has_unique_object_representations_v<Cell>, "cells that compare equal have equal bytes");
 
 // A snapshot of the screen, row by row from (1, 1). Two snapshots are equal when every cell shows the same
 // character, marks and colours.
@@ -64,10 +66,10 @@ struct Screen {
   char32_t character(int row, int column) const { return cell(row, column).character; }
   std::uint8_t attribute(int row, int column) const { return cell(row, column).attribute; }
 
-  // Writes one cell of code page text: the byte's glyph. Cells outside the screen do not exist and are
-  // dropped, here and in every write below.
+  // Writes one cell of code page text: the byte's glyph (printable ASCII is its own, without a look-up).
+  // Cells outside the screen do not exist and are dropped, here and in every write below.
   void put(int row, int column, std::uint8_t ch, std::uint8_t attr) {
-    putNarrow(row, column, Cp437Glyph(ch), {}, attr);
+    putNarrow(row, column, ch >= 0x20 && ch < 0x7F ? char32_t{ch} : Cp437Glyph(ch), {}, attr);
   }
   // Writes a character one cell wide. Overwriting either half of a wide character clears its other half to a
   // space in its colours.
