@@ -3,7 +3,9 @@
 #include "console/DisplayText.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,29 @@ TEST(DisplayText, EveryScriptInItsCellsAndColumns) {
       {"nothing", "", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(ShownOf(c.utf8), c.shown) << c.what;
+}
+
+// Text from a user's file may be any bytes: every character it gives is drawable, one or two columns wide, never
+// a control, a format character or a mark on its own.
+TEST(DisplayText, AnyBytesGiveOnlyDrawableCharacters) {
+  const std::string pieces[] = {"a", "\xCC\x81", "\xE2\x80\x8D", "\xE7\xA5\x9E", "\xF0\x9F\x98\x80", "\xC2\x85",
+                                "\x1b", "\xFF", "\xE4", "\xD7\xA9", "\xD6\xB8", "\xEF\xB8\x8F", "\xF4\x8F\xBF\xBF"};
+  std::mt19937 random(26);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    for (int n = random() % 12; n > 0; --n) text += pieces[random() % std::size(pieces)];
+    for (const DisplayCharacter& c : DisplayCharacters(text)) {
+      const auto type = u_charType(static_cast<UChar32>(c.character));
+      EXPECT_TRUE(c.columns == 1 || c.columns == 2);
+      EXPECT_FALSE(type == U_CONTROL_CHAR || type == U_FORMAT_CHAR || type == U_NON_SPACING_MARK ||
+                   type == U_ENCLOSING_MARK || type == U_UNASSIGNED)
+          << std::hex << static_cast<std::uint32_t>(c.character);
+      for (const char16_t mark : c.marks) {
+        const auto markType = u_charType(mark);
+        EXPECT_TRUE(mark == 0 || markType == U_NON_SPACING_MARK || markType == U_ENCLOSING_MARK) << std::hex << static_cast<std::uint32_t>(mark);
+      }
+    }
+  }
 }
 
 TEST(DisplayText, ColumnsCountDisplayWidth) {
