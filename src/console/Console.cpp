@@ -1,6 +1,5 @@
 // The text console procedures: colours, cursor, text writing and keys on the run's screen model.
 #include "console/Console.h"
-
 #include "console/DisplayText.h"
 #include "services/Text.h"
 
