@@ -127,6 +127,11 @@ std::vector<DisplayCharacter> DisplayCharacters(std::string_view utf8) {
   return characters;
 }
 
+int CodePointColumns(char32_t c) {
+  const Classified classified = Classify(c);
+  return classified.kind == Kind::Own ? classified.columns : 0;
+}
+
 int DisplayColumns(std::string_view utf8) {
   int columns = 0;
   for (const DisplayCharacter& character : DisplayCharacters(utf8)) columns += character.columns;

@@ -31,4 +31,9 @@ std::vector<DisplayCharacter> DisplayCharacters(std::string_view utf8);
 // The columns the text takes on the screen.
 int DisplayColumns(std::string_view utf8);
 
+// The columns one code point takes where it follows a character: 0 for a combining mark or a format character
+// (it joins the character before it), 2 for a wide one, else 1. What DisplayColumns counts, character by
+// character, for text in NFC.
+int CodePointColumns(char32_t c);
+
 }  // namespace sd

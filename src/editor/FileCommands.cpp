@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "common/BookTable.h"
 
 #include "common/MessageWindow.h"
 #include "console/Console.h"
@@ -138,11 +141,45 @@ CommandResult MergeFile(SharedState& shared, EditorState& editor) {
   return std::nullopt;
 }
 
+namespace {
+
+constexpr MessageWindow RefusedSaveWindow{{8, 8, 73, 11}, WindowOptions::Shadowed, 9, 10};
+constexpr std::string_view OtherNameEnding = ".TXT";
+
+// The name alone, without its directory or drive.
+std::string_view FileNameOf(std::string_view name) {
+  const std::size_t separator = name.find_last_of("/\\:");
+  return separator == std::string_view::npos ? name : name.substr(separator + 1);
+}
+
+// Why the document may not be written under the name, or nothing when it may: a desk's book file is never
+// written by the editor, and a file the document holds only the start of is never written over.
+std::vector<std::string> SaveRefusal(const EditorState& editor, const std::string& name) {
+  if (BookOfFileName(FileNameOf(name)) != 0)
+    return {"BOOK01 to BOOK66 are the desk's book files: the editor never", "writes them. Save the document under another name."};
+  if (!editor.leftOut.wholeFile && IsDocumentsFile(editor, name))
+    return {"The file was not read to its end: the document is not saved", "over it. Save the document under another name."};
+  return {};
+}
+
+}  // namespace
+
 CommandResult SaveFile(SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
   ShowPrompt(c, "Save Filename:");
   // What is typed names the document, also when nothing is saved afterwards.
-  const bool accepted = AskFileName(shared, editor, SaveColumn, editor.DocumentName);
+  bool accepted = AskFileName(shared, editor, SaveColumn, editor.DocumentName);
+  // A name it may not be saved under is refused, and the prompt offers another.
+  for (std::vector<std::string> refusal; accepted && !IsNoName(editor.DocumentName) &&
+                                         !(refusal = SaveRefusal(editor, editor.DocumentName)).empty();) {
+    DrawMessageRows(RefusedSaveWindow, refusal, c.Window2Fg, c.Window2Bg);
+    WaitKey();
+    ClosingRedisplay(shared, editor);
+    editor.DocumentName += OtherNameEnding;
+    ShowPrompt(c, "Save Filename:");
+    editor.LastKey = EndKey;  // the offered name is edited, not replaced by the first key
+    accepted = AskFileName(shared, editor, SaveColumn, editor.DocumentName);
+  }
   if (accepted && !IsNoName(editor.DocumentName) &&
       (!FileExists(editor.DocumentName) || OverwriteConfirmed(shared, editor))) {
     WriteAt(PromptRow, 1, "Save", c.MenuFg + BlinkingForeground, c.MenuBg);

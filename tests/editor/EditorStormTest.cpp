@@ -138,7 +138,10 @@ TEST_P(EditorStormTest, EveryScreenTheLineFieldWaitsOnIsAFreshDrawingOfTheState)
                       ? "<" + std::to_string(ExtendedCode(sent[static_cast<std::size_t>(i)])) + ">"
                       : "[" + sent[static_cast<std::size_t>(i)] + "]";
         throw StormFailed("seed " + std::to_string(storm.seed) + ", after key " + std::to_string(read) +
-                          " (the last ones: " + last + "): " + *difference);
+                          " (the last ones: " + last + "): " + *difference + "\nline " +
+                          std::to_string(editor.CurrentLine) + " row " + std::to_string(editor.CursorRow) +
+                          " top " + std::to_string(editor.TopLine()) + " text of row 24: " +
+                          testing::PrintToString(LineText(shared, editor, editor.TopLine() + 21)));
       }
     }
     ++read;
