@@ -3,7 +3,9 @@
 // writes.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "common/ConfigFile.h"
@@ -82,6 +84,8 @@ const FileKind Kinds[] = {
     {"notes.md", Markdown},       {"crlf.txt", CrLfFile},  {"mixed.txt", MixedEnds}, {"no-end.txt", NoLastEnd},
     {"latin1.txt", Latin1},       {"greek.txt", Greek},    {"japanese.txt", Japanese},
 };
+
+void PrintTo(const FileKind& kind, std::ostream* out) { *out << kind.name; }
 
 class RoundTripsInTerminal : public ::testing::TestWithParam<FileKind> {
  protected:
