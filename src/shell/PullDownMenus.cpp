@@ -90,8 +90,9 @@ Next OpenMenu(ProgramState& state, int menu) {
     if ((code >= dos::F2 && code <= dos::F10) || code == dos::AltC) RestoreScreen(state.ScreenBuffer1);
 
     if (!IsExtended(key)) {
-      const char letter = AsciiUpper(key[0]);
-      const std::size_t target = key[0] == '\0' ? std::string_view::npos : MenuLetters.find(letter);
+      // The menus' letters are ASCII: a character beyond it names no menu.
+      const char letter = AsciiUpper(AsciiOfKey(key));
+      const std::size_t target = letter == '\0' ? std::string_view::npos : MenuLetters.find(letter);
       if (target != std::string_view::npos) {
         RestoreScreen(state.ScreenBuffer1);
         RedrawMenuBar(state);
