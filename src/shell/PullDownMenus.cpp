@@ -4,6 +4,7 @@
 
 #include "common/MessageWindow.h"
 #include "console/Console.h"
+#include "console/Cp437.h"
 #include "console/Keys.h"
 #include "console/SavedScreen.h"
 #include "shell/MainScreen.h"
@@ -55,7 +56,7 @@ Next LeaveForQuitConfirmation(ProgramState& state, int reopen) {
 }  // namespace
 
 std::string CommandLabel(const std::string& externalCommand) {
-  std::string label = externalCommand.substr(0, 19);
+  std::string label = Cp437TextFromUtf8(externalCommand).substr(0, 19);
   while (!label.empty() && label.back() == ' ') label.pop_back();
   return label + " ";
 }
