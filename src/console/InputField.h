@@ -18,7 +18,7 @@ enum InputFieldExit : int { ExitEnter = 0, ExitTab = keychar::Tab, ExitEsc = key
 // refuses the character with the warning.
 using FieldCharacterTest = bool (*)(char32_t);
 
-// Edits `text` (UTF-8, at most `width` characters and `width` columns) at (row, column) in the given colours
+// Edits `text` (UTF-8, at most `width` columns, so at most `width` characters) at (row, column) in the given colours
 // until the field ends; the key that ended it comes back in `exitCode`, the text in NFC.
 void InputField(int row, int column, int width, int foreground, int background, int& exitCode, std::string& text,
                 FieldCharacterTest alsoTakes = nullptr);

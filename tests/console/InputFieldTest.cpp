@@ -73,6 +73,7 @@ TEST_F(InputFieldTest, EditingKeysAndTheirWarnings) {
       {"a combining mark joins the letter before it, and the text comes back in NFC", "", 5,
        Keys().type("e\u0301\r"), "\u00e9", 0},
       {"a text longer than the field is cut at a whole character", "ab神", 3, Keys().type("\r"), "ab", 0},
+      {"Del removes a character with its mark", "q\u0301b", 5, Keys().press(Del).type("\r"), "b", 0},
       {"F1 and Home refused", "ab", 5, Keys().press(F1).press(Home).type("\r"), "ab", 2},
       {"Ctrl-Left on the first cell, Ctrl-Right after the text", "ab", 5,
        Keys().press(CtrlLeft).press(End).press(CtrlRight).type("\r"), "ab", 2},
