@@ -9,6 +9,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config              # build
   libncurses-dev                         # the terminal back end
+  libicu-dev                             # the Unicode character data of the screen's text
   libgtest-dev libgmock-dev              # tests
   libbenchmark-dev                       # benchmarks
   clang libclang-rt-14-dev               # fuzz targets (tools/fuzz.sh)
@@ -16,6 +17,7 @@ packages=(
   groff-base                             # the manual pages' lint check
   bible-kjv bible-kjv-text               # the King James text for the importer
   libsword-dev                           # the importer's reader of SWORD modules (other translations)
+  libsword-utils                         # imp2vs: the tests build small modules of other scripts
   sword-text-kjv sword-text-web sword-text-sparv  # the modules the tests import
 )
 case ${1:-} in

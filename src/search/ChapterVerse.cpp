@@ -7,6 +7,7 @@
 #include "console/InputField.h"
 #include "console/Keys.h"
 #include "common/BookTable.h"
+#include "search/DriveBookNames.h"
 #include "search/SaveResults.h"
 #include "search/ScanEngine.h"
 #include "search/ScreenScanView.h"
@@ -55,7 +56,8 @@ class RequestList {
 class Form {
  public:
   Form(SharedState& state, SearchState& search, std::string& saveTargetName)
-      : state_(state), search_(search), saveTargetName_(saveTargetName), c_(state.settings.colours) {}
+      : state_(state), search_(search), saveTargetName_(saveTargetName), c_(state.settings.colours),
+        names_(BookNamesOnDrive(state.settings.dataDrive)) {}
 
   Next run() {
     saveTargetName_.clear();
@@ -111,8 +113,7 @@ class Form {
     WriteAt(1, 8, "Press  PgUp  or  PgDn  keys to view Bible Book Reference numbers", c_.MenuFg, c_.MenuBg);
     DrawWindow({7, 4, 29, 21}, {FrameStyle::Double, WindowOptions::Shadowed, c_.MenuBg, c_.MenuFg},
                "BIBLE BOOK REFERENCE");
-    for (int book = 1; book <= ReferenceRows; ++book)
-      WriteAt(3 + book, 9, BookName(state_.store, state_.books, book), c_.MenuBg, c_.MenuFg);
+    for (int book = 1; book <= ReferenceRows; ++book) WriteAt(3 + book, 9, referenceName(book), c_.MenuBg, c_.MenuFg);
     referencePage_ = ReferenceRows;
     DrawWindow({37, 7, 75, 18}, {FrameStyle::Single, WindowOptions::Shadowed, c_.FirstLetterFg, c_.MenuBg});
     WriteAt(7, 46, "CHAPTER & VERSE SEARCH", c_.FirstLetterFg, c_.MenuBg);
@@ -125,8 +126,14 @@ class Form {
     if (!down) referencePage_ = std::max(referencePage_ - 2 * ReferenceRows, 0);
     for (int row = 4; row < 4 + ReferenceRows; ++row) {
       referencePage_ = referencePage_ + 1 > BookCount ? 1 : referencePage_ + 1;
-      WriteAt(row, 9, BookName(state_.store, state_.books, referencePage_), c_.MenuBg, c_.MenuFg);
+      WriteAt(row, 9, referenceName(referencePage_), c_.MenuBg, c_.MenuFg);
     }
+  }
+
+  // A book of the reference list as the drive names it, within the list's width.
+  std::string referenceName(int book) const {
+    constexpr std::size_t ReferenceWidth = 20;
+    return CodePageForScreen(DisplayNameOn(names_, state_.store, state_.books, book)).substr(0, ReferenceWidth);
   }
 
   Outcome collectRequest(RequestList& requests) {
@@ -181,6 +188,7 @@ class Form {
   SearchState& search_;
   std::string& saveTargetName_;
   const ColourScheme& c_;
+  const DriveBookNames names_;
   std::string book_, chapter_, verse_;
   int referencePage_ = ReferenceRows;
 };

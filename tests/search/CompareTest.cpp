@@ -55,7 +55,7 @@ class CompareTest : public ::testing::Test {
     WriteBook(1, Genesis);
     fs::create_directory("rv");
     WriteFile(fs::path("rv") / "BOOK01", BookText(Genesis2));
-    WriteFile(fs::path("rv") / TranslationNamesFile, FormatTranslationNames({"RV", "es", {}}));
+    WriteFile(fs::path("rv") / TranslationNamesFile, FormatTranslationNames({"RV", "es", {}, {}}));
     compareDirectory_ = (harness.directory.path() / "rv").string();
     drives_.push_back(std::make_unique<ScopedEnvironment>(Variable('E'), compareDirectory_));
   }

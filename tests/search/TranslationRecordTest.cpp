@@ -20,7 +20,7 @@ std::vector<std::string> BookNames(const char* prefix) {
 }
 
 TEST(TranslationRecord, ReadsBackWhatTheImporterWritesAndRefusesWhatIsNoRecord) {
-  const TranslationNames written{"RV1909", "es", BookNames("G\x82nesis ")};
+  const TranslationNames written{"RV1909", "es", BookNames("G\xC3\xA9nesis "), {{1, "GN"}, {43, "JN"}}};
   const std::optional<TranslationNames> read = ParseTranslationNames(FormatTranslationNames(written));
   ASSERT_TRUE(read);
   EXPECT_EQ(read->shortName, "RV1909");
@@ -35,7 +35,7 @@ TEST(TranslationRecord, ReadsBackWhatTheImporterWritesAndRefusesWhatIsNoRecord) 
   std::vector<std::string> withControl = BookNames("b");
   withControl[10] = "b\x1b[2J";
   for (const auto& names : {short65, withControl}) {
-    const auto record = ParseTranslationNames(FormatTranslationNames({"WEB", "en", names}));
+    const auto record = ParseTranslationNames(FormatTranslationNames({"WEB", "en", names, {}}));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->shortName, "WEB");
     EXPECT_TRUE(record->bookNames.empty());
@@ -47,8 +47,8 @@ TEST(TranslationRecord, ReadsBackWhatTheImporterWritesAndRefusesWhatIsNoRecord) 
 TEST(TranslationRecord, TheDriveDisplayShowsTheShortNameOfTheTranslationOnTheDrive) {
   test::ScratchDirectory desk;
   for (const char* name : {"D", "E", "G"}) fs::create_directory(name);
-  test::WriteFile(fs::path("D") / TranslationNamesFile, FormatTranslationNames({"RV1909", "es", {}}));
-  test::WriteFile(fs::path("G") / TranslationNamesFile, FormatTranslationNames({"ABCDEFGHIJ", "xx", {}}));
+  test::WriteFile(fs::path("D") / TranslationNamesFile, FormatTranslationNames({"RV1909", "es", {}, {}}));
+  test::WriteFile(fs::path("G") / TranslationNamesFile, FormatTranslationNames({"ABCDEFGHIJ", "xx", {}, {}}));
   const test::ScopedEnvironment d("SCROLLDESK_DRIVE_D", (desk.path() / "D").string());
   const test::ScopedEnvironment e("SCROLLDESK_DRIVE_E", (desk.path() / "E").string());
   const test::ScopedEnvironment f("SCROLLDESK_DRIVE_F", std::nullopt);
