@@ -113,7 +113,7 @@ class Form {
     WriteAt(1, 8, "Press  PgUp  or  PgDn  keys to view Bible Book Reference numbers", c_.MenuFg, c_.MenuBg);
     DrawWindow({7, 4, 29, 21}, {FrameStyle::Double, WindowOptions::Shadowed, c_.MenuBg, c_.MenuFg},
                "BIBLE BOOK REFERENCE");
-    for (int book = 1; book <= ReferenceRows; ++book) WriteAt(3 + book, 9, referenceName(book), c_.MenuBg, c_.MenuFg);
+    for (int book = 1; book <= ReferenceRows; ++book) writeReference(3 + book, book);
     referencePage_ = ReferenceRows;
     DrawWindow({37, 7, 75, 18}, {FrameStyle::Single, WindowOptions::Shadowed, c_.FirstLetterFg, c_.MenuBg});
     WriteAt(7, 46, "CHAPTER & VERSE SEARCH", c_.FirstLetterFg, c_.MenuBg);
@@ -126,14 +126,15 @@ class Form {
     if (!down) referencePage_ = std::max(referencePage_ - 2 * ReferenceRows, 0);
     for (int row = 4; row < 4 + ReferenceRows; ++row) {
       referencePage_ = referencePage_ + 1 > BookCount ? 1 : referencePage_ + 1;
-      WriteAt(row, 9, referenceName(referencePage_), c_.MenuBg, c_.MenuFg);
+      writeReference(row, referencePage_);
     }
   }
 
   // A book of the reference list as the drive names it, within the list's width.
-  std::string referenceName(int book) const {
-    constexpr std::size_t ReferenceWidth = 20;
-    return CodePageForScreen(DisplayNameOn(names_, state_.store, state_.books, book)).substr(0, ReferenceWidth);
+  void writeReference(int row, int book) const {
+    constexpr int ReferenceLastColumn = 28;
+    WriteUtf8At(row, 9, DisplayNameOn(names_, state_.store, state_.books, book), c_.MenuBg, c_.MenuFg,
+                ReferenceLastColumn);
   }
 
   Outcome collectRequest(RequestList& requests) {

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 
-#include "console/Cp437.h"
-#include "console/Utf8.h"
 #include "search/BookShortForms.h"
 
 namespace sd {
@@ -119,30 +117,6 @@ BookNameMatch MatchBookName(std::string_view typed, const DriveBookNames& names)
   else
     match.error = Quoted(typed) + " could be " + Alternatives(candidates, names);
   return match;
-}
-
-std::string CodePageForScreen(std::string_view utf8) {
-  std::string bytes;
-  while (!utf8.empty()) {
-    const Utf8Character decoded = DecodeUtf8(utf8);
-    if (decoded.status != Utf8Character::Status::Valid) {
-      bytes += '?';
-      utf8.remove_prefix(decoded.length == 0 ? utf8.size() : decoded.length);
-      continue;
-    }
-    utf8.remove_prefix(decoded.length);
-    const char32_t c = decoded.codePoint;
-    if (c >= 0x20 && c < 0x7F) {
-      bytes += static_cast<char>(c);
-    } else if (const std::optional<std::uint8_t> byte = Cp437TextByte(c)) {
-      bytes += static_cast<char>(*byte);
-    } else if (const char letter = Cp437BareLetter(c)) {
-      bytes += letter;
-    } else {
-      bytes += '?';
-    }
-  }
-  return bytes;
 }
 
 }  // namespace sd

@@ -39,8 +39,4 @@ struct BookNameMatch {
 };
 BookNameMatch MatchBookName(std::string_view typed, const DriveBookNames& names);
 
-// Text for the screen's code page cells until they hold UTF-8: the code page's letters as its bytes, other
-// letters bare, anything else "?".
-std::string CodePageForScreen(std::string_view utf8);
-
 }  // namespace sd

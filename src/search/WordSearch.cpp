@@ -23,10 +23,10 @@ void DrawBookList(const SharedState& state) {
   WriteAt(3, 29, "*  BOOKS OF THE BIBLE  *", c.Window2Fg, c.Window2Bg);
   int row = 6, column = 3;
   const DriveBookNames names = BookNamesOnDrive(state.settings.dataDrive);
-  constexpr std::size_t BookListWidth = 18;  // the narrower columns' width, as long as the longest English name
+  constexpr int BookListWidth = 18;  // the narrower columns' width, as long as the longest English name
   for (int book = 1; book <= BookCount; ++book) {
-    WriteAt(row, column, CodePageForScreen(DisplayNameOn(names, state.store, state.books, book)).substr(0, BookListWidth),
-            c.Window1Fg, c.Window1Bg);
+    WriteUtf8At(row, column, DisplayNameOn(names, state.store, state.books, book), c.Window1Fg, c.Window1Bg,
+                column + BookListWidth - 1);
     column += column <= 40 ? 20 : 18;
     if (column > 70) {
       column = 3;
