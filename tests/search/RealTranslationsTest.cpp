@@ -136,5 +136,32 @@ TEST(RealTranslations, TheReinaValerasNamesAndTheWebComparedWithIt) {
   EXPECT_EQ(SplitCrLfLines(bytes), expected);
 }
 
+// On the Reina-Valera's drive the references take its names, its locale's abbreviations and the Spanish short
+// forms; a prefix is taken among its names only, so "Es" is Esdras or Ester there, and Esther on the King James
+// drive.
+TEST(RealTranslations, SpanishNamesAndShortFormsOnTheReinaValerasDrive) {
+  const std::optional<fs::path> rv = Imported("spaRV1909eb");
+  if (!rv) GTEST_SKIP() << "the SWORD module spaRV1909eb is not installed";
+  const std::optional<TranslationNames> record = ReadTranslationNames(rv->string() + "/");
+  ASSERT_TRUE(record);
+  const struct {
+    const char* typed;
+    int book;
+    const char* message;
+  } cases[] = {
+      {"Gn 1:1", 1, ""},          {"Mt 5:3", 40, ""},           {"Jn 3:16", 43, ""},
+      {"1 Ts 5:17", 52, ""},      {"\u00C9xodo 20:3", 2, ""},   {"exodo 20:3", 2, ""},
+      {"\u00C9XODO 20:3", 2, ""}, {"Hch 2:1", 44, ""},           {"Ap 22:21", 66, ""},
+      {"Es 1:1", 0, "\"Es\" could be Esdras or Ester"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(ParseReference(c.typed, error, &*record).book, c.book) << c.typed << ": " << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.typed << ": " << error;
+  }
+  std::string error;
+  EXPECT_EQ(ParseReference("Es 1:1", error).book, 17) << error;
+}
+
 }  // namespace
 }  // namespace sd::test
