@@ -69,10 +69,9 @@ struct Options {
 };
 
 // The record of a SWORD import, kept beside the book files so a later run can tell whether they are current:
-// the module, its version, the conversion rules and the verses written. Bumped when the rules change: rules-3
-// writes UTF-8 in NFC where rules-2 wrote code page 437, so a code page import is imported again.
-constexpr std::string_view kSwordRecordFile = ".sword-import";
-constexpr std::string_view kConversionRules = "rules-3";
+// the module, its version, the conversion rules and the verses written (search/TranslationRecord.h).
+constexpr std::string_view kSwordRecordFile = TranslationImportFile;
+constexpr std::string_view kConversionRules = CurrentImportRules;
 
 // One book as parsed from the listing: its number (1-66) and the exact bytes of its file.
 struct ParsedBook {

@@ -96,6 +96,31 @@ std::optional<TranslationNames> ReadTranslationNames(std::string_view drive) {
   }
 }
 
+std::optional<std::string> OutdatedImportModule(const std::string& directory) {
+  const std::string path = (std::filesystem::path(directory) / TranslationImportFile).string();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) > RecordLimit || error)
+    return std::nullopt;
+  std::string record;
+  try {
+    record = ReadWholeFile(path);
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+  const std::string line = record.substr(0, record.find('\n'));
+  const std::size_t moduleEnd = line.find(' ');
+  const std::size_t versionEnd = moduleEnd == std::string::npos ? moduleEnd : line.find(' ', moduleEnd + 1);
+  const std::size_t rulesEnd = versionEnd == std::string::npos ? versionEnd : line.find(' ', versionEnd + 1);
+  if (rulesEnd == std::string::npos) return std::nullopt;
+  const std::string module = line.substr(0, moduleEnd);
+  const bool plainName = !module.empty() && module.front() != '-' && std::all_of(module.begin(), module.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '.' ||
+           c == '-';
+  });
+  if (!plainName || line.substr(versionEnd + 1, rulesEnd - versionEnd - 1) == CurrentImportRules) return std::nullopt;
+  return module;
+}
+
 std::string DriveDisplay(char letter) {
   std::string shown = std::string(1, letter) + ">";
   if (!DriveDirectory(letter)) return shown;

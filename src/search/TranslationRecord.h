@@ -12,6 +12,16 @@ namespace sd {
 
 // The record's file in the translation's directory, beside the book files and the import record.
 inline constexpr const char* TranslationNamesFile = ".sword-names";
+// The importer's record of a SWORD import beside the book files: "MODULE VERSION RULES VERSES", one line. The
+// rules are bumped when what the importer writes changes; an import of other rules is imported again.
+inline constexpr const char* TranslationImportFile = ".sword-import";
+// rules-3 writes UTF-8 in NFC, where rules-2 wrote code page 437.
+inline constexpr std::string_view CurrentImportRules = "rules-3";
+// The module of the import in a directory ("/path/") whose record names other rules than the current ones;
+// nullopt when there is no such record or it is current. Only a module name of letters, digits, '_', '.' and
+// '-' is given.
+std::optional<std::string> OutdatedImportModule(const std::string& directory);
+
 // How much of a short name the screens show ("D>" and the name fill the Search menu's value).
 inline constexpr std::size_t ShortNameWidth = 8;
 

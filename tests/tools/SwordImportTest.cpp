@@ -278,6 +278,23 @@ TEST_F(SwordRecordTest, CheckTellsACurrentImportFromAnOutdatedOne) {
   EXPECT_NE(unrecorded.out.find("(no record of an import)"), std::string::npos) << unrecorded.out;
 }
 
+// An import in code page 437 (rules-2) of the same module and version is not current: start.sh imports it again,
+// and the new import is in UTF-8.
+TEST_F(SwordRecordTest, ACodePageImportIsNotCurrentAndIsImportedAgainInUtf8) {
+  const test::ProcessRun info = RunImporter({"--sword", "engWEB2015eb", "--info"});
+  ASSERT_EQ(info.status, 0) << info.out;
+  const std::string version = info.out.substr(info.out.find(' ') + 1, info.out.find('\n') - info.out.find(' ') - 1);
+  std::ofstream(root_ / "WEB" / ".sword-import") << "engWEB2015eb " << version << " rules-2 31095\n";
+  std::ofstream(root_ / "WEB" / "BOOK19", std::ios::binary | std::ios::trunc) << "119:176 I don't forget.\r\n";
+  const test::ProcessRun old = Check();
+  EXPECT_EQ(old.status, 1);
+  EXPECT_NE(old.out.find("is not the current import of engWEB2015eb"), std::string::npos) << old.out;
+  const test::ProcessRun again = RunImporter({"--sword", "engWEB2015eb", (root_ / "WEB").string()});
+  ASSERT_EQ(again.status, 0) << again.out;
+  EXPECT_EQ(Check().status, 0);
+  EXPECT_NE(VerseLine(root_ / "WEB", 19, "119:176").find("don\u2019t forget"), std::string::npos);
+}
+
 TEST(SwordImport, InfoGivesTheShortNameForTheDirectoryAndTheVersion) {
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"engKJV2006eb", "KJV "}, {"engWEB2015eb", "WEB "}, {"spaRV1909eb", "RV1909 "}};
