@@ -23,6 +23,7 @@ std::string ConfFor(const FixtureModule& module) {
 
 }  // namespace
 
+// θεός, Θεός and ΘΕΟΣ (one word in three cases, with its final ς), and λόγος.
 FixtureModule GreekFixture() {
   return {"grcFixture", "GRCFIX", "grc",
           {{43, 1, 1, "\u1F18\u03BD \u1F00\u03C1\u03C7\u1FC7 \u1F26\u03BD \u1F41 \u03BB\u03CC\u03B3\u03BF\u03C2, \u03BA\u03B1\u1F76 "
@@ -30,10 +31,10 @@ FixtureModule GreekFixture() {
                       "\u03B8\u03B5\u03CC\u03BD, \u03BA\u03B1\u1F76 \u03B8\u03B5\u1F78\u03C2 \u1F26\u03BD \u1F41 "
                       "\u03BB\u03CC\u03B3\u03BF\u03C2."},
            {43, 3, 16, "\u039F\u1F55\u03C4\u03C9\u03C2 \u03B3\u1F70\u03C1 \u1F20\u03B3\u03AC\u03C0\u03B7\u03C3\u03B5\u03BD "
-                       "\u1F41 \u0398\u03B5\u1F78\u03C2 \u03C4\u1F78\u03BD \u03BA\u03CC\u03C3\u03BC\u03BF\u03BD."},
+                       "\u1F41 \u0398\u03B5\u03CC\u03C2 \u03C4\u1F78\u03BD \u03BA\u03CC\u03C3\u03BC\u03BF\u03BD."},
            {62, 4, 8, "\u1F41 \u0398\u0395\u039F\u03A3 \u1F00\u03B3\u03AC\u03C0\u03B7 \u1F10\u03C3\u03C4\u03AF\u03BD."},
            {1, 1, 1, "\u1F18\u03BD \u1F00\u03C1\u03C7\u1FC7 \u1F10\u03C0\u03BF\u03AF\u03B7\u03C3\u03B5\u03BD \u1F41 "
-                     "\u03B8\u03B5\u1F78\u03C2 \u03C4\u1F78\u03BD \u03BF\u1F50\u03C1\u03B1\u03BD\u1F78\u03BD."}},
+                     "\u03B8\u03B5\u03CC\u03C2 \u03C4\u1F78\u03BD \u03BF\u1F50\u03C1\u03B1\u03BD\u1F78\u03BD."}},
           "\u03BB\u03CC\u03B3\u03BF\u03C2"};
 }
 
