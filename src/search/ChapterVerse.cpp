@@ -157,9 +157,12 @@ class Form {
       if (exitCode != ExitEnter || text->empty()) continue;
       switch (field) {
         case Field::Book: {
-          const int number = ReadNumberPrefix(*text);
+          // A number, or a name of the drive's books that fits the field ("Gn", "Jn", "Mt"): the number then
+          // stands in the field. A name no book or more than one book has reopens it.
+          const bool named = text->find_first_not_of("0123456789 ") != std::string::npos;
+          const int number = named ? MatchBookName(*text, names_).book : ReadNumberPrefix(*text);
           if (number < 1 || number > BookCount) continue;
-          *text = TwoDigits(*text);
+          *text = named ? BookNumberText(number) : TwoDigits(*text);
           WriteAt(place.row, place.column, *text, c_.FirstLetterFg, c_.MenuBg);
           field = Field::Chapter;
           break;

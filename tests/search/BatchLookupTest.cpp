@@ -296,6 +296,7 @@ TEST(BatchLookupTest, TheBookNamesOfTheTranslationsLanguageAreTakenToo) {
       {"Jn 3:16", 43, ""},             {"1 Ts 5:17", 52, ""},          {"\xC3\x89x 20:3", 2, ""},
       {"Es 1:1", 0, "\"Es\" could be Esdras or Ester"},
       {"Ju 1:1", 0, "\"Ju\" could be Jueces, Juan or Judas"},
+      {"Jo 1:1", 0, "\"Jo\" could be Josu\xC3\xA9, Job, Joel or Jon\xC3\xA1s"},  // not John: Juan here
       {"Jaun 3:16", 0, "no book is named \"Jaun\"; the names taken are RV1909's: G\xC3\xA9nesis, \xC3\x89xodo, Lev"},
   };
   for (const auto& c : cases) {
