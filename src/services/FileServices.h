@@ -1,6 +1,6 @@
 // File and drive services on a Unix file system: drive letters mapped to directories, DOS-style names
-// resolved to paths (case-insensitive for existing files), existence test, copy keeping the modification
-// time, ASCII case conversion, current drive. No service prints or raises; results are values.
+// resolved to paths (case-insensitive for existing files), the working directory, existence test, current
+// drive. No service prints or raises; results are values.
 #pragma once
 
 #include <optional>
