@@ -11,6 +11,7 @@
 #include "search/SaveResults.h"
 #include "services/Failure.h"
 #include "services/FileServices.h"
+#include "services/Text.h"
 
 namespace sd {
 
@@ -41,9 +42,7 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
-bool TwoDigits(std::string_view text) {
-  return text.size() == 2 && text[0] >= '0' && text[0] <= '9' && text[1] >= '0' && text[1] <= '9';
-}
+bool TwoDigits(std::string_view text) { return text.size() == 2 && IsAsciiDigit(text[0]) && IsAsciiDigit(text[1]); }
 
 }  // namespace
 
@@ -114,8 +113,7 @@ std::optional<std::string> OutdatedImportModule(const std::string& directory) {
   if (rulesEnd == std::string::npos) return std::nullopt;
   const std::string module = line.substr(0, moduleEnd);
   const bool plainName = !module.empty() && module.front() != '-' && std::all_of(module.begin(), module.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '.' ||
-           c == '-';
+    return IsAsciiAlphanumeric(c) || c == '_' || c == '.' || c == '-';
   });
   if (!plainName || line.substr(versionEnd + 1, rulesEnd - versionEnd - 1) == CurrentImportRules) return std::nullopt;
   return module;

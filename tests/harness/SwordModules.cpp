@@ -1,6 +1,8 @@
 // Building small SWORD modules with imp2vs.
 #include "harness/SwordModules.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <system_error>
 
@@ -85,6 +87,18 @@ std::optional<std::string> BuildSwordModule(const FixtureModule& module, const f
   if (run.status == 127) return std::string("imp2vs is not installed (Debian package libsword-utils)");
   if (run.status != 0) return "imp2vs failed: " + run.out;
   return std::nullopt;
+}
+
+std::optional<fs::path> ImportedFixture(const FixtureModule& module, const fs::path& root, std::string& why) {
+  const fs::path library = root / "sword";
+  if (const std::optional<std::string> failed = BuildSwordModule(module, library)) {
+    why = *failed;
+    return std::nullopt;
+  }
+  const fs::path directory = root / module.abbreviation;
+  const ProcessRun run = ImportFromLibrary(module.name, library, directory);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  return directory;
 }
 
 ProcessRun ImportFromLibrary(const std::string& moduleName, const fs::path& library, const fs::path& directory) {

@@ -35,6 +35,11 @@ FixtureModule ChineseFixture();
 // the system's locales linked in). nullopt when it is built, else why not (imp2vs missing, or its message).
 std::optional<std::string> BuildSwordModule(const FixtureModule& module, const std::filesystem::path& library);
 
+// The module built into `root`/sword and imported into `root`/ABBREVIATION, the directory returned; nullopt with
+// `why` set when it cannot be built here. An import that fails fails the test.
+std::optional<std::filesystem::path> ImportedFixture(const FixtureModule& module, const std::filesystem::path& root,
+                                                     std::string& why);
+
 // Runs the built importer on the module of the library, into `directory`.
 ProcessRun ImportFromLibrary(const std::string& moduleName, const std::filesystem::path& library,
                              const std::filesystem::path& directory);

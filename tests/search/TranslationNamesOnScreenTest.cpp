@@ -37,9 +37,10 @@ TEST(TranslationNamesOnScreen, TheFormTheHeadersAndTheWorkFileNameTheBooksAsTheD
   for (const auto& c : cases) {
     SCOPED_TRACE(c.module.name);
     ProgramHarness harness;
-    const fs::path library = harness.directory.path() / "sword", text = harness.directory.path() / "text";
-    if (const std::optional<std::string> why = BuildSwordModule(c.module, library)) GTEST_SKIP() << *why;
-    ASSERT_EQ(ImportFromLibrary(c.module.name, library, text).status, 0);
+    std::string why;
+    const std::optional<fs::path> imported = ImportedFixture(c.module, harness.directory.path(), why);
+    if (!imported) GTEST_SKIP() << why;
+    const fs::path& text = *imported;
     const ScopedEnvironment driveC("SCROLLDESK_DRIVE_C", text.string());
     Settings settings;
     settings.sound = 0;
@@ -71,10 +72,10 @@ TEST(TranslationNamesOnScreen, TheFormTheHeadersAndTheWorkFileNameTheBooksAsTheD
 // The book list at the book prompt of a word search, on the King James drive and on a translation's.
 TEST(TranslationNamesOnScreen, TheBookListAtTheBookPromptIsTheDrivesOwn) {
   ProgramHarness harness;
-  const fs::path library = harness.directory.path() / "sword", text = harness.directory.path() / "text";
-  if (const std::optional<std::string> why = BuildSwordModule(RussianFixture(), library)) GTEST_SKIP() << *why;
-  ASSERT_EQ(ImportFromLibrary(RussianFixture().name, library, text).status, 0);
-  const ScopedEnvironment driveC("SCROLLDESK_DRIVE_C", text.string());
+  std::string why;
+  const std::optional<fs::path> text = ImportedFixture(RussianFixture(), harness.directory.path(), why);
+  if (!text) GTEST_SKIP() << why;
+  const ScopedEnvironment driveC("SCROLLDESK_DRIVE_C", text->string());
   Settings settings;
   settings.sound = 0;
   WriteFile("SEARCH.CFG", FormatConfig(settings));

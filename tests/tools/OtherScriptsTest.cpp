@@ -16,19 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The module built and imported into a scratch directory of the test's own; nullopt after a skip reason.
-std::optional<fs::path> Imported(const FixtureModule& module, const fs::path& root, std::string& why) {
-  const fs::path library = root / "sword";
-  if (const std::optional<std::string> failed = BuildSwordModule(module, library)) {
-    why = *failed;
-    return std::nullopt;
-  }
-  const fs::path directory = root / module.abbreviation;
-  const ProcessRun run = ImportFromLibrary(module.name, library, directory);
-  EXPECT_EQ(run.status, 0) << run.out << run.err;
-  return directory;
-}
-
 std::string LookedUp(const std::vector<std::string>& arguments, std::string& errors) {
   const BatchLookupArguments parsed = ParseBatchLookupArguments(arguments);
   for (const std::string& error : parsed.errors) errors += error + "\n";
@@ -55,7 +42,7 @@ TEST(OtherScripts, GreekRussianAndChineseAreImportedWholeAndLookedUp) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.module.name + " " + c.reference);
     std::string why;
-    const std::optional<fs::path> directory = Imported(c.module, root.path(), why);
+    const std::optional<fs::path> directory = ImportedFixture(c.module, root.path(), why);
     if (!directory) GTEST_SKIP() << why;
     const std::string book = ReadFile(*directory / BookFileName("", c.book));
     EXPECT_NE(("\n" + book).find(std::string("\n") + c.line), std::string::npos) << book;
