@@ -72,7 +72,8 @@ std::string FoldedName(std::string_view utf8) {
   for (int32_t i = 0; i < text.length();) {
     const UChar32 c = text.char32At(i);
     i += U16_LENGTH(c);
-    if (u_charType(c) == U_NON_SPACING_MARK || u_isUWhiteSpace(c)) continue;
+    // A full stop after a number or an abbreviation does not count either ("1. Иоанна", "Gn.").
+    if (u_charType(c) == U_NON_SPACING_MARK || u_isUWhiteSpace(c) || c == '.') continue;
     kept.append(c);
   }
   std::string folded;

@@ -26,8 +26,8 @@ std::string ShortNameOn(const DriveBookNames& names, const FarStringStore& store
 // The same with its number, as the book lists show it: "01-Génesis".
 std::string DisplayNameOn(const DriveBookNames& names, const FarStringStore& store, const BookTable& table, int book);
 
-// A book name as names are compared: case folded, accents and blanks left out ("1 Ts" and "1ts", "ÉXODO" and
-// "exodo" are one).
+// A book name as names are compared: case folded, accents, blanks and full stops left out ("1 Ts" and "1ts",
+// "ÉXODO" and "exodo", "1. Иоанна" and "1 Иоанна" are one).
 std::string FoldedName(std::string_view utf8);
 
 // The book a typed name (UTF-8) stands for on the drive: its exact full name, abbreviation or common short form

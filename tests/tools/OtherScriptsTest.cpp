@@ -36,6 +36,7 @@ TEST(OtherScripts, GreekRussianAndChineseAreImportedWholeAndLookedUp) {
       {GreekFixture(), "1 John 4:8", 62, "04:08 \u1F41 \u0398\u0395\u039F\u03A3 "},
       {RussianFixture(), "\u0411\u044B\u0442\u0438\u0435 1:1", 1, "01:01 \u0412 \u043D\u0430\u0447\u0430\u043B\u0435"},
       {RussianFixture(), "\u0431\u044B\u0442 1:1", 1, "01:01 \u0412 \u043D\u0430\u0447\u0430\u043B\u0435"},
+      {RussianFixture(), "1 \u0418\u043E\u0430\u043D\u043D\u0430 1:1", 62, "01:01 \u0421\u043B\u043E\u0432\u043E"},
       {ChineseFixture(), "43:3:16", 43, "03:16 \u795E\u7231\u4E16\u4EBA\uFF0C"},
       {ChineseFixture(), "\u521B\u4E16\u8BB0 1:1", 1, "01:01 \u8D77\u521D\uFF0C"},
   };
