@@ -26,6 +26,15 @@ TEST(TranslationRecord, ReadsBackWhatTheImporterWritesAndRefusesWhatIsNoRecord) 
   EXPECT_EQ(read->shortName, "RV1909");
   EXPECT_EQ(read->language, "es");
   EXPECT_EQ(read->bookNames, written.bookNames);
+  EXPECT_EQ(read->abbreviations, written.abbreviations);
+  // A record of an import before UTF-8 holds its names in the code page: they are read as such.
+  const auto old = ParseTranslationNames(FormatTranslationNames({"RV1909", "es", BookNames("G\x82nesis "), {}}));
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->bookNames, written.bookNames);
+  // Abbreviation lines that are not "NN TEXT" of a book 1-66 are left out.
+  const auto odd = ParseTranslationNames(FormatTranslationNames(written) + "67 XX\r\nab JN\r\n01\r\n");
+  ASSERT_TRUE(odd);
+  EXPECT_EQ(odd->abbreviations, written.abbreviations);
 
   // A short name that is not letters and digits is no record; book names are kept only all 66 and printable.
   for (const char* bytes : {"", "\r\nes\r\n", "RV 1909\r\nes\r\n", "../x\r\n", "W\x1b[2J\r\n"})
