@@ -9,6 +9,7 @@
 #include "search/ScreenScanView.h"
 #include "search/SearchInput.h"
 #include "search/WorkFile.h"
+#include "search/DriveBookNames.h"
 #include "common/MenuBar.h"
 #include "common/MessageWindow.h"
 
@@ -22,8 +23,11 @@ void DrawBookList(const SharedState& state) {
   WriteAt(4, 2, std::string(78, '\xC4'), c.Window2Fg, c.Window2Bg);
   WriteAt(3, 29, "*  BOOKS OF THE BIBLE  *", c.Window2Fg, c.Window2Bg);
   int row = 6, column = 3;
+  const DriveBookNames names = BookNamesOnDrive(state.settings.dataDrive);
+  constexpr int BookListWidth = 18;  // the narrower columns' width, as long as the longest English name
   for (int book = 1; book <= BookCount; ++book) {
-    WriteAt(row, column, BookName(state.store, state.books, book), c.Window1Fg, c.Window1Bg);
+    WriteUtf8At(row, column, DisplayNameOn(names, state.store, state.books, book), c.Window1Fg, c.Window1Bg,
+                column + BookListWidth - 1);
     column += column <= 40 ? 20 : 18;
     if (column > 70) {
       column = 3;
