@@ -21,9 +21,7 @@ namespace {
 constexpr std::uintmax_t RecordLimit = 64 * 1024;
 
 bool LettersAndDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  });
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsAsciiAlphanumeric);
 }
 
 bool Printable(std::string_view text) {
