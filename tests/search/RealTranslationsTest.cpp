@@ -90,7 +90,7 @@ TEST(RealTranslations, AWordWithAnAccentTypedOnScreenFindsTheSameVersesAsTheBatc
   WriteFile("SEARCH.CFG", FormatConfig(settings));
   harness.terminal.press(F2);
   harness.terminal.press(F10);
-  harness.terminal.type("1-66\rse\xA4or\r");
+  harness.terminal.type("1-66\rseñor\r");
   const std::size_t result = 2 + 5 + 6;  // F2, F10, "1-66" Enter, "señor" Enter
   harness.terminal.type(" ");
   harness.RunFromMainScreenAndQuit();

@@ -93,3 +93,28 @@ TEST(TranslationNamesOnScreen, TheBookListAtTheBookPromptIsTheDrivesOwn) {
 
 }  // namespace
 }  // namespace sd::test
+
+namespace sd::test {
+namespace {
+
+// A book name typed into the form's two-column book field in the drive's own script: one Chinese character
+// (two columns) names Genesis, whose number then stands in the field.
+TEST(TranslationNamesOnScreen, TheFormsBookFieldTakesANameInTheDrivesScript) {
+  ProgramHarness harness;
+  std::string why;
+  const std::optional<fs::path> imported = ImportedFixture(ChineseFixture(), harness.directory.path(), why);
+  if (!imported) GTEST_SKIP() << why;
+  const ScopedEnvironment driveC("SCROLLDESK_DRIVE_C", imported->string());
+  WriteFile("SEARCH.CFG", FormatConfig(Settings{}));
+  harness.terminal.press(F9);
+  harness.terminal.type("\u521B\r");  // 创, as 创世记 begins
+  harness.terminal.press(EscapeKey);
+  harness.RunFromMainScreenAndQuit();
+  const Screen& typed = harness.terminal.screensAtKeys.at(2);
+  EXPECT_EQ(ScreenTextUtf8(typed, 10, 72, 2), "\u521B");
+  const Screen& taken = harness.terminal.screensAtKeys.at(3);
+  EXPECT_EQ(ScreenTextUtf8(taken, 10, 72, 2), "01");
+}
+
+}  // namespace
+}  // namespace sd::test
