@@ -47,10 +47,9 @@ std::string BookFileName(std::string_view dataDrive, int book) {
 }
 
 int BookOfFileName(std::string_view fileName) {
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
   std::string name(fileName);
   for (char& c : name) c = AsciiLower(c);
-  if (name.size() != 6 || !name.starts_with("book") || !digit(name[4]) || !digit(name[5])) return 0;
+  if (name.size() != 6 || !name.starts_with("book") || !IsAsciiDigit(name[4]) || !IsAsciiDigit(name[5])) return 0;
   const int book = (name[4] - '0') * 10 + (name[5] - '0');
   return book >= 1 && book <= BookCount ? book : 0;
 }

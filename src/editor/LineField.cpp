@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "console/Cp437.h"
-#include "console/FieldCharacters.h"
+#include "console/DisplayText.h"
 #include "console/Utf8.h"
 #include "editor/LineText.h"
 
@@ -252,17 +251,6 @@ bool ExtendedKeyEnds(Field& field, int code, int& key) {
   }
 }
 
-// Whether a typed character goes into a field: any printable character of any script, "~" too; never a
-// control character (which would move the terminal) nor bytes that are no UTF-8.
-bool TakesTyped(std::string_view typed) {
-  if (typed.size() == 1) {
-    const unsigned char c = static_cast<unsigned char>(typed[0]);
-    return (c >= 32 && c < 127) || (c >= 0x80 && FieldTakesCharacter(c));
-  }
-  const Utf8Character decoded = DecodeUtf8(typed);
-  return decoded.status == Utf8Character::Status::Valid && decoded.length == typed.size() && decoded.codePoint >= 0xA0;
-}
-
 // Acts on a one-byte key; true when it ends the call with `key` set.
 bool ControlKeyEnds(Field& field, unsigned char c, int& key) {
   switch (c) {
@@ -292,10 +280,8 @@ bool ControlKeyEnds(Field& field, unsigned char c, int& key) {
   }
 }
 
-// A typed character (its UTF-8, or a code page byte of the code page's letters); true when it ends the call.
-bool TypedEnds(Field& field, std::string typed, int& key) {
-  if (typed.size() == 1 && static_cast<unsigned char>(typed[0]) >= 0x80)
-    typed = Utf8TextFromCp437(typed);  // a code page letter as its character
+// A typed character, any printable one of any script; true when it ends the call.
+bool TypedEnds(Field& field, const std::string& typed, int& key) {
   if (!field.scrolling() && field.index > field.width) {
     // The column just outside the field: the caller wraps the line. The character goes where the cursor
     // stands, before the rest of a line longer than the field.
@@ -380,14 +366,13 @@ void LineField(EditorFieldState& state, int row, int column, int width, int fore
     field.publish();
     const Key pressed = WaitKey();
     const bool replaceOffered = std::exchange(offered, false);
-    if (pressed.size() == 2 && pressed[0] == '\0' && view == FieldView::Scrolling &&
-        ExtendedCode(pressed) == ClearFieldKey) {
+    if (view == FieldView::Scrolling && ExtendedCode(pressed) == ClearFieldKey) {
       const int before = field.length();
       field.text.clear();
       field.rewrite(1, before);
-    } else if (pressed.size() == 2 && pressed[0] == '\0') {
+    } else if (IsExtended(pressed)) {
       done = ExtendedKeyEnds(field, ExtendedCode(pressed), key);
-    } else if (!pressed.empty() && TakesTyped(pressed)) {
+    } else if (IsTypedCharacter(KeyCharacter(pressed))) {
       // The name or pattern offered goes as soon as something else is typed; a movement edits it.
       if (replaceOffered) {
         field.text.clear();
@@ -400,7 +385,8 @@ void LineField(EditorFieldState& state, int row, int column, int width, int fore
     }
     field.placeCursor();
   }
-  text = field.text;
+  // A name or pattern is looked for as typed in NFC; a document line keeps its characters as they came.
+  text = view == FieldView::Scrolling && field.text != text ? NfcText(field.text) : field.text;
 }
 
 void DrawLiveField(const LiveField& field) {

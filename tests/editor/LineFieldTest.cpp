@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "console/FieldCharacters.h"
 #include "console/Cp437.h"
 #include "editor/LineField.h"
 #include "harness/Harness.h"
@@ -75,11 +74,10 @@ TEST_F(LineFieldTest, EditingKeysAndTheKeysItRefuses) {
       {"Del on the last character", "abc", 5, Keys().press(dos::Right, 2).press(dos::Del), "ab", 0},
       {"Del in the middle", "abcd", 5, Keys().press(dos::Right).press(dos::Del), "acd", 0},
       {"Del past the text", "abc", 5, Keys().press(dos::Right, 3).press(dos::Del), "abc", 1},
-      {"tilde is typed; DEL, line drawing and the no-break space are not", "", 5, Keys().type("~\x7f\xc8\xff}"),
-       "~}", 3},
-      {"the code page's letters and signs are typed as their characters", "", 5,
-       Keys().type("\x80\xa4\xa8\xad\xe1"), "\xC3\x87\xC3\xB1\xC2\xBF\xC2\xA1\xC3\x9F", 0,
-       "\x80\xa4\xa8\xad\xe1"},  // Ç ñ ¿ ¡ ß
+      {"tilde, line drawing and the no-break space are typed; DEL is not", "", 5,
+       Keys().type("~\x7f\u2554\u00a0}"), "~\u2554\u00a0}", 1, "~\xc9\xff}"},
+      {"the code page's letters and signs are typed", "", 5, Keys().type("\u00c7\u00f1\u00bf\u00a1\u00df"),
+       "\u00c7\u00f1\u00bf\u00a1\u00df", 0, "\x80\xa4\xa8\xad\xe1"},  // Ç ñ ¿ ¡ ß, UTF-8 in the line
       {"control characters", "", 5, Keys().type("\x01\x07\x1f"), "", 3},
       {"space and } are typed", "", 5, Keys().type(" }"), " }", 0},
   };
@@ -114,17 +112,17 @@ TEST_F(LineFieldTest, CharactersOfAnyScriptAreTypedAndTakeTheirColumns) {
   EXPECT_EQ(Run("\xCE\xB8\xD0\x96\xE6\x97\xA5", 5, Keys().press(dos::Right, 3).press(Key("\xE6\x97\xA5"))).key, WrapKey);
 }
 
-// A document line takes as typing the characters the dialogs' fields take, and "~"; a code page byte comes in
-// as its character.
-TEST_F(LineFieldTest, TakesTheCharactersEveryFieldTakesAndTilde) {
+// A document line takes every printable character as typing, "~" and the code page's signs too; controls and
+// DEL are refused.
+TEST_F(LineFieldTest, TakesEveryPrintableCharacter) {
   constexpr char EditingOrEnding[] = {keychar::Backspace, keychar::Tab, keychar::CtrlEnter, keychar::Enter,
                                       keychar::Esc};
   for (int code = 0; code <= 255; ++code) {
     const char c = static_cast<char>(code);
     if (std::find(std::begin(EditingOrEnding), std::end(EditingOrEnding), c) != std::end(EditingOrEnding)) continue;
-    const Result result = Run("", 5, Keys().type(std::string(1, c) + "\r"));
-    const std::string character = code >= 0x80 ? Utf8TextFromCp437(std::string(1, c)) : std::string(1, c);
-    EXPECT_EQ(result.text == character, FieldTakesCharacter(static_cast<unsigned char>(c)) || c == '~') << code;
+    const std::string character = Utf8TextFromCp437(std::string(1, c));
+    const Result result = Run("", 5, Keys().type(character + "\r"));
+    EXPECT_EQ(result.text == character, code >= 0x20 && code != 0x7F) << code;
   }
 }
 

@@ -29,17 +29,17 @@ const std::vector<std::string> Genesis = {
     "01:03 And God said, Let there be light: and there was light.",
     "01:04 And God saw the light, that it was good: and God divided the light from the darkness.",
 };
-// The compare text lacks 01:02 and 01:04.
+// The compare text lacks 01:02 and 01:04; it is UTF-8, as an import writes it.
 const std::vector<std::string> Genesis2 = {
-    "01:01 En el principio cri\xA2 Dios los cielos y la tierra.",
-    "01:03 Y dijo Dios: Sea la luz: y fu\x82 la luz.",
+    "01:01 En el principio hizo Dios los cielos y la tierra.",
+    "01:03 Y dijo Dios: Sea la luz: y fu\u00E9 la luz.",
 };
 
 const std::vector<std::string> LightWithCompare = {
     "Search String: light Light",
     Header("Genesis"),
     Genesis[2],
-    "RV 01:03 Y dijo Dios: Sea la luz: y fu\x82 la luz.",
+    "RV 01:03 Y dijo Dios: Sea la luz: y fu\u00E9 la luz.",
     "01:04 And God saw the light, that it was good: and God divided the light ",
     "from the darkness.",
     "RV 01:04 (not in this translation)",
@@ -55,7 +55,7 @@ class CompareTest : public ::testing::Test {
     WriteBook(1, Genesis);
     fs::create_directory("rv");
     WriteFile(fs::path("rv") / "BOOK01", BookText(Genesis2));
-    WriteFile(fs::path("rv") / TranslationNamesFile, FormatTranslationNames({"RV", "es", {}}));
+    WriteFile(fs::path("rv") / TranslationNamesFile, FormatTranslationNames({"RV", "es", {}, {}}));
     compareDirectory_ = (harness.directory.path() / "rv").string();
     drives_.push_back(std::make_unique<ScopedEnvironment>(Variable('E'), compareDirectory_));
   }
@@ -95,7 +95,7 @@ TEST_F(CompareTest, AWordSearchShowsAndKeepsEachFoundVerseWithTheCompareVerse) {
   ASSERT_EQ(Text(result, 1, 4, 19), "SEARCH IS COMPLETED");
   EXPECT_EQ(Text(result, 2, 2, 26), "[C> compared with E>RV]\xCD\xCD\xCD");
   EXPECT_EQ(Text(result, 4, 4, 60), Genesis[2]);
-  EXPECT_EQ(Text(result, 5, 4, 47), LightWithCompare[3]);
+  EXPECT_EQ(ScreenTextUtf8(result, 5, 4, 47), LightWithCompare[3]);
   EXPECT_EQ(result.attribute(5, 4), result.attribute(4, 4));  // the mark in the reference's colours
   EXPECT_NE(result.attribute(5, 8), result.attribute(5, 4));
   EXPECT_EQ(Text(result, 6, 4, 73), LightWithCompare[4]);
@@ -119,7 +119,7 @@ TEST_F(CompareTest, TheBatchWritesTheCompareVersesAndWithoutACompareDirectoryNon
       "Search String:  ",
       Header("Genesis"),
       "01:01 IN THE BEGINNING GOD CREATED THE HEAVEN AND THE EARTH.",
-      "RV 01:01 EN EL PRINCIPIO CRIO DIOS LOS CIELOS Y LA TIERRA.",  // in the case mode of the search
+      "RV 01:01 EN EL PRINCIPIO HIZO DIOS LOS CIELOS Y LA TIERRA.",  // in the case mode of the search
       "01:02 AND THE EARTH WAS WITHOUT FORM, AND VOID.",
       "RV 01:02 (not in this translation)",
   };
