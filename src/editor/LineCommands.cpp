@@ -177,7 +177,7 @@ CommandResult CenterLine(SharedState& shared, EditorState& editor) {
   const std::string& text = editor.currentText;
   const int half = std::max(editor.FieldWidth, 0) / 2;
   // A line wider than the field gets no spaces rather than a negative count.
-  const int spaces = std::max(RoundHalfEven(half - static_cast<double>(text.size()) / 2.0), 0);
+  const int spaces = std::max(RoundHalfEven(half - static_cast<double>(LineColumns(text)) / 2.0), 0);
   return ReplaceAndMoveDown(shared, editor, std::string(static_cast<std::size_t>(spaces), ' ') + text);
 }
 

@@ -127,6 +127,16 @@ TEST_F(LinesOfTheFileTest, TheCursorMovesOverATabAsOverSpacesAndTheTabStays) {
   EXPECT_EQ(LineText(shared, editor, 2), "@  #    cc -o x x.c");
 }
 
+TEST_F(LinesOfTheFileTest, FindShowsTheMatchWhereTheRowShowsItBehindTabsAndWideCharacters) {
+  Document({"first", "\tx \xE6\x97\xA5\xE6\x9C\xAC zebra", "last"});
+  Run(Keys().press(dos::F2).type("zebra\r"));
+  // A tab to column 8, "x ", two characters of two columns and a space: the match at column 2 + 15.
+  const ColourScheme& c = shared.settings.colours;
+  EXPECT_EQ(ShownText(3, 17, 5), "zebra");
+  EXPECT_EQ(Shown().attribute(3, 17), MakeAttribute(c.MenuBg, c.MenuFg));
+  EXPECT_EQ(Shown().attribute(3, 16), MakeAttribute(c.MenuFg, c.MenuBg));
+}
+
 TEST_F(LinesOfTheFileTest, ANamePromptsFirstCharacterReplacesTheNameAndAltLEmptiesIt) {
   std::filesystem::create_directories("ed-files");
   Document({"text"});
