@@ -87,14 +87,19 @@ const FileKind Kinds[] = {
 
 void PrintTo(const FileKind& kind, std::ostream* out) { *out << kind.name; }
 
-class RoundTripsInTerminal : public ::testing::TestWithParam<FileKind> {
- protected:
-  void SetUp() override {
+// A desk of its own with the sound off, the current directory while it lives.
+struct QuietDesk {
+  QuietDesk() {
     Settings settings;
     settings.sound = 0;
     WriteFile("SEARCH.CFG", FormatConfig(settings));
   }
   ScratchDirectory directory;
+};
+
+class RoundTripsInTerminal : public ::testing::TestWithParam<FileKind> {
+ protected:
+  QuietDesk desk;
 };
 
 TEST_P(RoundTripsInTerminal, OneWordChangedIsTheOnlyChange) {
@@ -106,7 +111,7 @@ TEST_P(RoundTripsInTerminal, OneWordChangedIsTheOnlyChange) {
   ASSERT_NE(at, std::string::npos);
   expected.replace(at, Word.size(), NewWord);
 
-  PtySession session(SCROLLDESK_BINARY, {}, directory.path().string());
+  PtySession session(SCROLLDESK_BINARY, {}, desk.directory.path().string());
   session.send("2");
   ASSERT_TRUE(session.waitForText(2, 31, " Scroll-Desk Editor "));
   session.press(Keys().press(dos::F8));
@@ -139,13 +144,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RoundTripsInTerminal, ::testing::ValuesIn(Kinds)
                          });
 
 TEST(BookFilesInTerminal, SaveNeverWritesABookFileAndOffersAnotherName) {
-  ScratchDirectory directory;
-  Settings settings;
-  settings.sound = 0;
-  WriteFile("SEARCH.CFG", FormatConfig(settings));
+  QuietDesk desk;
   const std::string genesis = "01:01 In the beginning God created the heaven and the earth.\r\n";
   WriteFile("BOOK01", genesis);
-  PtySession session(SCROLLDESK_BINARY, {}, directory.path().string());
+  PtySession session(SCROLLDESK_BINARY, {}, desk.directory.path().string());
   session.send("2");
   ASSERT_TRUE(session.waitForText(2, 31, " Scroll-Desk Editor "));
   session.send("my notes\r");
