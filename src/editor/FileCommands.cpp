@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <string_view>
@@ -13,10 +14,12 @@
 
 #include "common/MessageWindow.h"
 #include "console/Console.h"
+#include "console/SavedScreen.h"
 #include "editor/ChangedOnDisk.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorFailureWindow.h"
 #include "editor/EditorScreen.h"
+#include "editor/FileLines.h"
 #include "editor/LineField.h"
 #include "editor/LoadLines.h"
 #include "editor/SaveDocument.h"
@@ -24,6 +27,7 @@
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
 #include "services/FileServices.h"
+#include "services/Text.h"
 
 namespace sd {
 
@@ -162,6 +166,24 @@ std::vector<std::string> SaveRefusal(const EditorState& editor, const std::strin
   return {};
 }
 
+// A code page document holding characters the code page lacks: they would be written as ■. Asked once, before
+// the file is written; true to go on.
+bool LackingCharactersAccepted(const SharedState& shared, const EditorState& editor) {
+  if (editor.fileForm.utf8) return true;
+  int lacking = 0;
+  for (int line = 1; line < std::min(editor.EndLine, MaxDocumentLines + 1); ++line)
+    lacking += CharactersCodePageLacks(LineText(shared, editor, line));
+  if (lacking == 0) return true;
+  const ColourScheme& c = shared.settings.colours;
+  const std::vector<std::string> rows = {
+      FormatNumber(lacking) + (lacking == 1 ? " character" : " characters") + " the file's code page lacks",
+      "would be saved as \xFE. Save anyway? (Y/N)"};
+  const SavedScreen under;
+  DrawMessageRows(RefusedSaveWindow, rows, c.Window2Fg, c.Window2Bg);
+  const Key answer = WaitKey();
+  return answer == "Y" || answer == "y";
+}
+
 }  // namespace
 
 CommandResult SaveFile(SharedState& shared, EditorState& editor) {
@@ -180,7 +202,7 @@ CommandResult SaveFile(SharedState& shared, EditorState& editor) {
     editor.LastKey = EndKey;  // the offered name is edited, not replaced by the first key
     accepted = AskFileName(shared, editor, SaveColumn, editor.DocumentName);
   }
-  if (accepted && !IsNoName(editor.DocumentName) &&
+  if (accepted && !IsNoName(editor.DocumentName) && LackingCharactersAccepted(shared, editor) &&
       (!FileExists(editor.DocumentName) || OverwriteConfirmed(shared, editor))) {
     WriteAt(PromptRow, 1, "Save", c.MenuFg + BlinkingForeground, c.MenuBg);
     try {

@@ -114,7 +114,13 @@ std::string_view FileLines::line(int index) const {
   return std::string_view(text).substr(begin, ends[index] - begin);
 }
 
-std::string CodePageBytes(std::string_view text) {
+int CharactersCodePageLacks(std::string_view text) {
+  int lacking = 0;
+  CodePageBytes(text, &lacking);
+  return lacking;
+}
+
+std::string CodePageBytes(std::string_view text, int* lacking) {
   std::string bytes;
   bytes.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
@@ -124,7 +130,9 @@ std::string CodePageBytes(std::string_view text) {
       continue;
     }
     const std::optional<std::uint8_t> byte = Cp437ByteOfGlyph(decoded.codePoint);
-    bytes.push_back(byte && *byte >= 0x80 ? static_cast<char>(*byte) : MissingCharacterStandIn);
+    const bool has = byte && *byte >= 0x80;
+    bytes.push_back(has ? static_cast<char>(*byte) : MissingCharacterStandIn);
+    if (!has && lacking) ++*lacking;
     at += decoded.length;
   }
   return bytes;

@@ -77,7 +77,10 @@ int WrapWidth(int fieldWidth);
 
 // A line's UTF-8 text as the bytes of a code page 437 file, the way back of reading one: ASCII and bytes that are
 // no UTF-8 as they are, each character the code page has as its byte, any other as the stand-in ■.
-std::string CodePageBytes(std::string_view text);
+std::string CodePageBytes(std::string_view text, int* lacking = nullptr);
+// How many characters of the text the code page lacks: those CodePageBytes writes as the stand-in (and counts
+// into `lacking` when given).
+int CharactersCodePageLacks(std::string_view text);
 constexpr char MissingCharacterStandIn = '\xFE';
 
 // The document lines one file line of UTF-8 text becomes at this wrap width: the byte length of each. No more

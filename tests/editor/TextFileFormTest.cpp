@@ -1,6 +1,7 @@
 // The text files of a Unix desk, as the document holds them: UTF-8 text as it is (ASCII too), code page 437
 // files as their characters, every line with its own line end, tabs and form feeds as they are, long lines
 // as several document lines saved as one, and what the document has no room for kept and written back.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -164,6 +165,19 @@ TEST_F(TextFileFormTest, TypedCharactersAreWrittenInTheFilesForm) {
   LoadThenType("CP.TXT", Keys().press(dos::End).press(Key(enye)));
   SaveOver();
   EXPECT_EQ(ReadFile("CP.TXT"), "caf\x82\xA4\r\n");
+
+  // A character the code page lacks asks first: it would be saved as the stand-in.
+  WriteFile("CP.TXT", "caf\x82\r\n");
+  LoadThenType("CP.TXT", Keys().press(dos::End).type("\xE2\x86\x92"));
+  Run(Keys().press(dos::F10).type("\rn"));
+  EXPECT_EQ(ReadFile("CP.TXT"), "caf\x82\r\n");
+  const std::string question = "1 character the file's code page lacks";
+  EXPECT_TRUE(std::any_of(harness.terminal.screensAtKeys.begin(), harness.terminal.screensAtKeys.end(),
+                          [&](const Screen& screen) {
+                            return ScreenHarness::TextOf(screen, 9, 11, static_cast<int>(question.size())) == question;
+                          }));
+  Run(Keys().press(dos::F10).type("\ryy"));
+  EXPECT_EQ(ReadFile("CP.TXT"), "caf\x82\xFE\r\n");
 
   editor.DocumentName.clear();
   Document({});
