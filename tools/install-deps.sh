@@ -9,6 +9,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config              # build
   libncurses-dev                         # the terminal back end
+  libicu-dev                             # the Unicode character data of the screen's text
   libgtest-dev libgmock-dev              # tests
   libbenchmark-dev                       # benchmarks
   clang libclang-rt-14-dev               # fuzz targets (tools/fuzz.sh)

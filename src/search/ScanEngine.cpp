@@ -17,6 +17,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "common/CaseTable.h"
+#include "console/Utf8.h"
 #include "search/SubstringSearch.h"
 
 namespace sd {
@@ -31,23 +33,44 @@ constexpr std::size_t LastLeadingLineFeed = 9, FirstTrailingLineFeed = 12;
 
 enum class Step { Go, EndOfSearch, VerseFound };
 
+// The character that begins at `at`, and the one that ends before it; a byte that is no UTF-8 as itself.
+char32_t CharacterAt(std::string_view text, std::size_t at) {
+  const Utf8Character character = DecodeUtf8(text.substr(at));
+  return character.status == Utf8Character::Status::Valid ? character.codePoint
+                                                          : static_cast<unsigned char>(text[at]);
+}
+char32_t CharacterBefore(std::string_view text, std::size_t at) {
+  std::size_t start = at - 1;
+  while (start > 0 && at - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  const Utf8Character character = DecodeUtf8(text.substr(start, at - start));
+  return character.status == Utf8Character::Status::Valid && start + character.length == at
+             ? character.codePoint
+             : static_cast<unsigned char>(text[at - 1]);
+}
+
 // The patterns' places in one chunk. A pattern and its capitalised form (the same length) are looked for
 // together, in one pass. For each such pair it keeps the first occurrence at or after the place it was last
 // asked about, so the walk over a chunk's verses searches each stretch of the chunk once, instead of once per
 // verse and pattern; the test of the whole chunk seeds it.
 class ChunkOccurrences {
  public:
-  // The patterns without repeats, in the order pattern, capitalised form (for each alternative).
-  void setPatterns(const std::vector<std::string>& patterns) {
+  // The patterns without repeats, in the order pattern, capitalised form (for each alternative). For whole
+  // words, the space a word mark made at either end of a pattern stands for any character that is not part
+  // of a word, and for the start and end of the chunk (whose lines end in line ends).
+  void setPatterns(const std::vector<std::string>& patterns, bool wholeWords) {
     pairs_.clear();
-    const std::string* alone = nullptr;  // a pattern still waiting for its partner of the same length
+    const Pair* alone = nullptr;  // a pattern still waiting for its partner of the same length
     for (const std::string& pattern : patterns) {
-      if (alone && alone->size() == pattern.size()) {
-        pairs_.back() = {PatternFinder(*alone, pattern)};
+      std::string_view core = pattern;
+      bool wordStart = false, wordEnd = false;
+      if (wholeWords && core.size() > 1 && core.front() == ' ') wordStart = true, core.remove_prefix(1);
+      if (wholeWords && core.size() > 1 && core.back() == ' ') wordEnd = true, core.remove_suffix(1);
+      if (alone && alone->core.size() == core.size() && alone->wordStart == wordStart && alone->wordEnd == wordEnd) {
+        pairs_.back().finder = PatternFinder(alone->core, core);
         alone = nullptr;
       } else {
-        pairs_.push_back({PatternFinder(pattern, pattern)});
-        alone = &pattern;
+        pairs_.push_back({PatternFinder(core, core), std::string(core), wordStart, wordEnd});
+        alone = &pairs_.back();
       }
     }
   }
@@ -78,6 +101,8 @@ class ChunkOccurrences {
   static constexpr std::size_t Unsearched = None - 1;
   struct Pair {
     PatternFinder finder;
+    std::string core;  // the first pattern without its word marks
+    bool wordStart = false, wordEnd = false;
     std::size_t from = 0;
     std::size_t at = Unsearched;
   };
@@ -87,7 +112,13 @@ class ChunkOccurrences {
     if (pair.at == Unsearched || start < pair.from || (pair.at != None && pair.at < start)) {
       pair.from = start;
       pair.at = pair.finder.find(chunk_, start);
+      while (pair.at != None && !wordBoundariesHold(pair, pair.at)) pair.at = pair.finder.find(chunk_, pair.at + 1);
     }
+  }
+  bool wordBoundariesHold(const Pair& pair, std::size_t at) const {
+    if (pair.wordStart && at > 0 && IsWordCharacter(CharacterBefore(chunk_, at))) return false;
+    const std::size_t end = at + pair.finder.length();
+    return !pair.wordEnd || end >= chunk_.size() || !IsWordCharacter(CharacterAt(chunk_, end));
   }
 
   std::string_view chunk_;
@@ -169,7 +200,7 @@ class Scan {
     patterns_.clear();
     for (const std::string* pattern : {&s_.Pattern1, &s_.Pattern1Cap, &s_.Pattern2, &s_.Pattern2Cap})
       if (std::find(patterns_.begin(), patterns_.end(), *pattern) == patterns_.end()) patterns_.push_back(*pattern);
-    occurrences_.setPatterns(patterns_);
+    occurrences_.setPatterns(patterns_, c_.settings.matching.wholeWords);
     patternsReady_ = true;
   }
 
@@ -205,11 +236,11 @@ class Scan {
     off_t position = 0;
     for (;;) {
       bool lastChunk = false;
-      const std::string_view chunk = file.chunkAt(position, c_.settings.caseMode, lastChunk);
+      const std::string_view chunk = file.chunkAt(position, folding_, lastChunk);
       std::size_t carryStart = std::string::npos;
       occurrences_.startChunk(chunk);
       if (occurrences_.anyWithin(0, chunk.size())) {
-        const Step step = walkVerses(chunk, book, file.lineEnd(), carryStart);
+        const Step step = walkVerses(chunk, book, file, carryStart);
         if (step != Step::Go) return step;
       } else {
         carryStart = UnfinishedLineStart(chunk, book, file.lineEnd());
@@ -218,7 +249,7 @@ class Scan {
       const std::size_t got = chunk.size();
       const std::size_t carry = carryStart == std::string::npos ? 0 : got - std::min(carryStart, got);
       // A line longer than a whole chunk cannot be carried: go on behind it.
-      position += static_cast<off_t>(carry < got ? got - carry : got);
+      position = file.fileOffset(chunk, carry < got ? got - carry : got);
     }
   }
 
@@ -245,7 +276,8 @@ class Scan {
     return colon <= target - 3 ? target : walk;
   }
 
-  Step walkVerses(std::string_view chunk, int book, char lineEnd, std::size_t& carryStart) {
+  Step walkVerses(std::string_view chunk, int book, const BookFile& file, std::size_t& carryStart) {
+    const char lineEnd = file.lineEnd();
     std::size_t walk = 0;
     for (;;) {
       if (!view_.mayGoOn()) return Step::EndOfSearch;
@@ -266,7 +298,7 @@ class Scan {
       if (!occurrences_.anyWithin(start, end)) continue;
       std::string_view verse(chunk.data() + start, end - start);
       if (s_.VerseMode != VerseLookup::Off && !referenceStarts(verse)) continue;
-      const Step step = keepVerse(book, Tidied(verse, tidied_));
+      const Step step = keepVerse(book, Tidied(file.shown(verse, shown_), tidied_));
       if (step != Step::Go) return step;
     }
   }
@@ -332,17 +364,14 @@ class Scan {
   bool patternsReady_ = false;
   ByteBuffer window_;     // the bytes of the current book read so far
   std::string tidied_;    // a verse freed of a stray line feed
+  std::string shown_;     // a verse as shown, where the search left out its accents
+  const TextFolding folding_ = BookTextFolding(c_.settings.caseMode, c_.settings.matching.accentsIgnored);
 };
 
 
 }  // namespace
 
-std::string Capitalised(const std::string& pattern) {
-  std::string raised = pattern;
-  const std::size_t at = !raised.empty() && raised[0] == ' ' ? 1 : 0;
-  if (at < raised.size()) raised[at] = static_cast<char>(CodePageUpper(static_cast<std::uint8_t>(raised[at])));
-  return raised;
-}
+std::string Capitalised(const std::string& pattern) { return FirstLetterRaised(pattern); }
 
 std::string HeaderLine(std::string_view shortName) {
   std::string header(shortName);

@@ -58,8 +58,8 @@ ScanEnd ScanBooks(ScanContext& context);
 void FlushResults(ScanContext& context);
 
 // The pieces of the scan, for tests and for the lookup.
-// A pattern with its first letter (the second character when the first is a space) raised through the code
-// page's case table (á raised is A, as an imported text writes Á).
+// A pattern with its first letter raised to its capital (title case), after the spaces and punctuation that
+// lead it (a word mark's space, ¿ ¡ " ().
 std::string Capitalised(const std::string& pattern);
 // The book's header line: its short name padded with "-" to 77 characters.
 std::string HeaderLine(std::string_view shortName);

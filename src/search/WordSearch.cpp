@@ -2,6 +2,7 @@
 #include "search/WordSearch.h"
 
 #include "console/Console.h"
+#include "console/Cp437.h"
 #include "console/InputField.h"
 #include "console/Keys.h"
 #include "search/ScanEngine.h"
@@ -82,7 +83,8 @@ Next StartWordSearch(SharedState& state, SearchState& search) {
   for (;;) {
     InputField(1, 23, 40, c.MenuBg, c.MenuFg, exitCode, text);
     if (exitCode == ExitEsc || text.empty()) return {Place::MainScreenKeep};
-    patterns = PreparePatterns(text, state.settings.caseMode);
+    // The field holds the code page's bytes; the search takes UTF-8, as the book files hold their text.
+    patterns = PreparePatterns(Utf8TextFromCp437(text), state.settings.caseMode, state.settings.matching.accentsIgnored);
     if (SearchStringUsable(patterns, text)) break;
     // Nothing but word-boundary marks or an empty alternative: there is nothing to look for.
     Beep();

@@ -31,7 +31,7 @@ const std::vector<std::string> Genesis = {
 };
 // The compare text lacks 01:02 and 01:04.
 const std::vector<std::string> Genesis2 = {
-    "01:01 En el principio cri\xA2 Dios los cielos y la tierra.",
+    "01:01 En el principio creó Dios los cielos y la tierra.",
     "01:03 Y dijo Dios: Sea la luz: y fu\x82 la luz.",
 };
 
@@ -119,7 +119,7 @@ TEST_F(CompareTest, TheBatchWritesTheCompareVersesAndWithoutACompareDirectoryNon
       "Search String:  ",
       Header("Genesis"),
       "01:01 IN THE BEGINNING GOD CREATED THE HEAVEN AND THE EARTH.",
-      "RV 01:01 EN EL PRINCIPIO CRIO DIOS LOS CIELOS Y LA TIERRA.",  // in the case mode of the search
+      "RV 01:01 EN EL PRINCIPIO CREÓ DIOS LOS CIELOS Y LA TIERRA.",  // in the case mode of the search
       "01:02 AND THE EARTH WAS WITHOUT FORM, AND VOID.",
       "RV 01:02 (not in this translation)",
   };
