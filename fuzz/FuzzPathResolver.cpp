@@ -91,7 +91,7 @@ int FuzzPathResolver(const std::uint8_t* data, std::size_t size) {
   const auto existing = ResolveExisting(name);
   const auto forCreate = ResolveForCreate(name);
   FUZZ_EXPECT(existing.has_value() == forCreate.has_value());
-  if (existing && FileExists(name) == -1) FUZZ_EXPECT(*forCreate == *existing);
+  if (existing && FileExists(name)) FUZZ_EXPECT(*forCreate == *existing);
 
   // A fixture file named in the case the bytes choose is found as it is.
   const char* file = DriveFiles[data[0] % std::size(DriveFiles)];
@@ -100,7 +100,7 @@ int FuzzPathResolver(const std::uint8_t* data, std::size_t size) {
     if (i - 2 < input.size() && (input[i - 2] & 1)) typed[i] = static_cast<char>(std::toupper(typed[i]));
     else typed[i] = static_cast<char>(std::tolower(typed[i]));
   FUZZ_EXPECT(ResolveExisting(typed) == drive + "/" + file);
-  FUZZ_EXPECT(FileExists(typed) == -1);
+  FUZZ_EXPECT(FileExists(typed));
 
   const bool onDrive = data[0] & 1 && input.find("..") == std::string_view::npos && !input.starts_with('/') &&
                        !input.starts_with('\\');

@@ -4,7 +4,8 @@
   tools/bench-terminal.py [BUILD_DIR]     (the desk is $SCROLLDESK_BENCH_DESK, else desk/ of the source tree)
 
 - a lone Esc on the Search menu until the quit question shows (the escape delay is ESCDELAY, default 25 ms);
-- Enter on the search string "love" over books 1-66, the display off, until "SEARCH IS COMPLETED" shows.
+- Enter on the search string "love" over books 1-66, the display off, until "SEARCH IS COMPLETED" shows;
+- a letter typed in the editor until its echo arrives (the whole screen presented after a key).
 The desk's SEARCH.CFG is not touched: the program runs in a copy of the desk with the display and sound off.
 Medians of repeated tries are printed; compare them with `scroll-desk --search 1-66 love` timed by hyperfine.
 """
@@ -24,12 +25,13 @@ def settings_file():
 
 
 class Session:
-    def __init__(self, directory):
+    def __init__(self, directory, arguments=("X",)):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.chdir(directory)
             os.environ["TERM"] = "xterm-256color"
-            os.execv(program, [program, "X"])
+            os.environ["LC_ALL"] = "C.UTF-8"
+            os.execv(program, [program, *arguments])
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         self.output = b""
 
@@ -89,8 +91,33 @@ def main():
         session.settle()
         session.send(b"y")
         os.waitpid(session.pid, 0)
+
+        # The editor from the title screen's program menu; each letter typed is echoed by one present.
+        session = Session(directory, ())
+        session.wait_for(b"Editor")
+        session.settle()
+        session.send(b"2")
+        session.wait_for(b"Scroll-Desk Editor")
+        session.settle()
+        echo = []
+        for n in range(40):
+            letter = b"qwxz"[n % 4:n % 4 + 1]
+            sent = session.send(letter)
+            echo.append(session.wait_for(letter) - sent)
+            session.settle()
+        session.send(b"\x1b")
+        session.wait_for(b"EXIT")
+        session.settle()
+        session.send(b"y")
+        session.wait_for(b"Word/Phrase")
+        session.settle()
+        session.send(b"\x1b")
+        session.settle()
+        session.send(b"y")
+        os.waitpid(session.pid, 0)
     print("lone Esc to the quit question:        median %5.1f ms (%d tries)" % (statistics.median(escape) * 1000, len(escape)))
     print("Enter on love 1-66 to the result screen: median %5.1f ms (%d tries)" % (statistics.median(search) * 1000, len(search)))
+    print("a letter typed in the editor to its echo: median %5.2f ms (%d tries)" % (statistics.median(echo) * 1000, len(echo)))
 
 
 main()

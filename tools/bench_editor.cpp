@@ -1,8 +1,8 @@
 // Benchmarks of the editor's files: a document of 4000 lines of 74 characters (the width of result lines)
 // read from a file into the line table, with the store emptied before each load as loading a file does, and
-// the same document saved over a file (temporary copy, fsync, rename).
+// the same document saved over a file (temporary copy, fsync, rename); and the editor's key echo.
 //
-// Run: build/scrolldesk_bench --benchmark_filter='Load|Save'
+// Run: build/scrolldesk_bench --benchmark_filter='Load|Save|KeyEcho'
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,7 +14,10 @@
 #include "common/SharedState.h"
 #include "console/Console.h"
 #include "console/MemoryTerminal.h"
+#include "editor/EditLoop.h"
 #include "editor/EditorDocument.h"
+#include "editor/EditorEntry.h"
+#include "editor/EditorScreen.h"
 #include "editor/EditorTexts.h"
 #include "editor/EditorState.h"
 #include "editor/LoadLines.h"
@@ -108,6 +111,47 @@ void BM_SaveDocument(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
+
+// The keys of the in-memory terminal with presents that only count: the figure is the program's own work for
+// a key, without the copy of the screen the tests keep (a real terminal's present is in tools/bench-terminal.py).
+class CountingTerminal : public MemoryTerminal {
+ public:
+  using MemoryTerminal::MemoryTerminal;
+  void present(const Screen&) override { ++presents; }
+};
+
+// The editor's key echo: 60 letters typed into a line of a page of 20 lines and 60 Backspaces taking them out
+// again, each key drawn into the screen model and the screen presented before the next key is read.
+void BM_EditorKeyEcho(benchmark::State& state) {
+  FakeClock clock;
+  CountingTerminal terminal(clock);
+  terminal.recordScreensAtKeys = false;
+  TheScreen() = Screen{};
+  AttachConsole(&terminal, &clock);
+  SharedState shared;
+  EditorState editor;
+  shared.store.SetLiveHandleMarker([&](LiveHandles& live) { MarkLiveHandles(live, editor); });
+  EnterEditor(shared, editor);
+  for (int n = 1; n <= 20; ++n) StoreLine(shared, editor, n, "And God said, Let there be light: and there was light.");
+  editor.EndLine = 21;
+  RedrawPage(shared, editor, 1, DocumentRows);
+  constexpr int Letters = 60;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < Letters; ++i) terminal.press(Key(1, static_cast<char>('a' + i % 26)));
+    for (int i = 0; i < Letters; ++i) terminal.press(Key(1, keychar::Backspace));
+    terminal.press(dos::Down);
+    terminal.press(dos::Up);
+    state.ResumeTiming();
+    while (!terminal.scriptEmpty()) benchmark::DoNotOptimize(EditPass(shared, editor));
+  }
+  state.counters["keys"] = 2 * Letters + 2;
+  state.counters["presents"] = terminal.presents / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * (2 * Letters + 2));
+  AttachConsole(nullptr, &clock);
+}
+
+BENCHMARK(BM_EditorKeyEcho)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sd

@@ -27,16 +27,17 @@ done
 field() { dpkg-deb --field "$package" "$1"; }
 [ "$(field Package)" = scroll-desk ] || fail "Package is $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version), not $version"
-for library in libc6 libncursesw6 libstdc++6; do
+for library in libc6 libncursesw6 libstdc++6 'libicu[0-9]*'; do
   grep -q "\b$library\b" <<<"$(field Depends)" || fail "Depends lacks $library: $(field Depends)"
 done
 [ "$(field Recommends)" = "bible-kjv, bible-kjv-text" ] || fail "Recommends is $(field Recommends)"
 grep -q sword-text-web <<<"$(field Suggests)" || fail "Suggests lacks the SWORD modules: $(field Suggests)"
-# The installed program brings no copy of ncurses of its own.
+# The installed program brings no copy of ncurses or ICU of its own.
 extracted=$(mktemp -d)
 trap 'rm -rf "$extracted"' EXIT
 dpkg-deb --extract "$package" "$extracted"
 readelf -d "$extracted/usr/bin/scroll-desk" | grep -q 'libncursesw' || fail "/usr/bin/scroll-desk does not link libncursesw"
+readelf -d "$extracted/usr/bin/scroll-desk" | grep -q 'libicuuc' || fail "/usr/bin/scroll-desk does not link libicuuc"
 
 # lintian exits non-zero on errors; infos are shown for the record.
 if ! lintian --fail-on error --display-info "$package" 2>&1 | grep -v '^running with root privileges' \

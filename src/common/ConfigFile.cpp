@@ -199,9 +199,7 @@ std::string FormatConfig(const StoredSettings& settings) {
 }
 
 std::string ConfigFilePath() {
-  char* cwd = ::getcwd(nullptr, 0);
-  const std::string typed = cwd ? std::string(cwd) + "/" + ConfigFileName : std::string(ConfigFileName);
-  std::free(cwd);
+  const std::string typed = WorkingDirectory() + "/" + ConfigFileName;
   if (typed.front() != '/') return typed;
   // An absolute path keeps the drive rules out; a file of the name in another case is found and used.
   return ResolveExisting(typed).value_or(typed);

@@ -1,19 +1,11 @@
 // The text console procedures: colours, cursor, text writing and keys on the run's screen model.
 #include "console/Console.h"
+#include "console/DisplayText.h"
 #include "services/Text.h"
 
 #include <stdexcept>
 
 namespace sd {
-
-ScreenBuffer BlankScreenBuffer() {
-  ScreenBuffer buffer;
-  for (int i = 0; i < ScreenBytes; i += 2) {
-    buffer[i] = ' ';
-    buffer[i + 1] = 7;
-  }
-  return buffer;
-}
 
 Console& TheConsole() {
   static Console console;
@@ -73,6 +65,32 @@ void WriteAt(int row, int column, std::string_view text, int foreground, int bac
   Locate(row, column);
   SetColours(foreground, background);
   WriteText(text);
+}
+
+void WriteUtf8Text(std::string_view utf8, int lastColumn) {
+  Screen& screen = TheScreen();
+  const std::uint8_t attr = MakeAttribute(screen.foreground, screen.background);
+  Cursor& cursor = screen.cursor;
+  if (lastColumn > ScreenColumns) lastColumn = ScreenColumns;
+  for (const DisplayCharacter& character : DisplayCharacters(utf8)) {
+    if (cursor.column > lastColumn) break;
+    if (character.columns == 2 && cursor.column == lastColumn) {
+      screen.put(cursor.row, cursor.column++, ' ', attr);
+      break;
+    }
+    if (character.columns == 2) {
+      screen.putWide(cursor.row, cursor.column, character.character, character.marks, attr);
+    } else {
+      screen.putNarrow(cursor.row, cursor.column, character.character, character.marks, attr);
+    }
+    cursor.column += character.columns;
+  }
+}
+
+void WriteUtf8At(int row, int column, std::string_view utf8, int foreground, int background, int lastColumn) {
+  Locate(row, column);
+  SetColours(foreground, background);
+  WriteUtf8Text(utf8, lastColumn);
 }
 
 std::string NumberText(long number) { return FormatNumber(number) + " "; }

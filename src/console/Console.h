@@ -47,6 +47,13 @@ void WriteText(std::string_view text);
 void WriteLine(std::string_view text = {});
 // Writes text at (row, column) in the given colours (a frequent pattern: locate, set colours, write).
 void WriteAt(int row, int column, std::string_view text, int foreground, int background);
+// Writes UTF-8 text (verses, editor lines, names a user gave) at the cursor in the current colours, by display
+// columns (console/DisplayText.h), no further than lastColumn of the row: content text is laid out by its
+// caller and never goes on in the next row. A wide character that does not fit leaves a space in the last
+// column. The cursor ends behind what was written.
+void WriteUtf8Text(std::string_view utf8, int lastColumn = ScreenColumns);
+void WriteUtf8At(int row, int column, std::string_view utf8, int foreground, int background,
+                 int lastColumn = ScreenColumns);
 // Writes a number as text: a space (or "-"), the digits, and one space behind.
 void WriteNumber(long number);
 std::string NumberText(long number);

@@ -75,6 +75,15 @@ char32_t Cp437Glyph(std::uint8_t byte) {
   return byte;
 }
 
+std::optional<std::uint8_t> Cp437ByteOfGlyph(char32_t glyph) {
+  if (glyph >= 0x20 && glyph < 0x7F) return static_cast<std::uint8_t>(glyph);
+  if (glyph == 0x2302) return 0x7F;
+  for (std::size_t i = 1; i < LowGlyphs.size(); ++i) {
+    if (LowGlyphs[i] == glyph) return static_cast<std::uint8_t>(i);
+  }
+  return HighByteOf(glyph);
+}
+
 char Cp437AsciiFallback(std::uint8_t byte) {
   if (byte < 0x20) return LowFallback[byte];
   if (byte == 0x7F) return DeleteFallback;

@@ -14,6 +14,10 @@ namespace sd {
 // no-break space.
 char32_t Cp437Glyph(std::uint8_t byte);
 
+// The byte whose glyph a character is, the way back of Cp437Glyph: 0x20 for a space (0x00 is never given),
+// nothing for a character the code page lacks.
+std::optional<std::uint8_t> Cp437ByteOfGlyph(char32_t glyph);
+
 // A printable ASCII character (0x20-0x7E) that stands for the byte where UTF-8 output is not available:
 // ASCII as itself, letters with accents as the bare letter, single lines '-' and '|', double horizontal
 // lines '=', corners and junctions '+', shades '.', ':', '#', solid blocks '#', other symbols a look-alike.

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -28,6 +29,7 @@
 #include "console/Cp437.h"
 #include "console/TerminalHangUp.h"
 #include "console/CursorStyleReport.h"
+#include "console/DisplayText.h"
 #include "console/Utf8.h"
 #include "console/TerminalDescription.h"
 #include "console/TerminalRestore.h"
@@ -280,19 +282,30 @@ Key CursesTerminal::translateCode(int code) {
 // ---- Presenting ----
 
 void CursesTerminal::present(const Screen& screen) {
-  last_ = screen;
-  if (ended_ || suspended_ || tooSmall_) return;
+  if (ended_ || suspended_ || tooSmall_) {
+    last_ = screen;  // drawn whole once the terminal is back
+    return;
+  }
+  // last_ holds the cells as they are on the terminal: only the cells that changed are drawn and copied.
   bool changed = fullRedraw_;
   for (int row = 1; row <= ScreenRows; ++row) {
+    const int first = Screen::Index(row, 1);
+    // Most rows are as they were; one comparison of the whole row passes over each of them.
+    if (!fullRedraw_ && std::memcmp(&screen.image[first], &last_.image[first], ScreenColumns * sizeof(Cell)) == 0)
+      continue;
     for (int column = 1; column <= ScreenColumns; ++column) {
-      const int at = Screen::Offset(row, column);
-      const std::uint8_t character = screen.image[at], attribute = screen.image[at + 1];
-      if (!fullRedraw_ && shown_[at] == character && shown_[at + 1] == attribute) continue;
-      drawCell(row - 1, column - 1, character, attribute);
+      const int at = first + column - 1;
+      const Cell& cell = screen.image[at];
+      if (!fullRedraw_ && last_.image[at] == cell) continue;
       changed = true;
+      // The right half of a wide character is drawn with its left half.
+      if (cell.half != CellHalf::Right) drawCell(row - 1, column - 1, cell);
+      last_.image[at] = cell;
     }
   }
-  shown_ = screen.image;
+  last_.foreground = screen.foreground;
+  last_.background = screen.background;
+  last_.cursor = screen.cursor;
   if (fullRedraw_) clearok(curscr, TRUE);
   fullRedraw_ = false;
 
@@ -312,7 +325,8 @@ void CursesTerminal::present(const Screen& screen) {
   doupdate();
 }
 
-void CursesTerminal::drawCell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
+void CursesTerminal::drawCell(int row, int column, const Cell& cell) {
+  const std::uint8_t attribute = cell.attribute;
   const int foreground = AttributeForeground(attribute), background = AttributeBackground(attribute);
   attr_t attributes = AttributeBlinks(attribute) ? A_BLINK : A_NORMAL;
   int pair = 0;
@@ -329,14 +343,42 @@ void CursesTerminal::drawCell(int row, int column, std::uint8_t character, std::
       if (foreground & 8) attributes |= A_BOLD;
       break;
   }
-  // Text in its own background colour cannot be seen, whatever the terminal makes of bold or reverse.
-  if (foreground == background) character = ' ';
-  const wchar_t text[2] = {
-      static_cast<wchar_t>(utf8_ ? Cp437Glyph(character) : static_cast<char32_t>(Cp437AsciiFallback(character))),
-      L'\0'};
-  cchar_t cell;
-  setcchar(&cell, text, attributes, 0, &pair);
-  mvwadd_wch(stdscr, row, column, &cell);  // the bottom-right cell reports ERR (no room to advance) but is set
+  const int columns = cell.half == CellHalf::Left ? 2 : 1;
+  wchar_t text[MarksPerCell + 2] = {};
+  bool whole = columns == 1;  // drawn as one character across its cells
+  if (foreground == background) {
+    // Text in its own background colour cannot be seen, whatever the terminal makes of bold or reverse.
+    text[0] = L' ';
+  } else if (!utf8_) {
+    const std::optional<std::uint8_t> byte = Cp437ByteOfGlyph(cell.character);
+    text[0] = byte ? static_cast<wchar_t>(Cp437AsciiFallback(*byte)) : L'?';
+  } else {
+    // What the C library does not give the width of the cell would move everything behind it on the
+    // terminal: it shows as a replacement, and marks it does not take as combining are left out.
+    text[0] = static_cast<wchar_t>(cell.character);
+    if (cell.character >= 0x7F) whole = ::wcwidth(text[0]) == columns;
+    if (!whole) text[0] = static_cast<wchar_t>(ReplacementCharacter);
+    int length = 1;
+    for (const char16_t mark : cell.marks) {
+      if (mark == 0 || !whole) break;
+      if (::wcwidth(mark) == 0) text[length++] = static_cast<wchar_t>(mark);
+    }
+  }
+  cchar_t shown;
+  if (whole) {
+    if (setcchar(&shown, text, attributes, 0, &pair) != OK) {
+      text[1] = L'\0';  // marks ncurses refuses: the character alone
+      setcchar(&shown, text, attributes, 0, &pair);
+    }
+    mvwadd_wch(stdscr, row, column, &shown);  // the bottom-right cell reports ERR (no room to advance) but is set
+    return;
+  }
+  // A space, or a character not drawn as one: its first cell shows what stands for it, a second a space.
+  for (int i = 0; i < columns; ++i) {
+    const wchar_t one[2] = {i == 0 ? text[0] : L' ', L'\0'};
+    setcchar(&shown, one, attributes, 0, &pair);
+    mvwadd_wch(stdscr, row, column + i, &shown);
+  }
 }
 
 int CursesTerminal::pairFor(int foreground, int background) {

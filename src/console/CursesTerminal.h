@@ -1,6 +1,7 @@
-// The terminal back end for real terminals, on ncursesw: presents the 80x25 screen model (code page 437
-// glyphs, the sixteen colours, blink, cursor), reads keys as DOS keys, sounds the bell (or real tones on the
-// Linux console), hands the terminal to other programs, and restores it on every way out.
+// The terminal back end for real terminals, on ncursesw: presents the 80x25 screen model (Unicode characters
+// with their marks, wide ones across two cells, the sixteen colours, blink, cursor), reads keys as DOS keys,
+// sounds the bell (or real tones on the Linux console), hands the terminal to other programs, and restores it
+// on every way out.
 #pragma once
 
 #include <bitset>
@@ -58,7 +59,7 @@ class CursesTerminal : public Terminal {
   Key translateCode(int code);
   void handleResize();
   void showSizeNotice();
-  void drawCell(int row, int column, std::uint8_t character, std::uint8_t attribute);
+  void drawCell(int row, int column, const Cell& cell);
   int pairFor(int foreground, int background);
   void setCursorVisibility(int visibility);
 
@@ -71,7 +72,6 @@ class CursesTerminal : public Terminal {
   int emptyReads_ = 0;  // waits in a row that found the keyboard readable and read nothing
   static constexpr std::chrono::milliseconds EmptyPollValidFor{1};
   Screen last_;                         // the screen last presented, for redraws after a resize or hand-over
-  ScreenBuffer shown_{};                // the cells as they are on the terminal
   bool fullRedraw_ = true;
   bool tooSmall_ = false;
   bool suspended_ = false;

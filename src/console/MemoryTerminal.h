@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +57,8 @@ class MemoryTerminal : public Terminal {
 
   // What the tests read back.
   Screen presented;  // the last screen presented
+  // A row of the last screen presented as UTF-8 text.
+  std::string rowText(int row) const { return ScreenTextUtf8(presented, row, 1, ScreenColumns); }
   int presents = 0;
   // The screen as it was shown when each key was read (switch off for scripts of very many keys).
   bool recordScreensAtKeys = true;

@@ -88,10 +88,7 @@ void ScrollRectangle(int left, int top, int right, int bottom, int lines, bool u
   const std::uint8_t fill = screen.attribute(top, left);
   const int height = bottom - top + 1;
   if (lines <= 0 || lines > height) lines = height;
-  auto copyRow = [&](int from, int to) {
-    for (int column = left; column <= right; ++column)
-      screen.put(to, column, screen.character(from, column), screen.attribute(from, column));
-  };
+  auto copyRow = [&](int from, int to) { screen.copyCells(from, to, left, right); };
   auto blankRow = [&](int row) {
     for (int column = left; column <= right; ++column) screen.put(row, column, ' ', fill);
   };

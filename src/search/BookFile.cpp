@@ -35,7 +35,7 @@ std::size_t CloseLastLine(char* bytes, std::size_t got, bool endOfFile, char lin
 BooksPresent BooksPresentOnDrive(const std::string& directory, const std::string& drive) {
   if (const std::optional<BooksPresent> listed = BookFilesIn(directory)) return *listed;
   BooksPresent present{};
-  for (int book = 1; book <= BookCount; ++book) present[book] = FileExists(BookFileName(drive, book)) != 0;
+  for (int book = 1; book <= BookCount; ++book) present[book] = FileExists(BookFileName(drive, book));
   return present;
 }
 

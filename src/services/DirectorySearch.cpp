@@ -35,13 +35,10 @@ constexpr int AttributesNeedingMask = HiddenAttribute | SystemAttribute | Volume
 struct FoundEntry {
   std::string name;
   int attribute = 0;
-  unsigned time = 0;  // hour bits 15-11, minute 10-5, seconds / 2 in 4-0
-  unsigned date = (1u << 5) | 1u;  // year - 1980 bits 15-9, month 8-5, day 4-0; 1 January 1980 until found
-  std::uint32_t size = 0;
 };
 
 // The search of the run: the matching entries of the last FindFirstFile, the next one to hand out, and the
-// last entry found (which the Found* services report).
+// last entry found (whose name FoundName reports).
 struct FindRecord {
   std::vector<FoundEntry> entries;
   std::size_t next = 0;
@@ -68,27 +65,6 @@ std::pair<std::string_view, std::string_view> SplitExtension(std::string_view na
   return {name.substr(0, dot), name.substr(dot + 1)};
 }
 
-// The time and date words of a modification time, clamped to what they can hold (1980 to 2107).
-void PackTime(time_t modified, FoundEntry& entry) {
-  tm local{};
-  localtime_r(&modified, &local);
-  const int year = local.tm_year + 1900;
-  if (year < 1980) {
-    entry.date = (1u << 5) | 1u;
-    entry.time = 0;
-    return;
-  }
-  if (year > 2107) {
-    entry.date = (127u << 9) | (12u << 5) | 31u;
-    entry.time = (23u << 11) | (59u << 5) | 29u;
-    return;
-  }
-  entry.date = (static_cast<unsigned>(year - 1980) << 9) | (static_cast<unsigned>(local.tm_mon + 1) << 5) |
-               static_cast<unsigned>(local.tm_mday);
-  entry.time = (static_cast<unsigned>(local.tm_hour) << 11) | (static_cast<unsigned>(local.tm_min) << 5) |
-               static_cast<unsigned>(std::min(local.tm_sec, 59) / 2);
-}
-
 std::optional<FoundEntry> DescribeEntry(const std::string& directory, const std::string& name) {
   const std::string path = (directory == "/" ? "/" : directory + "/") + name;
   struct stat info;
@@ -100,12 +76,10 @@ std::optional<FoundEntry> DescribeEntry(const std::string& directory, const std:
   } else if (S_ISREG(info.st_mode)) {
     entry.attribute = ArchiveAttribute;
     if ((info.st_mode & S_IWUSR) == 0 || access(path.c_str(), W_OK) != 0) entry.attribute |= ReadOnlyAttribute;
-    entry.size = static_cast<std::uint32_t>(std::min<off_t>(info.st_size, UINT32_MAX));
   } else {
     entry.attribute = SystemAttribute;
   }
   if (name[0] == '.' && name != "..") entry.attribute |= HiddenAttribute;
-  PackTime(info.st_mtime, entry);
   return entry;
 }
 
@@ -205,35 +179,12 @@ void FoundName(std::string& name, int& length) {
   length = static_cast<int>(found.size());
 }
 
-void FoundAttribute(int& attribute) { attribute = findRecord.found.attribute & 0xFF; }
-
-void FoundSize(int& low, int& high) {
-  low = static_cast<int>(findRecord.found.size & 0xFFFF);
-  high = static_cast<int>(findRecord.found.size >> 16);
-}
-
-void FoundTime(int& hour, int& minute, int& second) {
-  const unsigned time = findRecord.found.time;
-  hour = static_cast<int>(time >> 11);
-  minute = static_cast<int>((time >> 5) & 0x3F);
-  second = static_cast<int>((time & 0x1F) * 2);
-}
-
-void FoundDate(int& month, int& day, int& year) {
-  const unsigned date = findRecord.found.date;
-  month = static_cast<int>((date >> 5) & 0x0F);
-  day = static_cast<int>(date & 0x1F);
-  year = 1980 + static_cast<int>(date >> 9);
-}
-
 void CurrentDirectory(std::string& directory, int& length) {
   std::string drive = " ";
   CurrentDrive(drive);
   std::string path = DriveDirectory(drive[0]).value_or(std::string());
   if (path.empty() || path[0] != '/') {
-    char* cwd = getcwd(nullptr, 0);
-    const std::string workingDirectory = cwd ? cwd : "/";
-    free(cwd);
+    const std::string workingDirectory = WorkingDirectory();
     path = path.empty() ? workingDirectory : workingDirectory + "/" + path;
   }
   if (char* real = realpath(path.c_str(), nullptr)) {

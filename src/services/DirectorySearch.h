@@ -23,10 +23,6 @@ void FindNextFile(int& result);
 // Writes the found name over the start of the text (at least 12 characters; a longer Unix name extends it)
 // and sets length to the name's length; length -1 and nothing written when the text is shorter than 12.
 void FoundName(std::string& name, int& length);
-void FoundAttribute(int& attribute);
-void FoundSize(int& low, int& high);
-void FoundTime(int& hour, int& minute, int& second);
-void FoundDate(int& month, int& day, int& year);
 
 // The current directory of the current drive as an absolute Unix path, without drive letter and without
 // leading or trailing "/", followed by a NUL; length 0 for the root directory. A path longer than the text

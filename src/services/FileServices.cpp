@@ -103,34 +103,6 @@ std::string MatchExistingCase(const std::string& path) {
   return result.empty() ? std::string(".") : result;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// DOS error numbers for a source that cannot be opened.
-constexpr int DosFileNotFound = 2;
-constexpr int DosPathNotFound = 3;
-constexpr int DosTooManyOpenFiles = 4;
-constexpr int DosAccessDenied = 5;
-
-struct ErrnoDosError {
-  int error;
-  int dosError;
-};
-constexpr ErrnoDosError OpenErrors[] = {
-    {ENOTDIR, DosPathNotFound},      {ENAMETOOLONG, DosPathNotFound}, {ELOOP, DosPathNotFound},
-    {EMFILE, DosTooManyOpenFiles},   {ENFILE, DosTooManyOpenFiles},   {EACCES, DosAccessDenied},
-    {EPERM, DosAccessDenied},
-};
-
-int DosErrorForOpen(int error, const std::string& path) {
-  if (error == ENOENT) return IsDirectory(ParentOf(path)) ? DosFileNotFound : DosPathNotFound;
-  for (const ErrnoDosError& entry : OpenErrors)
-    if (entry.error == error) return entry.dosError;
-  return DosAccessDenied;
-}
-
 }  // namespace
 
 std::string ParentOf(const std::string& path) {
@@ -142,6 +114,13 @@ std::string ParentOf(const std::string& path) {
 std::string BaseNameOf(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string WorkingDirectory() {
+  char* cwd = getcwd(nullptr, 0);
+  std::string path = cwd ? cwd : ".";
+  std::free(cwd);
+  return path;
 }
 
 std::optional<std::string> DriveDirectory(char letter) {
@@ -222,73 +201,16 @@ bool IsExecutableFile(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-int FileExists(std::string_view name) {
-  if (CutAtNul(name).empty()) return 0;
+bool FileExists(std::string_view name) {
+  if (CutAtNul(name).empty()) return false;
   const auto path = ResolveExisting(name);
-  if (!path) return 0;
+  if (!path) return false;
   const int fd = OpenRegularFile(*path, O_RDONLY);
-  if (fd < 0) return 0;
+  if (fd < 0) return false;
   close(fd);
-  return -1;
+  return true;
 }
 
-// Copying a file onto itself (the same name, another case of it, or a hard link) would truncate the source
-// before it is read and lose it. The destination then already holds the source's bytes and date, so the copy
-// is complete without touching anything: result 0.
-int CopyFile(std::string_view source, std::string_view destination) {
-  const auto sourcePath = ResolveExisting(source);
-  if (!sourcePath || CutAtNul(source).empty()) return DosPathNotFound;
-  // Only regular files are copied: a directory is refused as DOS refuses it, and a FIFO or device could block
-  // or never end.
-  const int in = OpenRegularFile(*sourcePath, O_RDONLY);
-  if (in < 0) return errno == EINVAL ? DosAccessDenied : DosErrorForOpen(errno, *sourcePath);
-  struct stat sourceInfo;
-  if (fstat(in, &sourceInfo) != 0) {
-    SysClose(in);
-    return DosAccessDenied;
-  }
-
-  const auto destinationPath = ResolveForCreate(destination);
-  if (!destinationPath || CutAtNul(destination).empty()) {
-    SysClose(in);
-    return -1;
-  }
-  struct stat destinationInfo;
-  if (stat(destinationPath->c_str(), &destinationInfo) == 0 && destinationInfo.st_dev == sourceInfo.st_dev &&
-      destinationInfo.st_ino == sourceInfo.st_ino) {
-    SysClose(in);
-    return 0;
-  }
-
-  const int out = OpenRegularFile(*destinationPath, O_WRONLY | O_CREAT | O_TRUNC);
-  if (out < 0) {
-    SysClose(in);
-    return -1;
-  }
-
-  std::array<char, 4096> copyBuffer;
-  bool copied = true;
-  for (;;) {
-    const ssize_t got = ReadRetrying(in, copyBuffer.data(), copyBuffer.size());
-    if (got < 0) {
-      copied = false;
-      break;
-    }
-    if (got == 0) break;
-    if (!WriteAll(out, std::string_view(copyBuffer.data(), static_cast<std::size_t>(got)))) {
-      copied = false;
-      break;
-    }
-  }
-  SysClose(in);
-  if (copied) {
-    const timespec times[2] = {{0, UTIME_OMIT}, sourceInfo.st_mtim};
-    futimens(out, times);
-  }
-  // A failing close can mean the data never reached the disk (a network file system).
-  if (SysClose(out) != 0) copied = false;
-  return copied ? 0 : -1;
-}
 
 void CurrentDrive(std::string& drive) {
   if (!drive.empty()) drive[0] = currentDriveLetter;

@@ -1,6 +1,6 @@
 // File and drive services on a Unix file system: drive letters mapped to directories, DOS-style names
-// resolved to paths (case-insensitive for existing files), existence test, copy keeping the modification
-// time, ASCII case conversion, current drive. No service prints or raises; results are values.
+// resolved to paths (case-insensitive for existing files), the working directory, existence test, current
+// drive. No service prints or raises; results are values.
 #pragma once
 
 #include <optional>
@@ -13,6 +13,10 @@ namespace sd {
 // The directory part of a path ("." for a bare name, "/" for a file in the root) and the name after it.
 std::string ParentOf(const std::string& path);
 std::string BaseNameOf(const std::string& path);
+
+// The working directory as an absolute path; "." when it cannot be read (it was removed, or a directory above
+// it may not be searched), which still names it for every open.
+std::string WorkingDirectory();
 
 // The directory a drive letter stands for: SCROLLDESK_DRIVE_<L> when set; drive C defaults to the working
 // directory (""); any other letter without a setting is a drive that does not exist (nullopt).
@@ -39,15 +43,11 @@ int OpenRegularFile(const std::string& path, int flags, unsigned mode = 0666);
 // with errno set.
 int OpenExistingForReading(std::string_view name, struct stat& info);
 
-// -1 when the file can be opened for reading and is a regular file (a directory, FIFO or device does not
-// count), else 0.
-int FileExists(std::string_view name);
+// Whether the file can be opened for reading and is a regular file (a directory, FIFO or device does not
+// count).
+bool FileExists(std::string_view name);
 // Whether the path names a regular file this program may run.
 bool IsExecutableFile(const std::string& path);
-// 0 when copied; -1 when the destination could not be created, a read failed or a write fell short; when the
-// source cannot be opened, the DOS error number for that open (2 when it does not exist). The destination
-// gets the source's modification time.
-int CopyFile(std::string_view source, std::string_view destination);
 
 // Writes the current drive's letter into the first character of the text (which must not be empty).
 void CurrentDrive(std::string& drive);

@@ -32,8 +32,6 @@ extern "C" char** environ;
 namespace sd {
 namespace {
 
-bool IsAsciiAlphanumeric(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
-
 std::string_view Trimmed(std::string_view text) { return TrimBlanks(CutAtNul(text)); }
 
 // The port text reduced to letters, digits and "_"; an empty port is the first port.

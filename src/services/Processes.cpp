@@ -31,13 +31,6 @@ namespace {
 
 constexpr int CouldNotStart = 127;
 
-std::string WorkingDirectory() {
-  char* cwd = getcwd(nullptr, 0);
-  std::string path = cwd ? cwd : ".";
-  free(cwd);
-  return path;
-}
-
 TerminalHandOver* ConsoleTerminal() { return CurrentTerminalHandOver(); }
 
 // Ignores SIGINT and SIGQUIT and holds SIGCHLD back for the life of one child, then restores all three.

@@ -48,7 +48,7 @@ std::string CopyName(const std::string& base, std::string_view tag, std::string_
 // The six characters mkostemp chose.
 bool IsUniquePart(std::string_view text) {
   return text.size() == UniquePattern.size() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9'); });
+         std::all_of(text.begin(), text.end(), IsAsciiAlphanumeric);
 }
 
 bool IsOwnRegularFile(const std::string& path) {
@@ -69,12 +69,7 @@ std::vector<std::string> NamesStartingWith(const std::string& directory, std::st
   return names;
 }
 
-std::string Desk() {
-  char* cwd = getcwd(nullptr, 0);
-  std::string path = cwd ? cwd : "";
-  std::free(cwd);
-  return path;
-}
+std::string Desk() { return WorkingDirectory(); }
 
 // The user's own directory for the program's state, ${XDG_STATE_HOME:-$HOME/.local/state}/scroll-desk; empty
 // without an absolute HOME or XDG_STATE_HOME. A shared temporary directory is never used: another user could

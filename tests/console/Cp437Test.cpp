@@ -29,6 +29,18 @@ TEST(Cp437, EveryUpperByteHasItsOwnGlyphAndTypingItGivesTheByteBack) {
   }
 }
 
+// The screen keeps glyphs; what reads a cell back as code page text takes each glyph to its byte.
+TEST(Cp437, EveryGlyphLeadsBackToItsByte) {
+  for (int byte = 0x01; byte <= 0xFF; ++byte) {
+    EXPECT_EQ(Cp437ByteOfGlyph(Cp437Glyph(static_cast<std::uint8_t>(byte))), std::optional<std::uint8_t>(byte))
+        << "byte " << byte;
+  }
+  EXPECT_EQ(Cp437ByteOfGlyph(Cp437Glyph(0x00)), std::optional<std::uint8_t>(' '));  // NUL shows as a space
+  EXPECT_EQ(Cp437ByteOfGlyph(U'\x1b'), std::nullopt);                               // a control is no glyph
+  EXPECT_EQ(Cp437ByteOfGlyph(U'中'), std::nullopt);
+  EXPECT_EQ(Cp437ByteOfGlyph(U'θ'), std::nullopt);
+}
+
 TEST(Cp437, TypedSymbolsOfTheControlRangeGiveNoByte) {
   // A typed heart or house must never act as Ctrl-C or Delete.
   EXPECT_EQ(Cp437ByteForTyped(U'♥'), std::nullopt);

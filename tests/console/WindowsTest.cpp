@@ -28,10 +28,9 @@ TEST_F(WindowsTest, EveryFrameStyleDrawsItsCharacters) {
     TheScreen() = Screen{};
     DrawWindow({10, 5, 20, 8}, {c.style, WindowOptions::Plain, 14, 1});
     SCOPED_TRACE("style " + std::to_string(static_cast<int>(c.style)));
-    const std::string seen{static_cast<char>(TheScreen().character(4, 9)), static_cast<char>(TheScreen().character(4, 15)),
-                           static_cast<char>(TheScreen().character(4, 21)), static_cast<char>(TheScreen().character(6, 9)),
-                           static_cast<char>(TheScreen().character(9, 9)),  static_cast<char>(TheScreen().character(9, 15)),
-                           static_cast<char>(TheScreen().character(9, 21))};
+    using H = ScreenHarness;
+    const std::string seen = H::Text(4, 9, 1) + H::Text(4, 15, 1) + H::Text(4, 21, 1) + H::Text(6, 9, 1) +
+                             H::Text(9, 9, 1) + H::Text(9, 15, 1) + H::Text(9, 21, 1);
     EXPECT_EQ(seen, c.corners);
     // Frame and interior all take the window colours; the interior is blank.
     for (int row = 4; row <= 9; ++row) EXPECT_TRUE(ScreenHarness::Coloured(row, 9, 13, 14, 1)) << row;

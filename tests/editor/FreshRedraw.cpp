@@ -87,15 +87,12 @@ std::optional<std::string> RedrawDifference(const SharedState& shared, const Edi
   const Screen fresh = FreshEditorScreen(shared, editor, shown);
   for (int row = 1; row <= ScreenRows; ++row) {
     for (int column = 1; column <= ScreenColumns; ++column) {
-      if (shown.character(row, column) == fresh.character(row, column) &&
-          shown.attribute(row, column) == fresh.attribute(row, column))
-        continue;
+      if (shown.cell(row, column) == fresh.cell(row, column)) continue;
       return "row " + std::to_string(row) + " column " + std::to_string(column) + ": shown '" +
-             static_cast<char>(shown.character(row, column)) + "' attribute " +
-             std::to_string(shown.attribute(row, column)) + ", fresh '" +
-             static_cast<char>(fresh.character(row, column)) + "' attribute " +
-             std::to_string(fresh.attribute(row, column)) + "\nshown row: " + ScreenHarness::RowOf(shown, row) +
-             "\nfresh row: " + ScreenHarness::RowOf(fresh, row);
+             ScreenTextUtf8(shown, row, column, 1) + "' attribute " + std::to_string(shown.attribute(row, column)) +
+             ", fresh '" + ScreenTextUtf8(fresh, row, column, 1) + "' attribute " +
+             std::to_string(fresh.attribute(row, column)) + "\nshown row: " + ScreenTextUtf8(shown, row, 1, 80) +
+             "\nfresh row: " + ScreenTextUtf8(fresh, row, 1, 80);
     }
   }
   if (shown.cursor.row != fresh.cursor.row || shown.cursor.column != fresh.cursor.column ||

@@ -67,9 +67,9 @@ TEST_F(HelpWindowsTest, HelpIndexShowsTheBindingsInPairs) {
   HelpIndex(colours, buffer);
   const Screen& shown = harness.terminal.screensAtKeys.at(0);
   // Title in brackets directly after the top-left corner of the double frame.
-  EXPECT_EQ(shown.character(4, 11), 201);
+  EXPECT_EQ(shown.character(4, 11), Cp437Glyph(201));
   ExpectTexts(shown, {{4, 12, "[ HELP INDEX ]"}});
-  EXPECT_EQ(shown.character(4, 26), 205);
+  EXPECT_EQ(shown.character(4, 26), Cp437Glyph(205));
   ExpectTexts(shown, {{6, 16, "F1 = Help Index"},
                       {6, 44, "F2 = Search"},
                       {7, 16, "F3 = Insert Line"},
@@ -95,7 +95,7 @@ TEST_F(HelpWindowsTest, MiraclesWindowLinesUpTheNumbers) {
   FillScreen();
   MiraclesWindow(colours);
   const Screen& screen = TheScreen();
-  EXPECT_EQ(screen.character(3, 3), 201);
+  EXPECT_EQ(screen.character(3, 3), Cp437Glyph(201));
   ExpectTexts(screen, {{3, 4, "[MIRACLES OF CHRIST]"},
                        {5, 6, " The Gospels record 35 miracles performed by Christ.  They are:"},
                        {7, 6, "1. Water to wine        2. Nobleman's son"},

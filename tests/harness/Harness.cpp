@@ -2,6 +2,7 @@
 #include "harness/Harness.h"
 
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -63,8 +64,12 @@ std::string ScreenHarness::RowOf(const Screen& screen, int row) { return TextOf(
 
 std::string ScreenHarness::TextOf(const Screen& screen, int row, int column, int length) {
   std::string text;
-  for (int i = 0; i < length && Screen::Inside(row, column + i); ++i)
-    text += static_cast<char>(screen.character(row, column + i));
+  for (int i = 0; i < length && Screen::Inside(row, column + i); ++i) {
+    const Cell& cell = screen.cell(row, column + i);
+    if (cell.half == CellHalf::Right) continue;
+    const std::optional<std::uint8_t> byte = Cp437ByteOfGlyph(cell.character);
+    text += byte && cell.marks[0] == 0 ? static_cast<char>(*byte) : '?';
+  }
   return text;
 }
 

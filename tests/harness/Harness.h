@@ -40,12 +40,19 @@ class ScreenHarness {
   MemoryTerminal terminal{clock};
   ScratchDirectory directory;
 
-  // The characters of the live screen model: a whole row, or `length` cells from (row, column).
+  // The characters of the live screen model as code page bytes, as the program's own texts are written: a
+  // whole row, or `length` cells from (row, column). A character the code page lacks reads as '?', the right
+  // half of a wide character as nothing.
   static std::string Row(int row);
   // The same for a recorded screen (for example the screen shown when a key was read).
   static std::string RowOf(const Screen& screen, int row);
   static std::string TextOf(const Screen& screen, int row, int column, int length);
   static std::string Text(int row, int column, int length);
+  // The characters as UTF-8 text, each with its combining marks (console/Screen.h, ScreenTextUtf8).
+  static std::string Utf8Row(int row) { return ScreenTextUtf8(TheScreen(), row, 1, ScreenColumns); }
+  static std::string Utf8Text(int row, int column, int length) {
+    return ScreenTextUtf8(TheScreen(), row, column, length);
+  }
   static std::uint8_t Attr(int row, int column);
   static int Foreground(int row, int column) { return AttributeForeground(Attr(row, column)); }
   static int Background(int row, int column) { return AttributeBackground(Attr(row, column)); }

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pty.h>
@@ -58,12 +59,45 @@ PtySession::PtySession(const std::string& program, const std::vector<std::string
   start(program, arguments, directory, errorFile, term, rows, columns, controlling);
 }
 
+PtySession::PtySession(const std::function<void()>& child, const std::string& term, int rows, int columns) {
+  launch(
+      [&] {
+        try {
+          child();
+        } catch (...) {
+          _exit(1);
+        }
+        _exit(0);
+      },
+      term, rows, columns, Controlling::Terminal);
+}
+
 void PtySession::start(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& directory, const std::string& errorFile, const std::string& term, int rows,
                        int columns, Controlling controlling) {
+  launch(
+      [&] {
+        if (::chdir(directory.c_str()) != 0) _exit(126);
+        if (!errorFile.empty()) {
+          const int error = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+          if (error < 0 || ::dup2(error, STDERR_FILENO) < 0) _exit(126);
+        }
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+      },
+      term, rows, columns, controlling);
+}
+
+void PtySession::launch(const std::function<void()>& inChild, const std::string& term, int rows, int columns,
+                        Controlling controlling) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
+  std::fflush(nullptr);  // a child that writes through stdio must not write what this process left unwritten
   if (controlling == Controlling::Terminal) {
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
   } else {
@@ -82,22 +116,13 @@ void PtySession::start(const std::string& program, const std::vector<std::string
   }
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
-    if (::chdir(directory.c_str()) != 0) _exit(126);
-    if (!errorFile.empty()) {
-      const int error = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-      if (error < 0 || ::dup2(error, STDERR_FILENO) < 0) _exit(126);
-    }
     setenv("TERM", term.c_str(), 1);
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     setenv("SCROLLDESK_QUIET", "1", 1);
     unsetenv("TMUX");
     unsetenv("VTE_VERSION");  // the terminal is the one TERM names, not the one the tests run in
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    inChild();
     _exit(127);
   }
   vterm_ = vterm_new(rows, columns);
@@ -252,6 +277,7 @@ PtyCell PtySession::cell(int row, int column) const {
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
   PtyCell cell;
   cell.character = raw.chars[0] ? raw.chars[0] : ' ';
+  cell.width = raw.width;
   cell.foreground = VTERM_COLOR_IS_INDEXED(&raw.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&raw.fg) ? raw.fg.indexed.idx : -1;
   cell.background = VTERM_COLOR_IS_INDEXED(&raw.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&raw.bg) ? raw.bg.indexed.idx : -1;
   cell.blink = raw.attrs.blink;
@@ -262,7 +288,12 @@ PtyCell PtySession::cell(int row, int column) const {
 
 std::string PtySession::text(int row, int column, int length) const {
   std::string out;
-  for (int i = 0; i < length; ++i) out += Utf8(cell(row, column + i).character);
+  for (int i = 0; i < length; ++i) {
+    VTermScreenCell raw{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column + i - 1}, &raw);
+    if (raw.chars[0] == 0) out += ' ';
+    for (int c = 0; c < VTERM_MAX_CHARS_PER_CELL && raw.chars[c] != 0; ++c) out += Utf8(raw.chars[c]);
+  }
   return out;
 }
 

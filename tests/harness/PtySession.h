@@ -21,7 +21,8 @@ namespace sd::test {
 struct PtyReplies;
 
 struct PtyCell {
-  std::uint32_t character = ' ';
+  std::uint32_t character = ' ';  // 0xFFFFFFFF in the second cell of a wide character
+  int width = 1;                  // 2 in the first cell of a wide character
   int foreground = -1;  // palette index, -1 for the default colour
   int background = -1;
   bool blink = false;
@@ -43,6 +44,10 @@ class PtySession {
   PtySession(const std::string& program, const std::vector<std::string>& arguments, const std::string& directory,
              const std::string& errorFile, const std::string& term, int rows, int columns,
              Controlling controlling = Controlling::Terminal);
+  // Runs `child` in a forked copy of this process on the terminal instead of starting a program (a back end
+  // driven directly); the child ends with status 0 when `child` returns, 1 when it throws.
+  explicit PtySession(const std::function<void()>& child, const std::string& term = "xterm-256color", int rows = 25,
+                      int columns = 80);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -81,7 +86,8 @@ class PtySession {
   // The processor time (user and system) the program and the children it waited for used, once it has ended.
   std::chrono::microseconds processorTime() const { return processorTime_; }
 
-  // The screen as the emulator shows it; rows and columns from 1. Text is UTF-8.
+  // The screen as the emulator shows it; rows and columns from 1. Text is UTF-8, each cell's character with its
+  // combining marks; the second cell of a wide character adds nothing.
   std::string rowText(int row) const;
   std::string text(int row, int column, int length) const;
   PtyCell cell(int row, int column) const;
@@ -111,6 +117,8 @@ class PtySession {
   std::uint64_t outputCount_ = 0;
   void start(const std::string& program, const std::vector<std::string>& arguments, const std::string& directory,
              const std::string& errorFile, const std::string& term, int rows, int columns, Controlling controlling);
+  void launch(const std::function<void()>& inChild, const std::string& term, int rows, int columns,
+              Controlling controlling);
 };
 
 std::string Utf8(std::uint32_t codePoint);

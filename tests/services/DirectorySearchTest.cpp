@@ -159,42 +159,6 @@ TEST_F(DirectorySearchTest, FoundNameWritesOverTheStartOfTheText) {
   EXPECT_EQ(grown, "a-rather-long-unix-name.text");
 }
 
-TEST_F(DirectorySearchTest, FoundEntryDetails) {
-  WriteFile("big.dat", std::string(70000, 'b'));
-  test::SetModificationTime("big.dat", test::LocalSeconds(2001, 2, 3, 4, 5, 7));
-  chmod("big.dat", 0444);
-  int result = 0;
-  FindFirstFile("BIG.DAT", 0, result);
-  ASSERT_EQ(result, 0);
-  int attribute = 0, low = 0, high = 0, hour = 0, minute = 0, second = 0, month = 0, day = 0, year = 0;
-  FoundAttribute(attribute);
-  EXPECT_EQ(attribute, ArchiveAttribute | ReadOnlyAttribute);
-  FoundSize(low, high);
-  EXPECT_EQ(high, 1);
-  EXPECT_EQ(low & 0xFFFF, 70000 - 65536);
-  FoundTime(hour, minute, second);
-  EXPECT_EQ((std::vector<int>{hour, minute, second}), (std::vector<int>{4, 5, 6}));
-  FoundDate(month, day, year);
-  EXPECT_EQ((std::vector<int>{month, day, year}), (std::vector<int>{2, 3, 2001}));
-
-  test::SetModificationTime("BOOK01", test::LocalSeconds(1975, 6, 1, 12, 0, 0));
-  FindFirstFile("BOOK01", 0, result);
-  ASSERT_EQ(result, 0);
-  FoundAttribute(attribute);
-  EXPECT_EQ(attribute, ArchiveAttribute);
-  FoundDate(month, day, year);
-  EXPECT_EQ((std::vector<int>{month, day, year}), (std::vector<int>{1, 1, 1980}));
-
-  FindFirstFile("LETTERS", DirectoryAttribute, result);
-  ASSERT_EQ(result, 0);
-  FoundAttribute(attribute);
-  EXPECT_EQ(attribute, DirectoryAttribute);
-  FindFirstFile(".HIDDEN", HiddenAttribute, result);
-  ASSERT_EQ(result, 0);
-  FoundAttribute(attribute);
-  EXPECT_EQ(attribute, ArchiveAttribute | HiddenAttribute);
-}
-
 std::string CurrentDirectoryText() {
   std::string directory(64, '\0');
   int length = -1;

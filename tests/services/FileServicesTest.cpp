@@ -1,5 +1,5 @@
-// File and drive services: names with drives, backslashes and any case; FileExists; CopyFile's results,
-// contents and dates; ASCII case conversion; the current drive.
+// File and drive services: names with drives, backslashes and any case; FileExists; FIFOs and devices refused;
+// the current drive.
 #include "services/FileServices.h"
 
 #include <gtest/gtest.h>
@@ -37,29 +37,29 @@ class FileServicesTest : public ::testing::Test {
   test::ScopedEnvironment driveE{"SCROLLDESK_DRIVE_E", std::nullopt};
 };
 
-TEST_F(FileServicesTest, FileExistsAnswersMinusOneOnlyForReadableFiles) {
+TEST_F(FileServicesTest, FileExistsAnswersTrueOnlyForReadableFiles) {
   struct Case {
     std::string name;
-    int expected;
+    bool expected;
   };
   const Case cases[] = {
-      {"notes.txt", -1},
-      {std::string("notes.txt\0junk", 14), -1},  // the name ends at its NUL
-      {"NOTES.TXT", -1},
-      {"sub\\deeper\\PSALM.TXT", -1},
-      {"C:notes.txt", -1},
-      {"c:Sub/Deeper/Psalm.txt", -1},
-      {"D:BOOK01", -1},
-      {"d:book01", -1},
-      {"locked.txt", -1},  // read-only still opens for reading
-      {(fs::current_path() / "notes.txt").string(), -1},
-      {"", 0},
-      {std::string("\0notes.txt", 10), 0},
-      {"Sub", 0},
-      {"Sub/Deeper", 0},
-      {"missing.txt", 0},
-      {"E:notes.txt", 0},  // a drive that does not exist
-      {"missing-dir/notes.txt", 0},
+      {"notes.txt", true},
+      {std::string("notes.txt\0junk", 14), true},  // the name ends at its NUL
+      {"NOTES.TXT", true},
+      {"sub\\deeper\\PSALM.TXT", true},
+      {"C:notes.txt", true},
+      {"c:Sub/Deeper/Psalm.txt", true},
+      {"D:BOOK01", true},
+      {"d:book01", true},
+      {"locked.txt", true},  // read-only still opens for reading
+      {(fs::current_path() / "notes.txt").string(), true},
+      {"", false},
+      {std::string("\0notes.txt", 10), false},
+      {"Sub", false},
+      {"Sub/Deeper", false},
+      {"missing.txt", false},
+      {"E:notes.txt", false},  // a drive that does not exist
+      {"missing-dir/notes.txt", false},
   };
   for (const Case& c : cases) EXPECT_EQ(FileExists(c.name), c.expected) << c.name;
 }
@@ -67,14 +67,10 @@ TEST_F(FileServicesTest, FileExistsAnswersMinusOneOnlyForReadableFiles) {
 // A FIFO (with or without a writer or reader) or a device is no file to read or write: nothing waits on it.
 TEST_F(FileServicesTest, FifosAndDevicesAreRefusedWithoutWaiting) {
   ASSERT_EQ(mkfifo("pipe", 0644), 0);
-  EXPECT_EQ(FileExists("pipe"), 0);
-  EXPECT_EQ(FileExists("/dev/null"), 0);
-  EXPECT_EQ(CopyFile("pipe", "copy.txt"), 5);
-  EXPECT_FALSE(fs::exists("copy.txt"));
-  EXPECT_EQ(CopyFile("notes.txt", "pipe"), -1);
+  EXPECT_FALSE(FileExists("pipe"));
+  EXPECT_FALSE(FileExists("/dev/null"));
   const int reader = open("pipe", O_RDONLY | O_NONBLOCK);  // a reader: opening for writing would succeed
   ASSERT_GE(reader, 0);
-  EXPECT_EQ(CopyFile("notes.txt", "pipe"), -1);
   errno = 0;
   EXPECT_EQ(OpenRegularFile("pipe", O_WRONLY | O_CREAT | O_TRUNC), -1);
   EXPECT_EQ(errno, EINVAL);
@@ -116,9 +112,9 @@ TEST_F(FileServicesTest, SelectDriveTakesOnlyLettersThatNameDrives) {
   SelectDrive("d:");
   CurrentDrive(drive);
   EXPECT_EQ(drive, "D:");
-  EXPECT_EQ(FileExists("BOOK01"), -1);  // relative names now lie on drive D
-  EXPECT_EQ(FileExists("notes.txt"), 0);
-  EXPECT_EQ(FileExists("C:notes.txt"), -1);
+  EXPECT_TRUE(FileExists("BOOK01"));  // relative names now lie on drive D
+  EXPECT_FALSE(FileExists("notes.txt"));
+  EXPECT_TRUE(FileExists("C:notes.txt"));
   for (const char* noDrive : {"E", "e:", "4", "", "$"}) {
     SelectDrive(noDrive);
     CurrentDrive(drive);
@@ -134,61 +130,6 @@ TEST_F(FileServicesTest, SelectDriveTakesOnlyLettersThatNameDrives) {
   std::string empty;
   CurrentDrive(empty);  // nothing to write into: left alone
   EXPECT_EQ(empty, "");
-}
-
-TEST_F(FileServicesTest, CopyKeepsBytesAndModificationTime) {
-  const time_t when = test::LocalSeconds(2001, 2, 3, 4, 5, 6);
-  std::string bytes;
-  for (int i = 0; i < 3 * 4096 + 17; ++i) bytes += static_cast<char>(i * 7);
-  const std::size_t sizes[] = {0, 1, 4096, 8192, bytes.size()};
-  for (std::size_t size : sizes) {
-    WriteFile("source.bin", bytes.substr(0, size));
-    test::SetModificationTime("source.bin", when);
-    ASSERT_EQ(CopyFile(std::string("source.bin\0", 11), std::string("copy.bin\0", 9)), 0) << size;
-    EXPECT_EQ(ReadFile("copy.bin"), bytes.substr(0, size)) << size;
-    EXPECT_EQ(test::ModificationTime("copy.bin"), when) << size;
-  }
-  // An existing, longer destination is replaced, not overwritten in part.
-  WriteFile("short.txt", "abc");
-  EXPECT_EQ(CopyFile("short.txt", "copy.bin"), 0);
-  EXPECT_EQ(ReadFile("copy.bin"), "abc");
-  EXPECT_EQ(CopyFile("SHORT.TXT", "D:texts\\copy.txt"), 0);
-  EXPECT_EQ(ReadFile("drive-d/texts/copy.txt"), "abc");
-}
-
-TEST_F(FileServicesTest, CopyResultsForMissingAndBadNames) {
-  struct Case {
-    std::string source;
-    std::string destination;
-    int expected;
-  };
-  const Case cases[] = {
-      {"missing.txt", "out1.txt", 2},
-      {"missing-dir/missing.txt", "out2.txt", 3},
-      {"notes.txt/inside", "out3.txt", 3},
-      {"E:notes.txt", "out4.txt", 3},
-      {"Sub", "out5.txt", 5},  // a directory is not copied
-      {"notes.txt", "missing-dir/out6.txt", -1},
-      {"notes.txt", "Sub", -1},
-      {"notes.txt", "E:out7.txt", -1},
-      {"notes.txt", "", -1},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(CopyFile(c.source, c.destination), c.expected) << c.source << " -> " << c.destination;
-  }
-  for (int i = 1; i <= 5; ++i) EXPECT_FALSE(fs::exists("out" + std::to_string(i) + ".txt")) << i;
-  EXPECT_EQ(ReadFile("notes.txt"), "notes");
-}
-
-TEST_F(FileServicesTest, CopyOntoItselfLeavesTheFileWhole) {
-  const time_t when = test::LocalSeconds(1999, 12, 31, 23, 59, 58);
-  test::SetModificationTime("notes.txt", when);
-  fs::create_hard_link("notes.txt", "link.txt");
-  for (const char* destination : {"notes.txt", "NOTES.TXT", "./notes.txt", "link.txt", "C:notes.txt"}) {
-    EXPECT_EQ(CopyFile("notes.txt", destination), 0) << destination;
-    EXPECT_EQ(ReadFile("notes.txt"), "notes") << destination;
-  }
-  EXPECT_EQ(test::ModificationTime("notes.txt"), when);
 }
 
 // What the user sees when a file operation fails: the failure number of the errno the operation really left.

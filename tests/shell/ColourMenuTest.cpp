@@ -56,11 +56,11 @@ TEST_F(ColourMenuTest, SampleScreenShowsEveryColourRole) {
   for (int row : {2, 3, 20, 21, 24})
     EXPECT_EQ(ScreenHarness::RowOf(sample, row).substr(0, 2), "\xB1\xB1") << row;
   EXPECT_EQ(sample.attribute(2, 1), MakeAttribute(1, 12));
-  EXPECT_EQ(sample.character(21, 40), 177);
+  EXPECT_EQ(sample.character(21, 40), Cp437Glyph(177));
   // The lesson window: double frame with its title, window colour two.
   EXPECT_EQ(text(3, 3, 16), "\xC9[Lesson Window]");
-  EXPECT_EQ(sample.character(3, 78), 0xBB);
-  EXPECT_EQ(sample.character(20, 3), 0xC8);
+  EXPECT_EQ(sample.character(3, 78), Cp437Glyph(0xBB));
+  EXPECT_EQ(sample.character(20, 3), Cp437Glyph(0xC8));
   EXPECT_EQ(sample.attribute(10, 4), MakeAttribute(15, 3));
   EXPECT_EQ(text(5, 33, 10), "COLOR MENU");
   EXPECT_EQ(sample.attribute(5, 33), MakeAttribute(0, 3));
@@ -87,11 +87,11 @@ TEST_F(ColourMenuTest, F10FromTheBlockGoesBlankThenLightShade) {
   harness.terminal.press(F10);
   harness.terminal.type("\x1b");
   Run();
-  EXPECT_EQ(AtKey(0).character(2, 1), 219);
+  EXPECT_EQ(AtKey(0).character(2, 1), Cp437Glyph(219));
   EXPECT_EQ(AtKey(1).character(2, 1), ' ');
   EXPECT_EQ(AtKey(1).character(25, 1), ' ');
-  EXPECT_EQ(AtKey(2).character(2, 1), 176);
-  EXPECT_EQ(AtKey(2).character(24, 80), 176);
+  EXPECT_EQ(AtKey(2).character(2, 1), Cp437Glyph(176));
+  EXPECT_EQ(AtKey(2).character(24, 80), Cp437Glyph(176));
   EXPECT_EQ(state.settings.colours.PatternChar, 176);
 }
 

@@ -59,7 +59,7 @@ TEST_F(StartUpOptionsTest, WalksEveryFieldShowingConfirmationsAndSaves) {
 
   const Screen& first = AtKey(0);
   EXPECT_EQ(Text(first, 11, 7, 19), "\xC9[Start-Up Options]");
-  EXPECT_EQ(first.character(20, 71), 0xBC);
+  EXPECT_EQ(first.character(20, 71), Cp437Glyph(0xBC));
   EXPECT_EQ(first.attribute(11, 7), MakeAttribute(MenuFg, MenuBg));
   EXPECT_EQ(first.attribute(15, 5), MakeAttribute(MenuFg, 0));  // shadow
   EXPECT_EQ(first.attribute(21, 5), MakeAttribute(MenuFg, 0));
@@ -174,7 +174,7 @@ TEST_F(StartUpOptionsTest, ALongerCommandPassedThroughIsKeptWhole) {
   Run();
   EXPECT_EQ(state.settings.externalCommand, command);
   EXPECT_EQ(ScreenHarness::Text(14, 33, 38), command.substr(0, 38));
-  EXPECT_EQ(TheScreen().character(14, 71), 0xBA);  // the window's frame stays whole
+  EXPECT_EQ(TheScreen().character(14, 71), Cp437Glyph(0xBA));  // the window's frame stays whole
 }
 
 TEST_F(StartUpOptionsTest, EscOrUpInALaterFieldStartsAgainAtTheCaseQuestion) {

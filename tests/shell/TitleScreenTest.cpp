@@ -55,7 +55,7 @@ TEST_F(TitleScreenTest, DrawsTheTitleBlockClockAndProgramMenu) {
   EXPECT_EQ(text(5, 10, 5), "\xDF\xDF\xDB\xDF\xDF");
   // Borders of the menu colour and the pattern between them.
   EXPECT_EQ(title.attribute(12, 2), MakeAttribute(7, 0));
-  EXPECT_EQ(title.character(12, 3), 219);
+  EXPECT_EQ(title.character(12, 3), Cp437Glyph(219));
   EXPECT_EQ(title.attribute(12, 3), MakeAttribute(8, 0));
   EXPECT_EQ(title.character(12, 79), ' ');
   // Colour roles: reversed date label, menu entries in window colour two, the cross in first-letter colour.
