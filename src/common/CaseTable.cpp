@@ -277,6 +277,11 @@ bool IsWordCharacter(char32_t c) {
   return u_isalnum(character) || (U_GET_GC_MASK(character) & U_GC_M_MASK) != 0;
 }
 
+bool JoinsPreviousCharacter(char32_t c) {
+  if (c < 0x300) return c == 0xAD;  // the soft hyphen is the only format character below the marks
+  return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_MN_MASK | U_GC_ME_MASK | U_GC_CF_MASK)) != 0;
+}
+
 std::string NormalisedNfc(std::string_view text) {
   UErrorCode error = U_ZERO_ERROR;
   const UNormalizer2* nfc = unorm2_getNFCInstance(&error);

@@ -44,6 +44,8 @@ std::string FirstLetterRaised(std::string_view text);
 
 // Whether a character belongs to a word: a letter, a digit or a combining mark.
 bool IsWordCharacter(char32_t c);
+// Whether a character is drawn with the one before it, never on its own: a combining mark or a format character.
+bool JoinsPreviousCharacter(char32_t c);
 
 // The text in Unicode normal form C (é as one character, as text entering the program is kept).
 std::string NormalisedNfc(std::string_view text);

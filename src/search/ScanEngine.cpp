@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "common/CaseTable.h"
+#include "console/DisplayText.h"
 #include "console/Utf8.h"
 #include "search/SubstringSearch.h"
 
@@ -379,11 +380,44 @@ std::string HeaderLine(std::string_view shortName) {
   return header;
 }
 
-std::size_t DisplayLineCut(std::string_view rest) {
+namespace {
+
+// The cut where the line's first 75 bytes are ASCII: a byte is a column.
+std::size_t AsciiLineCut(std::string_view rest) {
   if (rest.size() <= DisplayLineLength) return rest.size();
   for (std::size_t k = DisplayLineLength; k >= LowestBreakPosition; --k)
     if (rest[k - 1] == ' ') return k;
   return CutPosition;
+}
+
+}  // namespace
+
+// The same rule counted in display columns, a character (with the marks drawn on it) never cut apart.
+std::size_t DisplayLineCut(std::string_view rest) {
+  if (rest.size() <= DisplayLineLength) return rest.size();  // no character takes more columns than bytes
+  const std::string_view head = rest.substr(0, DisplayLineLength + 1);
+  if (std::all_of(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return AsciiLineCut(rest);
+  std::size_t at = 0, spaceCut = 0, shortCut = 0;
+  int columns = 0;
+  while (at < rest.size()) {
+    std::size_t end = at + std::max<std::size_t>(1, DecodeUtf8(rest.substr(at)).length);
+    while (end < rest.size()) {
+      const Utf8Character next = DecodeUtf8(rest.substr(end));
+      if (next.status != Utf8Character::Status::Valid || !JoinsPreviousCharacter(next.codePoint)) break;
+      end += next.length;
+    }
+    end = std::min(end, rest.size());
+    const bool plain = end == at + 1 && static_cast<unsigned char>(rest[at]) >= 0x20 && static_cast<unsigned char>(rest[at]) < 0x7F;
+    const int width = plain ? 1 : DisplayColumns(rest.substr(at, end - at));
+    if (columns + width > DisplayLineLength) break;
+    columns += width;
+    at = end;
+    if (columns <= CutPosition) shortCut = at;
+    if (rest[at - 1] == ' ' && columns >= LowestBreakPosition) spaceCut = at;
+  }
+  if (at >= rest.size()) return rest.size();
+  return spaceCut ? spaceCut : std::max<std::size_t>(shortCut, 1);
 }
 
 std::vector<std::string> DisplayLines(std::string_view verse) {

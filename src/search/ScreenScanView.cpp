@@ -104,15 +104,15 @@ bool ScreenScanView::pause() {
 
 // A verse's first line shows its reference in the first window colours.
 void ScreenScanView::showLine(std::string_view line, bool first) {
+  // The verse text is UTF-8, as the book files hold it.
   if (!first) {
-    WriteAt(search_.DisplayRow, 4, line, colours_.Window2Fg, colours_.Window2Bg);
+    WriteUtf8At(search_.DisplayRow, 4, line, colours_.Window2Fg, colours_.Window2Bg);
     return;
   }
   const std::size_t space = line.find(' ');
   const std::size_t split = space == std::string_view::npos ? line.size() : space + 1;
-  WriteAt(search_.DisplayRow, 4, line.substr(0, split), colours_.Window1Fg, colours_.Window1Bg);
-  WriteAt(search_.DisplayRow, 4 + static_cast<int>(split), line.substr(split), colours_.Window2Fg,
-          colours_.Window2Bg);
+  WriteUtf8At(search_.DisplayRow, 4, line.substr(0, split), colours_.Window1Fg, colours_.Window1Bg);
+  WriteUtf8At(CursorRow(), CursorColumn(), line.substr(split), colours_.Window2Fg, colours_.Window2Bg);
 }
 
 }  // namespace sd

@@ -127,7 +127,7 @@ Next ShowResults(SharedState& state, ScanContext& context) {
   WriteAt(25, 1, std::string(ScreenColumns, ' '), c.MenuFg, c.MenuBg);
   if (!search.Pattern1.empty()) {
     WriteAt(25, 2, "Found" + NumberText(search.FoundCount) + "Scripture's with ", c.MenuFg, c.MenuBg);
-    WriteAt(CursorRow(), CursorColumn(), search.Pattern1 + "/" + search.Pattern2, c.FirstLetterFg, c.MenuBg);
+    WriteUtf8At(CursorRow(), CursorColumn(), search.Pattern1 + "/" + search.Pattern2, c.FirstLetterFg, c.MenuBg);
   } else {
     WriteAt(25, 29, "CHAPTER & VERSE SEARCH", c.MenuFg, c.MenuBg);
   }

@@ -32,14 +32,14 @@ const std::vector<std::string> Genesis = {
 // The compare text lacks 01:02 and 01:04.
 const std::vector<std::string> Genesis2 = {
     "01:01 En el principio creó Dios los cielos y la tierra.",
-    "01:03 Y dijo Dios: Sea la luz: y fu\x82 la luz.",
+    "01:03 Y dijo Dios: Sea la luz: y fué la luz.",
 };
 
 const std::vector<std::string> LightWithCompare = {
     "Search String: light Light",
     Header("Genesis"),
     Genesis[2],
-    "RV 01:03 Y dijo Dios: Sea la luz: y fu\x82 la luz.",
+    "RV 01:03 Y dijo Dios: Sea la luz: y fué la luz.",
     "01:04 And God saw the light, that it was good: and God divided the light ",
     "from the darkness.",
     "RV 01:04 (not in this translation)",
@@ -95,7 +95,7 @@ TEST_F(CompareTest, AWordSearchShowsAndKeepsEachFoundVerseWithTheCompareVerse) {
   ASSERT_EQ(Text(result, 1, 4, 19), "SEARCH IS COMPLETED");
   EXPECT_EQ(Text(result, 2, 2, 26), "[C> compared with E>RV]\xCD\xCD\xCD");
   EXPECT_EQ(Text(result, 4, 4, 60), Genesis[2]);
-  EXPECT_EQ(Text(result, 5, 4, 47), LightWithCompare[3]);
+  EXPECT_EQ(ScreenTextUtf8(result, 5, 4, 47), LightWithCompare[3]);
   EXPECT_EQ(result.attribute(5, 4), result.attribute(4, 4));  // the mark in the reference's colours
   EXPECT_NE(result.attribute(5, 8), result.attribute(5, 4));
   EXPECT_EQ(Text(result, 6, 4, 73), LightWithCompare[4]);
