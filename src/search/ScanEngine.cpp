@@ -414,7 +414,8 @@ std::size_t DisplayLineCut(std::string_view rest) {
     columns += width;
     at = end;
     if (columns <= CutPosition) shortCut = at;
-    if (rest[at - 1] == ' ' && columns >= LowestBreakPosition) spaceCut = at;
+    // Chinese and Japanese write no spaces: a line may break behind any wide character as behind a space.
+    if ((rest[at - 1] == ' ' || width == 2) && columns >= LowestBreakPosition) spaceCut = at;
   }
   if (at >= rest.size()) return rest.size();
   return spaceCut ? spaceCut : std::max<std::size_t>(shortCut, 1);

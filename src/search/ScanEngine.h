@@ -65,7 +65,7 @@ std::string Capitalised(const std::string& pattern);
 std::string HeaderLine(std::string_view shortName);
 // Cuts a verse into display lines of at most 74 columns: behind the last space that ends at a column of 40-74,
 // else behind the last character that ends at a column up to 39. Columns are display columns (a Chinese
-// character takes two), and a character is never cut apart.
+// character takes two, and a line may break behind it as behind a space), and a character is never cut apart.
 std::vector<std::string> DisplayLines(std::string_view verse);
 // The length of the first display line of the rest of a verse (the whole rest when it fits).
 std::size_t DisplayLineCut(std::string_view rest);

@@ -33,6 +33,7 @@ Next Startup(Program& program, const std::string& startFlag) {
   LoadBookTable(state.store, state.books);
   state.menuBarLine = MenuBarText;
 
+  ReadSearchOptionsFile(settings);
   if (!ReadConfigFile(settings)) return ApplyScheme(state, 1);
   return {Place::TitleScreen};
 }

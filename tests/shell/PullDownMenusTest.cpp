@@ -67,11 +67,11 @@ TEST_F(PullDownMenusTest, TheHighlightWrapsAtBothEnds) {
   harness.terminal.press(Up);
   harness.terminal.press(Down);
   Run();
-  EXPECT_EQ(Text(AtKey(2), 11, 29, 18), " Start-Up Options ");
-  EXPECT_TRUE(Highlighted(AtKey(2), 11, 29));
+  EXPECT_EQ(Text(AtKey(2), 13, 29, 18), " Start-Up Options ");
+  EXPECT_TRUE(Highlighted(AtKey(2), 13, 29));
   EXPECT_FALSE(Highlighted(AtKey(2), 3, 29));
   EXPECT_TRUE(Highlighted(AtKey(3), 3, 29));
-  EXPECT_FALSE(Highlighted(AtKey(3), 11, 29));
+  EXPECT_FALSE(Highlighted(AtKey(3), 13, 29));
 }
 
 TEST_F(PullDownMenusTest, AHotLetterOpensItsMenuOnTheFirstEntry) {
