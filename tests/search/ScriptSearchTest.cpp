@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ConfigFile.h"
 #include "console/DisplayText.h"
 #include "harness/Harness.h"
 #include "harness/RealText.h"
@@ -260,6 +261,29 @@ TEST_F(ScriptSearchTest, TextWhoseFoldChangesItsLengthIsSearchedAcrossEveryWindo
   EXPECT_EQ(Found(lower), (References{"40:100"}));
   EXPECT_NE(lower.find("40:100 él dijo: señor jesús, ¿qué haré? k3999\r\n"), std::string::npos);
   EXPECT_TRUE(Search(John, "k", CaseLower).ends_with("Total Count: 4000\r\n"));
+}
+
+// On screen: the field's code page bytes are taken as the UTF-8 the search takes, and SEARCH.OPT's options
+// apply: "jesus" with accents ignored finds Jesús, and the result line shows what was typed.
+TEST(ScriptSearchOnScreen, TheOptionsOfTheOptionsFileApplyToASearchTypedOnScreen) {
+  ProgramHarness harness;
+  WriteBook(John, SpanishJohn);
+  Settings settings;
+  settings.searchDisplay = 0;  // the verses shown as they are found
+  WriteFile("SEARCH.CFG", FormatConfig(settings));
+  WriteFile("SEARCH.OPT", "accents ignore\r\nwhole-words on\r\n");
+  constexpr int F10 = 68;
+  harness.terminal.press(F10);
+  harness.terminal.type("43\r*jes\xA3s*\r");  // "*jesús*" as the field holds it: ú is 0xA3 in the code page
+  harness.terminal.type(" ");
+  harness.RunFromMainScreenAndQuit();
+  const std::vector<std::string> lines = WorkFileLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.front(), "Search String:  jesus   Jesus ");
+  EXPECT_EQ(lines.back(), "-->  jesus   Jesus   Total Count: 3");
+  const Screen& result = harness.terminal.screensAtKeys.at(1 + 3 + 8);  // F10, "43" Enter, "*jesús*" Enter
+  EXPECT_EQ(ScreenTextUtf8(result, 25, 2, 45), "Found 3 Scripture's with  jesus / Jesus      ");
+  EXPECT_EQ(ScreenTextUtf8(result, 4, 4, 60), "01:29 El siguiente día ve Juan á Jesús que venía á él, y dic");
 }
 
 TEST(ScriptSearchOptions, AccentsAndWholeWordsAreReadAsTheirValuesSay) {
