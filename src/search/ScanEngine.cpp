@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "common/CaseTable.h"
 #include "console/DisplayText.h"
@@ -47,6 +50,61 @@ char32_t CharacterBefore(std::string_view text, std::size_t at) {
   return character.status == Utf8Character::Status::Valid && start + character.length == at
              ? character.codePoint
              : static_cast<unsigned char>(text[at - 1]);
+}
+
+// Whether the first 75 bytes of a line longer than that are all ASCII: five overlapping loads of 16 bytes.
+bool HeadIsAscii(std::string_view rest) {
+  constexpr std::size_t Head = DisplayLineLength + 1;
+#if defined(__SSE2__)
+  const auto load = [&](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest.data() + at)); };
+  const __m128i any = _mm_or_si128(_mm_or_si128(load(0), load(16)),
+                                   _mm_or_si128(_mm_or_si128(load(32), load(48)), load(Head - 16)));
+  return _mm_movemask_epi8(any) == 0;
+#else
+  for (std::size_t i = 0; i < Head; ++i)
+    if (static_cast<unsigned char>(rest[i]) >= 0x80) return false;
+  return true;
+#endif
+}
+
+// The cut where the line's first 75 bytes are ASCII: a byte is a column.
+std::size_t AsciiLineCut(std::string_view rest) {
+  if (rest.size() <= DisplayLineLength) return rest.size();
+  for (std::size_t k = DisplayLineLength; k >= LowestBreakPosition; --k)
+    if (rest[k - 1] == ' ') return k;
+  return CutPosition;
+}
+
+// The same rule counted in display columns, a character (with the marks drawn on it) never cut apart.
+__attribute__((noinline)) std::size_t ColumnLineCut(std::string_view rest) {
+  std::size_t at = 0, spaceCut = 0, shortCut = 0;
+  int columns = 0;
+  while (at < rest.size()) {
+    std::size_t end = at + std::max<std::size_t>(1, DecodeUtf8(rest.substr(at)).length);
+    while (end < rest.size()) {
+      const Utf8Character next = DecodeUtf8(rest.substr(end));
+      if (next.status != Utf8Character::Status::Valid || !JoinsPreviousCharacter(next.codePoint)) break;
+      end += next.length;
+    }
+    end = std::min(end, rest.size());
+    const bool plain = end == at + 1 && static_cast<unsigned char>(rest[at]) >= 0x20 && static_cast<unsigned char>(rest[at]) < 0x7F;
+    const int width = plain ? 1 : DisplayColumns(rest.substr(at, end - at));
+    if (columns + width > DisplayLineLength) break;
+    columns += width;
+    at = end;
+    if (columns <= CutPosition) shortCut = at;
+    // Chinese and Japanese write no spaces: a line may break behind any wide character as behind a space.
+    if ((rest[at - 1] == ' ' || width == 2) && columns >= LowestBreakPosition) spaceCut = at;
+  }
+  if (at >= rest.size()) return rest.size();
+  return spaceCut ? spaceCut : std::max<std::size_t>(shortCut, 1);
+}
+
+
+// The cut of a display line: most lines are ASCII, cut here without a call.
+inline std::size_t LineCut(std::string_view rest) {
+  if (rest.size() <= DisplayLineLength) return rest.size();  // no character takes more columns than bytes
+  return HeadIsAscii(rest) ? AsciiLineCut(rest) : ColumnLineCut(rest);
 }
 
 // The patterns' places in one chunk. A pattern and its capitalised form (the same length) are looked for
@@ -113,7 +171,8 @@ class ChunkOccurrences {
     if (pair.at == Unsearched || start < pair.from || (pair.at != None && pair.at < start)) {
       pair.from = start;
       pair.at = pair.finder.find(chunk_, start);
-      while (pair.at != None && !wordBoundariesHold(pair, pair.at)) pair.at = pair.finder.find(chunk_, pair.at + 1);
+      if (pair.wordStart || pair.wordEnd)
+        while (pair.at != None && !wordBoundariesHold(pair, pair.at)) pair.at = pair.finder.find(chunk_, pair.at + 1);
     }
   }
   bool wordBoundariesHold(const Pair& pair, std::size_t at) const {
@@ -346,7 +405,7 @@ class Scan {
     ++s_.ResultIndex;
     // The display lines are views of the text: cut, stored and shown without a copy of their own.
     for (std::string_view rest = text, line; ; rest.remove_prefix(line.size())) {
-      line = rest.substr(0, DisplayLineCut(rest));
+      line = rest.substr(0, LineCut(rest));
       const bool first = line.data() == text.data(), last = line.size() == rest.size();
       view_.resultLineComing();
       Handle& entry = nextEntry();  // before storing: see the header above
@@ -380,46 +439,7 @@ std::string HeaderLine(std::string_view shortName) {
   return header;
 }
 
-namespace {
-
-// The cut where the line's first 75 bytes are ASCII: a byte is a column.
-std::size_t AsciiLineCut(std::string_view rest) {
-  if (rest.size() <= DisplayLineLength) return rest.size();
-  for (std::size_t k = DisplayLineLength; k >= LowestBreakPosition; --k)
-    if (rest[k - 1] == ' ') return k;
-  return CutPosition;
-}
-
-}  // namespace
-
-// The same rule counted in display columns, a character (with the marks drawn on it) never cut apart.
-std::size_t DisplayLineCut(std::string_view rest) {
-  if (rest.size() <= DisplayLineLength) return rest.size();  // no character takes more columns than bytes
-  const std::string_view head = rest.substr(0, DisplayLineLength + 1);
-  if (std::all_of(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return AsciiLineCut(rest);
-  std::size_t at = 0, spaceCut = 0, shortCut = 0;
-  int columns = 0;
-  while (at < rest.size()) {
-    std::size_t end = at + std::max<std::size_t>(1, DecodeUtf8(rest.substr(at)).length);
-    while (end < rest.size()) {
-      const Utf8Character next = DecodeUtf8(rest.substr(end));
-      if (next.status != Utf8Character::Status::Valid || !JoinsPreviousCharacter(next.codePoint)) break;
-      end += next.length;
-    }
-    end = std::min(end, rest.size());
-    const bool plain = end == at + 1 && static_cast<unsigned char>(rest[at]) >= 0x20 && static_cast<unsigned char>(rest[at]) < 0x7F;
-    const int width = plain ? 1 : DisplayColumns(rest.substr(at, end - at));
-    if (columns + width > DisplayLineLength) break;
-    columns += width;
-    at = end;
-    if (columns <= CutPosition) shortCut = at;
-    // Chinese and Japanese write no spaces: a line may break behind any wide character as behind a space.
-    if ((rest[at - 1] == ' ' || width == 2) && columns >= LowestBreakPosition) spaceCut = at;
-  }
-  if (at >= rest.size()) return rest.size();
-  return spaceCut ? spaceCut : std::max<std::size_t>(shortCut, 1);
-}
+std::size_t DisplayLineCut(std::string_view rest) { return LineCut(rest); }
 
 std::vector<std::string> DisplayLines(std::string_view verse) {
   std::vector<std::string> lines;
