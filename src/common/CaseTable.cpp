@@ -85,16 +85,17 @@ const char32_t* TableFor(TextFolding folding) {
 
 std::size_t Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
-// ASCII letters a..z (or A..Z) of eight bytes without a byte beyond ASCII changed at once: a byte is a letter
-// when it lies within first..last, and the sums cannot carry from one byte into the next, since every byte is
-// at most 0x7F before adding.
+// The ASCII letters a..z (or A..Z) of eight bytes changed at once; bytes beyond ASCII are left alone. A byte
+// is a letter when its low seven bits lie within first..last and its high bit is clear; the sums are made on
+// the low seven bits, so they cannot carry from one byte into the next.
 std::uint64_t AsciiWordCase(std::uint64_t word, LetterCase letterCase) {
   constexpr std::uint64_t Ones = 0x0101010101010101ULL, HighBits = 0x8080808080808080ULL;
   const bool down = letterCase == LetterCase::Lower;
   const std::uint64_t first = down ? 'A' : 'a', last = down ? 'Z' : 'z';
-  const std::uint64_t atLeastFirst = word + (0x80 - first) * Ones;
-  const std::uint64_t beyondLast = word + (0x80 - last - 1) * Ones;
-  const std::uint64_t letters = atLeastFirst & ~beyondLast & HighBits;
+  const std::uint64_t low = word & ~HighBits;
+  const std::uint64_t atLeastFirst = low + (0x80 - first) * Ones;
+  const std::uint64_t beyondLast = low + (0x80 - last - 1) * Ones;
+  const std::uint64_t letters = atLeastFirst & ~beyondLast & ~word & HighBits;
   return down ? word + (letters >> 2) : word - (letters >> 2);
 }
 
@@ -135,40 +136,46 @@ std::size_t FoldInPlace(char* text, std::size_t length, TextFolding folding) {
   const LetterCase letterCase = folding.letterCase;
   const char32_t* table = TableFor(folding);
   constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+  // Folds the character beyond ASCII at `at`; false where its folded form has another length. Two-byte
+  // characters (Latin, Greek, Cyrillic, Armenian, Hebrew), the most of them, are read and written here.
+  const auto foldCharacter = [&](std::size_t at) __attribute__((always_inline)) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    if (lead >= 0xC2 && lead <= 0xDF && at + 1 < length && (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80) {
+      const char32_t c = static_cast<char32_t>(((lead & 0x1F) << 6) | (static_cast<unsigned char>(text[at + 1]) & 0x3F));
+      const char32_t mapped = table[c];
+      if (mapped == c) return true;
+      if (mapped < 0x80 || mapped >= 0x800) return false;  // another length, or left out
+      text[at] = static_cast<char>(0xC0 | (mapped >> 6));
+      text[at + 1] = static_cast<char>(0x80 | (mapped & 0x3F));
+      return true;
+    }
+    const Utf8Character character = CharacterAt(text + at, length - at);
+    if (character.status != Utf8Character::Status::Valid) return true;
+    const char32_t mapped = Mapped(character.codePoint, table, folding);
+    if (mapped == character.codePoint) return true;
+    if (mapped == Removed || Utf8Length(mapped) != character.length) return false;
+    WriteUtf8(text + at, mapped, character.length);
+    return true;
+  };
   std::size_t i = 0;
-  while (i < length) {
-    if (i + 8 <= length) {
-      std::uint64_t word;
-      std::memcpy(&word, text + i, 8);
-      if (!(word & HighBits)) {
-        if (letterCase != LetterCase::AsTyped) {
-          word = AsciiWordCase(word, letterCase);
-          std::memcpy(text + i, &word, 8);
-        }
-        i += 8;
-        continue;
-      }
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + i, 8);
+    if (letterCase != LetterCase::AsTyped) {
+      const std::uint64_t changed = AsciiWordCase(word, letterCase);
+      if (changed != word) std::memcpy(text + i, &changed, 8);
     }
-    // Up to the end of these eight bytes (or a little beyond, to finish a character) one at a time.
-    for (const std::size_t end = std::min(i + 8, length); i < end;) {
-      if (static_cast<unsigned char>(text[i]) < 0x80) {
-        text[i] = AsciiCase(text[i], letterCase);
-        ++i;
-        continue;
-      }
-      const Utf8Character character = CharacterAt(text + i, length - i);
-      if (character.status == Utf8Character::Status::Incomplete) return std::string_view::npos;
-      if (character.status == Utf8Character::Status::Invalid) {
-        i += character.length;
-        continue;
-      }
-      const char32_t mapped = Mapped(character.codePoint, table, folding);
-      if (mapped != character.codePoint) {
-        if (mapped == Removed || Utf8Length(mapped) != character.length) return i;
-        WriteUtf8(text + i, mapped, character.length);
-      }
-      i += character.length;
+    // Then the characters beyond ASCII that begin among these eight bytes: their first bytes, 11xxxxxx (a
+    // character's other bytes, 10xxxxxx, never begin one).
+    for (std::uint64_t leads = word & (word << 1) & HighBits; leads != 0; leads &= leads - 1) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctzll(leads)) / 8;
+      if (!foldCharacter(at)) return at;
     }
+  }
+  for (; i < length; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) text[i] = AsciiCase(text[i], letterCase);
+    else if (byte >= 0xC0 && !foldCharacter(i)) return i;
   }
   return std::string_view::npos;
 }

@@ -24,7 +24,8 @@ struct TextFolding {
 
 // Folds the text in place as far as every character keeps its length in UTF-8 (almost every text: ASCII, the
 // accented Latin letters, Greek, Cyrillic). Returns where the first character that would change its length
-// begins, with everything before it folded and nothing from it on; npos when the whole text was folded.
+// begins, with everything before it folded and nothing beyond ASCII from it on (ASCII letters of the same
+// eight bytes may be folded already, which folding again leaves as they are); npos when all was folded.
 std::size_t FoldInPlace(char* text, std::size_t length, TextFolding folding);
 
 // Appends the folded text to `out`. With `origins`, also appends for every byte appended the offset within

@@ -75,20 +75,41 @@ std::size_t AsciiLineCut(std::string_view rest) {
   return CutPosition;
 }
 
+// Characters that take one column on their own and never join the one before (the Latin letters with their
+// accents: the text of most translations beyond ASCII), measured without asking the display text. A test
+// holds these to what DisplayColumns says.
+bool PlainOneColumn(char32_t c) { return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x300 && c != 0xAD); }
+
+// The character at `at`: ASCII and two-byte characters read here, the rest by the one decoder.
+Utf8Character CharacterStartingAt(std::string_view text, std::size_t at) {
+  const unsigned char lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80) return {Utf8Character::Status::Valid, lead, 1};
+  if (lead >= 0xC2 && lead <= 0xDF && at + 1 < text.size() && (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80)
+    return {Utf8Character::Status::Valid,
+            static_cast<char32_t>(((lead & 0x1F) << 6) | (static_cast<unsigned char>(text[at + 1]) & 0x3F)), 2};
+  return DecodeUtf8(text.substr(at));
+}
+
 // The same rule counted in display columns, a character (with the marks drawn on it) never cut apart.
 __attribute__((noinline)) std::size_t ColumnLineCut(std::string_view rest) {
   std::size_t at = 0, spaceCut = 0, shortCut = 0;
   int columns = 0;
   while (at < rest.size()) {
-    std::size_t end = at + std::max<std::size_t>(1, DecodeUtf8(rest.substr(at)).length);
-    while (end < rest.size()) {
-      const Utf8Character next = DecodeUtf8(rest.substr(end));
-      if (next.status != Utf8Character::Status::Valid || !JoinsPreviousCharacter(next.codePoint)) break;
-      end += next.length;
+    const Utf8Character character = CharacterStartingAt(rest, at);
+    std::size_t end = at + std::max<std::size_t>(1, character.length);
+    const bool plain = character.status == Utf8Character::Status::Valid && PlainOneColumn(character.codePoint);
+    // The marks and format characters drawn with it (never ASCII).
+    bool joined = false;
+    while (end < rest.size() && static_cast<unsigned char>(rest[end]) >= 0x80) {
+      const Utf8Character mark = CharacterStartingAt(rest, end);
+      if (mark.status != Utf8Character::Status::Valid || PlainOneColumn(mark.codePoint) ||
+          !JoinsPreviousCharacter(mark.codePoint))
+        break;
+      end += mark.length;
+      joined = true;
     }
     end = std::min(end, rest.size());
-    const bool plain = end == at + 1 && static_cast<unsigned char>(rest[at]) >= 0x20 && static_cast<unsigned char>(rest[at]) < 0x7F;
-    const int width = plain ? 1 : DisplayColumns(rest.substr(at, end - at));
+    const int width = plain && !joined ? 1 : DisplayColumns(rest.substr(at, end - at));
     if (columns + width > DisplayLineLength) break;
     columns += width;
     at = end;
@@ -99,7 +120,6 @@ __attribute__((noinline)) std::size_t ColumnLineCut(std::string_view rest) {
   if (at >= rest.size()) return rest.size();
   return spaceCut ? spaceCut : std::max<std::size_t>(shortCut, 1);
 }
-
 
 // The cut of a display line: most lines are ASCII, cut here without a call.
 inline std::size_t LineCut(std::string_view rest) {

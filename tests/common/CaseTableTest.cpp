@@ -63,8 +63,9 @@ TEST(CaseTable, FoldsEveryScriptWithCaseAndNothingButCase) {
     if (stopped == std::string::npos) {
       EXPECT_EQ(inPlace, folded) << c.text;
     } else {
-      EXPECT_EQ(inPlace.substr(stopped), std::string(c.text).substr(stopped)) << c.text;
+      // The rest folded into a copy, as a book's window is, gives the text folded.
       EXPECT_EQ(inPlace.substr(0, stopped), Folded(std::string(c.text).substr(0, stopped), c.folding)) << c.text;
+      EXPECT_EQ(inPlace.substr(0, stopped) + Folded(inPlace.substr(stopped), c.folding), folded) << c.text;
     }
   }
 }
