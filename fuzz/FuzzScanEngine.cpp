@@ -12,6 +12,7 @@
 #include "FuzzDirectory.h"
 #include "common/BookTable.h"
 #include "common/CaseTable.h"
+#include "console/DisplayText.h"
 #include "console/FieldCharacters.h"
 #include "search/BatchSearch.h"
 #include "search/ScanEngine.h"
@@ -96,7 +97,7 @@ class VerseCollector final : public ScanView {
   bool bookStarted(std::string_view, std::string_view, bool) override { return true; }
   void resultLineComing() override {}
   bool resultLine(std::string_view line, bool first, bool) override {
-    FUZZ_EXPECT(line.size() <= DisplayLineLength);
+    FUZZ_EXPECT(DisplayColumns(line) <= DisplayLineLength);
     if (first) verses.emplace_back();
     FUZZ_EXPECT(!verses.empty());
     verses.back() += line;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <mutex>
+#include <numeric>
 
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
@@ -190,9 +191,13 @@ void FoldInto(std::string_view text, TextFolding folding, std::string& out, std:
       std::size_t end = i;
       while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
       out.append(text.substr(i, end - i));
-      for (std::size_t k = before; k < out.size(); ++k) out[k] = AsciiCase(out[k], folding.letterCase);
-      if (origins)
-        for (std::size_t k = i; k < end; ++k) origins->push_back(static_cast<std::uint32_t>(k));
+      if (folding.letterCase != LetterCase::AsTyped)
+        for (std::size_t k = before; k < out.size(); ++k) out[k] = AsciiCase(out[k], folding.letterCase);
+      if (origins) {
+        const std::size_t from = origins->size();
+        origins->resize(from + (end - i));
+        std::iota(origins->begin() + static_cast<std::ptrdiff_t>(from), origins->end(), static_cast<std::uint32_t>(i));
+      }
       i = end;
       continue;
     } else {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <system_error>
 #include <cerrno>
 #include <fcntl.h>
@@ -108,9 +109,11 @@ void BookFile::loadWindow(off_t offset, TextFolding folding) {
   }
   windowBytes_ = CloseLastLine(bytes, got, windowAtEnd_, lineEnd_);
   const std::string_view data(bytes, windowBytes_);
+  folded_.reserve(data.size() + data.size() / 8);
+  origins_.reserve(data.size() + data.size() / 8);
   folded_.assign(data.substr(0, inPlace));
   origins_.resize(inPlace);
-  for (std::size_t i = 0; i < inPlace; ++i) origins_[i] = static_cast<std::uint32_t>(i);
+  std::iota(origins_.begin(), origins_.end(), 0u);
   const std::size_t copied = folded_.size();
   FoldInto(data.substr(inPlace), folding, folded_, &origins_);
   for (std::size_t i = copied; i < origins_.size(); ++i) origins_[i] += static_cast<std::uint32_t>(inPlace);
