@@ -95,6 +95,16 @@ __attribute__((noinline)) std::size_t ColumnLineCut(std::string_view rest) {
   std::size_t at = 0, spaceCut = 0, shortCut = 0;
   int columns = 0;
   while (at < rest.size()) {
+    // Printable ASCII with no mark behind it: one column, the most of any line.
+    const unsigned char byte = static_cast<unsigned char>(rest[at]);
+    if (byte >= 0x20 && byte < 0x7F && (at + 1 == rest.size() || static_cast<unsigned char>(rest[at + 1]) < 0x80)) {
+      if (columns == DisplayLineLength) break;
+      ++columns;
+      ++at;
+      if (columns <= CutPosition) shortCut = at;
+      if (byte == ' ' && columns >= LowestBreakPosition) spaceCut = at;
+      continue;
+    }
     const Utf8Character character = CharacterStartingAt(rest, at);
     std::size_t end = at + std::max<std::size_t>(1, character.length);
     const bool plain = character.status == Utf8Character::Status::Valid && PlainOneColumn(character.codePoint);

@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "console/DisplayText.h"
+#include "console/Utf8.h"
 #include "harness/Harness.h"
 #include "search/ScanEngine.h"
 #include "search/BookFile.h"
@@ -121,6 +123,33 @@ TEST(ScanPiecesTest, CapitalisedRaisesTheFirstLetterAfterLeadingSpacesAndPunctua
       {"бог", "Бог"}, {"աստված", "Աստված"}, {"ǆungla", "ǅungla"}, {"ß", "ß"}, {"½x", "½x"}, {"神", "神"},
   };
   for (const auto& c : cases) EXPECT_EQ(Capitalised(c.pattern), c.expected) << '"' << c.pattern << '"';
+}
+
+// The cut counts display columns: the Latin letters with accents, which the cut measures itself, take one
+// column each as the display text says; a wide character two, a mark none; a character is never cut apart.
+TEST(ScanPiecesTest, DisplayLinesAreCutByDisplayColumns) {
+  for (char32_t c = 0xA0; c < 0x300; ++c) {
+    if (c == 0xAD) continue;  // the soft hyphen, a format character
+    std::string one;
+    AppendUtf8(one, c);
+    ASSERT_EQ(DisplayColumns(one), 1) << static_cast<int>(c);
+    std::string line;
+    for (int i = 0; i < 100; ++i) line += one;
+    ASSERT_EQ(DisplayLineCut(line), 39 * one.size()) << static_cast<int>(c);  // no space: 39 columns
+  }
+  const std::string e = "e\xCC\x81";  // e and a combining acute: one column
+  std::string marked;
+  for (int i = 0; i < 80; ++i) marked += e;
+  EXPECT_EQ(DisplayLineCut(marked), 39 * e.size());
+  const std::string wide = "神";
+  // Columns 1-66 plain, then wide characters ending at columns 68, 70, 72, 74, 76: the line breaks behind the
+  // one that ends at column 74, its 78th byte.
+  const std::string mixed = std::string(40, 'a') + " " + std::string(25, 'b') + wide + wide + wide + wide + wide;
+  EXPECT_EQ(DisplayLineCut(mixed), 66u + 4 * wide.size());
+  EXPECT_EQ(DisplayLineCut("áé"), 4u);
+  // A space at column 75 is past the line: without one before, the cut falls behind column 39.
+  EXPECT_EQ(DisplayLineCut("é" + std::string(73, 'a') + " " + std::string(10, 'b')), 40u);
+  EXPECT_EQ(DisplayLineCut("é" + std::string(72, 'a') + " " + std::string(10, 'b')), 75u);
 }
 
 TEST(ScanPiecesTest, HeaderLinesArePaddedTo77) {
