@@ -164,8 +164,9 @@ std::size_t FoldInPlace(char* text, std::size_t length, TextFolding folding) {
     std::memcpy(&word, text + i, 8);
     if (letterCase != LetterCase::AsTyped) {
       const std::uint64_t changed = AsciiWordCase(word, letterCase);
-      if (changed != word) std::memcpy(text + i, &changed, 8);
+      std::memcpy(text + i, &changed, 8);
     }
+    if (!(word & HighBits)) continue;
     // Then the characters beyond ASCII that begin among these eight bytes: their first bytes, 11xxxxxx (a
     // character's other bytes, 10xxxxxx, never begin one).
     for (std::uint64_t leads = word & (word << 1) & HighBits; leads != 0; leads &= leads - 1) {
