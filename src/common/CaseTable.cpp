@@ -2,6 +2,8 @@
 #include "common/CaseTable.h"
 
 #include <array>
+#include <atomic>
+#include <memory>
 #include <cstring>
 #include <mutex>
 #include <numeric>
@@ -64,24 +66,45 @@ char32_t MapCharacter(char32_t c, TextFolding folding) {
   return folding.accentsIgnored ? BareOf(c) : c;
 }
 
-// One table for each way of folding, for the characters of the Basic Multilingual Plane; the others (rare:
-// Deseret, Adlam, ...) are asked of ICU as they come.
+// One table for each way of folding, for the characters of the Basic Multilingual Plane, made a page of 256
+// characters at a time as text needs it (an English text needs none, a Spanish one two); the characters
+// beyond (rare: Deseret, Adlam, ...) are asked of ICU as they come.
 constexpr int FoldingCount = 6;
-int FoldingIndex(TextFolding folding) { return static_cast<int>(folding.letterCase) * 2 + folding.accentsIgnored; }
+constexpr std::size_t PageSize = 256, PageCount = (LastBmp + 1) / PageSize;
 
-struct FoldTable {
-  std::once_flag built;
-  std::vector<char32_t> bmp;
+class FoldTable {
+ public:
+  explicit FoldTable(int index) : folding_{static_cast<LetterCase>(index / 2), index % 2 == 1} {}
+  char32_t at(char32_t c) {  // c within the plane
+    const char32_t* page = pages_[c / PageSize].load(std::memory_order_acquire);
+    if (!page) page = build(c / PageSize);
+    return page[c % PageSize];
+  }
+
+ private:
+  const char32_t* build(std::size_t index) {
+    const std::lock_guard<std::mutex> lock(building_);
+    if (const char32_t* page = pages_[index].load(std::memory_order_acquire)) return page;
+    auto fresh = std::make_unique<char32_t[]>(PageSize);
+    for (std::size_t i = 0; i < PageSize; ++i) {
+      const char32_t c = static_cast<char32_t>(index * PageSize + i);
+      fresh[i] = c < 0x80 ? c : MapCharacter(c, folding_);
+    }
+    const char32_t* page = fresh.get();
+    kept_.push_back(std::move(fresh));
+    pages_[index].store(page, std::memory_order_release);
+    return page;
+  }
+  TextFolding folding_;
+  std::array<std::atomic<const char32_t*>, PageCount> pages_{};
+  std::mutex building_;
+  std::vector<std::unique_ptr<char32_t[]>> kept_;
 };
-std::array<FoldTable, FoldingCount> Tables;
 
-const char32_t* TableFor(TextFolding folding) {
-  FoldTable& table = Tables[FoldingIndex(folding)];
-  std::call_once(table.built, [&] {
-    table.bmp.resize(LastBmp + 1);
-    for (char32_t c = 0; c <= LastBmp; ++c) table.bmp[c] = c < 0x80 ? c : MapCharacter(c, folding);
-  });
-  return table.bmp.data();
+FoldTable* TableFor(TextFolding folding) {
+  static std::array<FoldTable, FoldingCount> tables{FoldTable(0), FoldTable(1), FoldTable(2),
+                                                    FoldTable(3), FoldTable(4), FoldTable(5)};
+  return &tables[static_cast<std::size_t>(folding.letterCase) * 2 + folding.accentsIgnored];
 }
 
 std::size_t Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
@@ -119,8 +142,8 @@ Utf8Character CharacterAt(const char* text, std::size_t left) {
   return DecodeUtf8({text, left});
 }
 
-char32_t Mapped(char32_t c, const char32_t* table, TextFolding folding) {
-  return c <= LastBmp ? table[c] : MapCharacter(c, folding);
+char32_t Mapped(char32_t c, FoldTable* table, TextFolding folding) {
+  return c <= LastBmp ? table->at(c) : MapCharacter(c, folding);
 }
 
 // Writes a character over one of the same length in UTF-8 (two to four bytes).
@@ -135,7 +158,7 @@ void WriteUtf8(char* at, char32_t c, std::size_t length) {
 std::size_t FoldInPlace(char* text, std::size_t length, TextFolding folding) {
   if (!folding.changesText()) return std::string_view::npos;
   const LetterCase letterCase = folding.letterCase;
-  const char32_t* table = TableFor(folding);
+  FoldTable* table = TableFor(folding);
   constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
   // Folds the character beyond ASCII at `at`; false where its folded form has another length. Two-byte
   // characters (Latin, Greek, Cyrillic, Armenian, Hebrew), the most of them, are read and written here.
@@ -143,7 +166,7 @@ std::size_t FoldInPlace(char* text, std::size_t length, TextFolding folding) {
     const unsigned char lead = static_cast<unsigned char>(text[at]);
     if (lead >= 0xC2 && lead <= 0xDF && at + 1 < length && (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80) {
       const char32_t c = static_cast<char32_t>(((lead & 0x1F) << 6) | (static_cast<unsigned char>(text[at + 1]) & 0x3F));
-      const char32_t mapped = table[c];
+      const char32_t mapped = table->at(c);
       if (mapped == c) return true;
       if (mapped < 0x80 || mapped >= 0x800) return false;  // another length, or left out
       text[at] = static_cast<char>(0xC0 | (mapped >> 6));
@@ -183,7 +206,7 @@ std::size_t FoldInPlace(char* text, std::size_t length, TextFolding folding) {
 }
 
 void FoldInto(std::string_view text, TextFolding folding, std::string& out, std::vector<std::uint32_t>* origins) {
-  const char32_t* table = folding.changesText() ? TableFor(folding) : nullptr;
+  FoldTable* table = folding.changesText() ? TableFor(folding) : nullptr;
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t before = out.size();
     std::size_t taken = 1;
