@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FuzzChecks.h"
+#include "console/DisplayText.h"
 #include "console/KeyDecoder.h"
 
 namespace sd::fuzz {
@@ -26,7 +27,14 @@ void Drain(std::string& pending, bool final, std::vector<Key>& keys) {
       return;
     }
     FUZZ_EXPECT(decoded.consumed >= 1 && decoded.consumed <= pending.size());
-    if (decoded.status == DecodeStatus::Key) keys.push_back(decoded.key);
+    if (decoded.status == DecodeStatus::Key) {
+      // A key is an ASCII code, 0 and an extended code, or one printable character in UTF-8.
+      const bool character = !IsExtended(decoded.key) && KeyCharacter(decoded.key) != 0 &&
+                             CharacterKey(KeyCharacter(decoded.key)) == decoded.key;
+      FUZZ_EXPECT(IsExtended(decoded.key) || decoded.key.size() == 1 ||
+                  (character && IsTypedCharacter(KeyCharacter(decoded.key))));
+      keys.push_back(decoded.key);
+    }
     pending.erase(0, decoded.consumed);
   }
 }

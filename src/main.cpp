@@ -62,12 +62,15 @@ int main(int argc, char** argv) {
                                 : ParseBatchLookupArguments(arguments).request.has_value();
     if (willRun) {
       if (!PrepareDesk(desk, facts.installed, stderr)) return 1;
+      const BatchOptions options = ParseBatchOptions(arguments);
+      RenewOutdatedImports(facts.installed, stderr, {options.driveDirectory, options.compareDirectory});
       if (!desk.directory.empty() && !facts.bookDirectoryNamed)
         arguments.insert(arguments.begin(), {"--drive-dir", desk.directory});
     }
     return search ? BatchSearchCommand(arguments, UsageText()) : BatchLookupCommand(arguments, UsageText());
   }
   if (!PrepareDesk(desk, facts.installed, stderr)) return 1;
+  RenewOutdatedImports(facts.installed, stderr);
   if (!desk.directory.empty() && ::chdir(desk.directory.c_str()) != 0) {
     std::fprintf(stderr, "scroll-desk: cannot work in the desk %s: %s\n", desk.directory.c_str(),
                  std::strerror(errno));

@@ -1,5 +1,5 @@
-// Scripture importer: writes the book files BOOK01..BOOK66 (one verse per line, "CC:VV text" CR LF, code page
-// 437, no end-of-file byte) from the listing of Debian's King James program `bible`, from a file in the same
+// Scripture importer: writes the book files BOOK01..BOOK66 (one verse per line, "CC:VV text" CR LF, no
+// end-of-file byte; the King James text in ASCII, a SWORD module in UTF-8) from the listing of Debian's King James program `bible`, from a file in the same
 // format, or from a SWORD module through the SWORD library, and then reads the files back to verify them.
 //
 //   import-scripture [--from FILE] [--expect-verses N] [--missing-only] DIR
@@ -36,7 +36,7 @@
 #include "search/TranslationRecord.h"
 #include "sword_module.h"
 #include "tool_files.h"
-#include "utf8_to_cp437.h"
+#include "verse_text.h"
 #include "whole_directory.h"
 
 extern char** environ;
@@ -69,9 +69,9 @@ struct Options {
 };
 
 // The record of a SWORD import, kept beside the book files so a later run can tell whether they are current:
-// the module, its version, the conversion rules and the verses written. Bumped when the rules change.
-constexpr std::string_view kSwordRecordFile = ".sword-import";
-constexpr std::string_view kConversionRules = "rules-2";
+// the module, its version, the conversion rules and the verses written (search/TranslationRecord.h).
+constexpr std::string_view kSwordRecordFile = TranslationImportFile;
+constexpr std::string_view kConversionRules = CurrentImportRules;
 
 // One book as parsed from the listing: its number (1-66) and the exact bytes of its file.
 struct ParsedBook {
@@ -445,24 +445,24 @@ bool IsImportersOwn(std::string_view name) {
                      [&](const std::string& file) { return name == file || IsTemporaryCopyOf(name, file); });
 }
 
-// Imports the 66 books of a SWORD module: its verses in its own versification, converted to code page 437.
+// Imports the 66 books of a SWORD module: its verses in its own versification, in UTF-8 with every letter kept.
 // The books and their record go into a new directory, which then takes the place of the old one whole: a run
 // that stops anywhere leaves the old translation as it was. A target that cannot be replaced is refused before the
 // module is read.
 std::string ImportSword(const Options& options) {
   tools::NewDirectory directory(options.directory, IsImportersOwn);
   const tools::ModuleText module = tools::ReadModule(*options.swordModule);
-  tools::Utf8ToCp437 converter;
+  tools::VerseText cleaner;
   std::vector<std::string> emptied;
   std::vector<ParsedBook> books;
   long total = 0;
   for (const tools::ModuleBook& source : module.books) {
     ParsedBook& book = books.emplace_back(ParsedBook{source.number, {}, 0});
     for (const tools::ModuleVerse& verse : source.verses) {
-      const std::string text = converter.Convert(verse.utf8);
+      const std::string text = cleaner.Clean(verse.utf8);
       if (text.empty()) {
         emptied.push_back(ShortBookName(source.number) + " " + std::to_string(verse.chapter) + ":" +
-                          std::to_string(verse.verse) + ": nothing left after the conversion, no line written");
+                          std::to_string(verse.verse) + ": nothing left after the cleaning, no line written");
         continue;
       }
       AppendVerse(book, verse.chapter, verse.verse, text);
@@ -474,7 +474,7 @@ std::string ImportSword(const Options& options) {
   for (const std::string& line : module.leftOut) Tell(module.name, line);
   for (const std::string& line : module.repaired) Tell(module.name, line);
   for (const std::string& line : emptied) Tell(module.name, line);
-  for (const std::string& line : converter.Report()) Tell(module.name, line);
+  for (const std::string& line : cleaner.Report()) Tell(module.name, line);
 
   const fs::path& written = directory.make();
   const long verified = WriteAndVerify(books, total, written, options.directory);
@@ -485,7 +485,7 @@ std::string ImportSword(const Options& options) {
   const long leftOut = static_cast<long>(module.leftOut.size() + emptied.size());
   return "66 books, " + Plural(verified, "verse") + " written to " + options.directory + " from " + module.name +
          " (" + module.versification + " versification; " + Plural(leftOut, "item") + " left out, " +
-         Plural(converter.ReportedCount(), "character") + " replaced, as listed on standard error)";
+         Plural(cleaner.ReportedCount(), "character") + " left out or replaced, as listed on standard error)";
 }
 
 // The verses per book of the module's versification, one line a book: "Genesis 1533".
@@ -542,8 +542,8 @@ constexpr std::string_view kUsage =
     "others as they are. --check only verifies the 66 book files already in DIR.\n"
     "\n"
     "--sword MODULE takes the 66 books of an installed SWORD Bible module instead (engWEB2015eb, spaRV1909eb,\n"
-    "engKJV2006eb: Debian packages sword-text-*), in the module's own versification, as plain text in code\n"
-    "page 437; what is left out or replaced is listed on standard error. With --check, DIR must hold the\n"
+    "engKJV2006eb: Debian packages sword-text-*), in the module's own versification, as plain text in UTF-8\n"
+    "(NFC); what is left out or replaced is listed on standard error. With --check, DIR must hold the\n"
     "current import of MODULE. --count lists the verses per book of the module's versification, --info\n"
     "prints its short name and version (\"WEB 426.0\").\n"
     "\n"

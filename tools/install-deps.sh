@@ -17,6 +17,7 @@ packages=(
   groff-base                             # the manual pages' lint check
   bible-kjv bible-kjv-text               # the King James text for the importer
   libsword-dev                           # the importer's reader of SWORD modules (other translations)
+  libsword-utils                         # imp2vs: the tests build small modules of other scripts
   sword-text-kjv sword-text-web sword-text-sparv  # the modules the tests import
 )
 case ${1:-} in

@@ -1,6 +1,7 @@
 #include "sword_module.h"
 
 #include <localemgr.h>
+#include <swlocale.h>
 #include <markupfiltmgr.h>
 #include <swfilter.h>
 #include <swmgr.h>
@@ -19,7 +20,7 @@
 #include "common/BookTable.h"
 #include "search/TranslationRecord.h"
 #include "tool_files.h"
-#include "utf8_to_cp437.h"
+#include "verse_text.h"
 
 namespace sd::tools {
 namespace {
@@ -237,6 +238,42 @@ bool IsBlank(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return IsWhite(c); });
 }
 
+// The book of an OSIS name among the 66, or 0.
+int BookOfOsisName(std::string_view osis) {
+  for (int number = 1; number <= BookCount; ++number)
+    if (osis == kOsisNames[number - 1]) return number;
+  return 0;
+}
+
+// The abbreviations a language's locale gives the 66 books. The library adds its English ones to every locale;
+// they are left out of any other language's, so that a prefix of that language's names is not taken as an
+// English abbreviation ("ES" for Esther, where Spanish has Esdras and Ester).
+std::vector<BookAbbreviation> LocaleAbbreviations(const std::string& language) {
+  std::vector<BookAbbreviation> abbreviations;
+  if (language.empty()) return abbreviations;
+  sword::LocaleMgr* locales = sword::LocaleMgr::getSystemLocaleMgr();
+  sword::SWLocale* locale = locales->getLocale(language.c_str());
+  if (!locale) return abbreviations;
+  sword::SWLocale* english = language.starts_with("en") ? nullptr : locales->getLocale("en_US");
+  std::vector<std::pair<std::string, std::string>> englishOnes;
+  if (english) {
+    int count = 0;
+    const sword::abbrev* list = english->getBookAbbrevs(&count);
+    for (int i = 0; i < count; ++i) englishOnes.emplace_back(list[i].ab, list[i].osis);
+  }
+  int count = 0;
+  const sword::abbrev* list = locale->getBookAbbrevs(&count);
+  for (int i = 0; i < count; ++i) {
+    const int book = BookOfOsisName(list[i].osis);
+    if (!book) continue;
+    if (std::find(englishOnes.begin(), englishOnes.end(), std::pair<std::string, std::string>(list[i].ab, list[i].osis)) !=
+        englishOnes.end())
+      continue;
+    abbreviations.push_back({book, Nfc(list[i].ab)});
+  }
+  return abbreviations;
+}
+
 ModuleText Describe(OpenModule& open, const std::string& moduleName) {
   ModuleText text;
   text.name = moduleName;
@@ -255,9 +292,10 @@ ModuleText Describe(OpenModule& open, const std::string& moduleName) {
   for (int number = 1; number <= BookCount; ++number) {
     const sword::VersificationMgr::Book* book = SystemBook(*open.system, number);
     const std::string english = book ? book->getLongName() : ShortName(BookDisplayNames[number - 1]);
-    text.bookNames.emplace_back(text.language.empty() ? english
-                                                      : locales->translate(english.c_str(), text.language.c_str()));
+    text.bookNames.push_back(
+        Nfc(text.language.empty() ? english : locales->translate(english.c_str(), text.language.c_str())));
   }
+  text.abbreviations = LocaleAbbreviations(text.language);
   return text;
 }
 
@@ -289,9 +327,9 @@ OpenModule Open(const std::string& moduleName) {
 const char* OsisBookName(int number) { return kOsisNames.at(number - 1); }
 
 std::string NamesRecord(const ModuleText& module) {
-  TranslationNames names{module.shortName, module.language, {}};
-  Utf8ToCp437 converter;  // its own: what the names need is no part of the verses' report
-  for (const std::string& name : module.bookNames) names.bookNames.push_back(converter.Convert(name));
+  TranslationNames names{module.shortName, module.language, {}, module.abbreviations};
+  VerseText cleaner;  // its own: what the names need is no part of the verses' report
+  for (const std::string& name : module.bookNames) names.bookNames.push_back(cleaner.Clean(name));
   return FormatTranslationNames(names);
 }
 

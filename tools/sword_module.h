@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "search/TranslationRecord.h"
+
 namespace sd::tools {
 
 struct ModuleVerse {
@@ -25,6 +27,7 @@ struct ModuleText {
   std::string versification;   // NRSVA
   std::string language;        // the module's language code ("es")
   std::vector<std::string> bookNames;   // the 66 books' names in that language (UTF-8), from the library's locale
+  std::vector<BookAbbreviation> abbreviations;  // that locale's own abbreviations of the 66 books
   std::vector<ModuleBook> books;        // the 66 books; verses without text are not among them
   std::vector<std::string> leftOut;     // one line per thing left out: a reference and why, a book, ...
   std::vector<std::string> repaired;    // one line per kind of markup the rendering repaired, with its count
@@ -42,7 +45,7 @@ std::vector<long> VersificationVerseCounts(const std::string& moduleName);
 // The OSIS name of a book of the book table (1-66): "Gen", "1Kgs", "Rev".
 const char* OsisBookName(int number);
 
-// The record of the translation's short name, language and book names, in the code page, for its directory.
+// The record of the translation's short name, language, book names and abbreviations (UTF-8), for its directory.
 std::string NamesRecord(const ModuleText& module);
 
 }  // namespace sd::tools

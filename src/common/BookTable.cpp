@@ -47,14 +47,13 @@ std::string BookFileName(std::string_view dataDrive, int book) {
 }
 
 std::optional<BooksPresent> BookFilesIn(const std::string& directory) {
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
   BooksPresent present{};
   std::error_code error;
   std::filesystem::directory_iterator entries(directory.empty() ? "." : directory, error);
   for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
     std::string name = entries->path().filename().string();
     for (char& c : name) c = AsciiLower(c);
-    if (name.size() != 6 || !name.starts_with("book") || !digit(name[4]) || !digit(name[5])) continue;
+    if (name.size() != 6 || !name.starts_with("book") || !IsAsciiDigit(name[4]) || !IsAsciiDigit(name[5])) continue;
     const int book = (name[4] - '0') * 10 + (name[5] - '0');
     if (book >= 1 && book <= BookCount) present[static_cast<std::size_t>(book)] = true;
   }

@@ -4,7 +4,8 @@
 // character 0-255, case mode 1-4, sound 0-2, search display 0-1), takes the default (the scheme-1 colour) and
 // the file is rewritten complete. Only the first 64 KB of the file are read, and texts keep at most 255
 // characters (the printer port 15), so a huge or binary file is read quickly and never breaks a screen. A text
-// holding a comma is written in double quotes so that it reads back whole.
+// holding a comma is written in double quotes so that it reads back whole. The texts are code page 437 in the
+// file and UTF-8 in the program, each byte its glyph, so the file reads and writes back byte for byte.
 #include "common/ConfigFile.h"
 
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "console/Cp437.h"
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
 #include "services/FileServices.h"
@@ -133,7 +135,7 @@ bool ReadText(ListReader& reader, std::string& field, std::size_t maxLength, con
     field = fallback;
     return false;
   }
-  field = text;
+  field = Utf8TextFromCp437(text);
   return fits;
 }
 
@@ -186,15 +188,17 @@ std::optional<StoredSettings> SettingsInFile(const std::string& path) {
 
 }  // namespace
 
+bool ConfigTextTakes(char32_t c) { return Cp437TextByte(c).has_value(); }
+
 std::string FormatConfig(const StoredSettings& settings) {
   std::string line1;
   for (int i = 0; i < ColourScheme::FieldCount; ++i) AppendNumberZone(line1, settings.colours.field(i));
-  AppendText(line1, settings.externalCommand);
+  AppendText(line1, Cp437TextFromUtf8(settings.externalCommand));
   std::string line2;
   AppendNumberZone(line2, settings.caseMode);
   AppendNumberZone(line2, settings.sound);
   AppendNumberZone(line2, settings.searchDisplay);
-  AppendText(line2, settings.printerPort);
+  AppendText(line2, Cp437TextFromUtf8(settings.printerPort));
   return line1 + line2;
 }
 

@@ -12,6 +12,10 @@ namespace sd {
 
 inline constexpr const char* ConfigFileName = "SEARCH.CFG";
 
+// The file keeps its texts (the external command, the printer port) in code page 437, and the program in
+// UTF-8: a character the code page lacks cannot be stored, and the fields for those texts refuse it.
+bool ConfigTextTakes(char32_t c);
+
 // The file's bytes for these settings.
 std::string FormatConfig(const StoredSettings& settings);
 
@@ -25,7 +29,7 @@ std::string ConfigFilePath();
 // disk leaves it as it was; a failure raises its failure number. The settings remember what was saved.
 void SaveSettings(Settings& settings);
 
-// Reads the settings from file bytes into `settings`, field by field in file order. Running out of data (or a
+// Reads the settings from file bytes into `settings`, field by field in file order, the texts turned into UTF-8. Running out of data (or a
 // line ending where its text should stand) raises failure 62 with the fields read so far kept. Returns false
 // when a value had to be replaced by its default (not a number, out of range, an over-long text), so the caller
 // rewrites the file.

@@ -135,6 +135,19 @@ std::string Utf8TextFromCp437(std::string_view bytes) {
   return utf8;
 }
 
+std::string Cp437TextFromUtf8(std::string_view utf8) {
+  std::string bytes;
+  bytes.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size();) {
+    const Utf8Character character = DecodeUtf8(utf8.substr(at));
+    const bool valid = character.status == Utf8Character::Status::Valid;
+    const auto byte = valid ? Cp437TextByte(character.codePoint) : std::nullopt;
+    bytes.push_back(byte ? static_cast<char>(*byte) : '?');
+    at += valid || character.status == Utf8Character::Status::Invalid ? character.length : utf8.size() - at;
+  }
+  return bytes;
+}
+
 std::string Utf8FromCp437(std::string_view bytes) {
   std::string utf8;
   for (const char byte : bytes) AppendUtf8(utf8, Cp437Glyph(static_cast<std::uint8_t>(byte)));

@@ -56,4 +56,8 @@ std::optional<std::uint8_t> Cp437TextByte(char32_t codePoint);
 // of 0x80-0xFF as its glyph.
 std::string Utf8TextFromCp437(std::string_view bytes);
 
+// UTF-8 text as code page text, the way back of Utf8TextFromCp437: each character by Cp437TextByte, and '?'
+// for a character without a byte or a byte that is no UTF-8 (text that came from code page text has none).
+std::string Cp437TextFromUtf8(std::string_view utf8);
+
 }  // namespace sd

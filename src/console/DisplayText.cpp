@@ -41,18 +41,14 @@ struct Classified {
 Classified Classify(char32_t c) {
   if (c < 0x20 || c == Delete) return {Kind::Own, Cp437Glyph(static_cast<std::uint8_t>(c)), 1};
   if (c < Delete) return {Kind::Own, c, 1};
+  // C1 controls, unassigned characters, separators; C0 and DEL are the code page's above.
+  if (!IsTypedCharacter(c)) return {Kind::Own, ReplacementCharacter, 1};
   switch (u_charType(static_cast<UChar32>(c))) {
     case U_NON_SPACING_MARK:
     case U_ENCLOSING_MARK:
       return {Kind::Mark, c, 0};
     case U_FORMAT_CHAR:
       return {Kind::Format, c, 0};
-    case U_UNASSIGNED:
-    case U_CONTROL_CHAR:  // C1; C0 and DEL are the code page's above
-    case U_SURROGATE:
-    case U_LINE_SEPARATOR:
-    case U_PARAGRAPH_SEPARATOR:
-      return {Kind::Own, ReplacementCharacter, 1};
     default:
       break;
   }
@@ -125,6 +121,45 @@ std::vector<DisplayCharacter> DisplayCharacters(std::string_view utf8) {
   }
   flush();
   return characters;
+}
+
+bool IsTypedCharacter(char32_t c) {
+  if (c < 0x20 || c == Delete) return false;
+  if (c < Delete) return true;
+  switch (u_charType(static_cast<UChar32>(c))) {
+    case U_UNASSIGNED:
+    case U_CONTROL_CHAR:
+    case U_SURROGATE:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+      return false;
+    default:
+      return c <= 0x10FFFF;
+  }
+}
+
+bool JoinsCharacterBefore(char32_t c) {
+  if (c < Delete || !IsTypedCharacter(c)) return false;
+  const Kind kind = Classify(c).kind;
+  return kind == Kind::Mark || kind == Kind::Format;
+}
+
+std::string NfcText(std::string_view utf8) {
+  const icu::Normalizer2* nfc = Nfc();
+  // Only whole UTF-8 is normalised: ICU would turn broken bytes into U+FFFD, and they are not this text's to change.
+  for (std::size_t at = 0; at < utf8.size();) {
+    const Utf8Character decoded = DecodeUtf8(utf8.substr(at));
+    if (decoded.status != Utf8Character::Status::Valid) return std::string(utf8);
+    at += decoded.length;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
+  if (nfc == nullptr || nfc->isNormalized(text, status) || U_FAILURE(status)) return std::string(utf8);
+  const icu::UnicodeString normal = nfc->normalize(text, status);
+  if (U_FAILURE(status)) return std::string(utf8);
+  std::string out;
+  normal.toUTF8String(out);
+  return out;
 }
 
 int DisplayColumns(std::string_view utf8) {

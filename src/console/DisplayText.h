@@ -2,6 +2,7 @@
 // two columns wide. The one place that knows how wide a character is on the screen.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,5 +31,16 @@ std::vector<DisplayCharacter> DisplayCharacters(std::string_view utf8);
 
 // The columns the text takes on the screen.
 int DisplayColumns(std::string_view utf8);
+
+// A character a key may type: every assigned character that is no control (C0, DEL, C1), no surrogate and no
+// line or paragraph separator. Combining marks and format characters are typed too; they join the character
+// before them when shown.
+bool IsTypedCharacter(char32_t c);
+
+// Combining marks (Mn, Me) and format characters (Cf): they take no cell and join the character before them.
+bool JoinsCharacterBefore(char32_t c);
+
+// UTF-8 text normalised to NFC (as it came where ICU's data is missing); bytes that are no UTF-8 stay as they are.
+std::string NfcText(std::string_view utf8);
 
 }  // namespace sd

@@ -2,8 +2,10 @@
 #include "console/InputField.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "console/Console.h"
+#include "console/DisplayText.h"
 #include "console/FieldCharacters.h"
 #include "console/Keys.h"
 
@@ -13,28 +15,104 @@ namespace {
 
 const std::vector<Tone> Warning{{800, 1}, {600, 1}, {800, 1}};
 
+// The characters of a text, each a base with the combining marks that join it, in UTF-8. A byte that is no
+// UTF-8 is a character of its own (it shows as one replacement).
+std::vector<std::string> FieldCharacters(std::string_view text) {
+  std::vector<std::string> characters;
+  for (std::size_t at = 0; at < text.size();) {
+    const Utf8Character decoded = DecodeUtf8(text.substr(at));
+    const bool valid = decoded.status == Utf8Character::Status::Valid;
+    const std::size_t length = valid ? decoded.length : 1;
+    const std::string_view bytes = text.substr(at, length);
+    if (valid && JoinsCharacterBefore(decoded.codePoint) && !characters.empty()) characters.back() += bytes;
+    else characters.emplace_back(bytes);
+    at += length;
+  }
+  return characters;
+}
+
+int ColumnsOf(const std::string& character) { return std::max(1, DisplayColumns(character)); }
+
+// The characters that fit a field of `width`: at most `width` of them in at most `width` columns.
+std::vector<std::string> FittingCharacters(std::string_view text, int width) {
+  std::vector<std::string> characters = FieldCharacters(text);
+  int columns = 0;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    columns += ColumnsOf(characters[i]);
+    if (static_cast<int>(i) >= width || columns > width) {
+      characters.resize(i);
+      break;
+    }
+  }
+  return characters;
+}
+
+std::string Joined(const std::vector<std::string>& characters, std::size_t from = 0) {
+  std::string text;
+  for (std::size_t i = from; i < characters.size(); ++i) text += characters[i];
+  return text;
+}
+
 struct Field {
   int row, column, width, foreground, background;
-  std::string text;
-  int index = 1;  // cursor position in the text, 1-based
+  std::vector<std::string> characters;
+  int index = 1;  // cursor position in the characters, 1-based
   bool insert = false;
 
-  int length() const { return static_cast<int>(text.size()); }
-  void placeCursor() const { Locate(row, column + index - 1); }
-  // Rewrites the text from position `from` on, with one blank behind it, cursor hidden meanwhile.
+  int length() const { return static_cast<int>(characters.size()); }
+  // The columns the characters before position `at` take.
+  int columnsBefore(int at) const {
+    int columns = 0;
+    for (int i = 0; i < at - 1; ++i) columns += ColumnsOf(characters[static_cast<std::size_t>(i)]);
+    return columns;
+  }
+  int columns() const { return columnsBefore(length() + 1); }
+  void placeCursor() const { Locate(row, column + columnsBefore(index)); }
+  // Rewrites the text from position `from` on and blanks the rest of the field, cursor hidden meanwhile.
   void rewriteFrom(int from) const {
     ShowCursor(false);
-    Locate(row, column + from - 1);
-    SetColours(foreground, background);
-    std::string tail = text.substr(from - 1);
-    if (from - 1 + static_cast<int>(tail.size()) < width) tail += ' ';
-    WriteText(tail);
+    const std::string tail = Joined(characters, static_cast<std::size_t>(from - 1)) +
+                             std::string(static_cast<std::size_t>(std::max(0, width - columns())), ' ');
+    WriteUtf8At(row, column + columnsBefore(from), tail, foreground, background, column + width - 1);
     placeCursor();
     ShowCursor(true);
+  }
+  // One byte per character, a space for a space: what the word moves look at.
+  std::string wordShape() const {
+    std::string shape;
+    for (const std::string& character : characters) shape += character == " " ? ' ' : 'x';
+    return shape;
+  }
+
+  // Puts a typed character at the cursor; false when it does not fit.
+  bool type(const std::string& character) {
+    const int added = ColumnsOf(character);
+    const bool replacing = !insert && index <= length();
+    const int removed = replacing ? ColumnsOf(characters[static_cast<std::size_t>(index - 1)]) : 0;
+    if (!replacing && length() >= width) return false;
+    if (columns() - removed + added > width) return false;
+    if (replacing) characters[static_cast<std::size_t>(index - 1)] = character;
+    else characters.insert(characters.begin() + (index - 1), character);
+    rewriteFrom(index);
+    ++index;
+    placeCursor();
+    return true;
+  }
+  // A combining mark typed alone joins the character before the cursor; false when there is none.
+  bool join(const std::string& mark) {
+    if (index == 1) return false;
+    std::string& before = characters[static_cast<std::size_t>(index - 2)];
+    const int columnsWithout = columns() - ColumnsOf(before);
+    if (columnsWithout + ColumnsOf(before + mark) > width) return false;
+    before += mark;
+    rewriteFrom(index - 1);
+    return true;
   }
 };
 
 }  // namespace
+
+std::string FieldText(std::string_view text, int width) { return Joined(FittingCharacters(text, width)); }
 
 int PreviousWordStart(const std::string& text, int index) {
   int i = std::min(index, static_cast<int>(text.size()) + 1) - 1;  // the character left of the cursor
@@ -51,12 +129,13 @@ int NextWordStart(const std::string& text, int index) {
   return i;
 }
 
-void InputField(int row, int column, int width, int foreground, int background, int& exitCode, std::string& text) {
-  Field field{row, column, width, foreground, background, text.substr(0, static_cast<std::size_t>(width))};
-  SetColours(foreground, background);
+void InputField(int row, int column, int width, int foreground, int background, int& exitCode, std::string& text,
+                FieldCharacterTest alsoTakes) {
+  Field field{row, column, width, foreground, background, FittingCharacters(text, width)};
   ShowCursor(false);
-  Locate(row, column);
-  WriteText(field.text + std::string(width - field.length(), ' '));
+  WriteUtf8At(row, column, Joined(field.characters) + std::string(static_cast<std::size_t>(width - field.columns()), ' '),
+              foreground, background, column + width - 1);
+  SetColours(foreground, background);
   SetCursorShape(OvertypeCursor);
   field.placeCursor();
   ShowCursor(true);
@@ -72,7 +151,7 @@ void InputField(int row, int column, int width, int foreground, int background, 
     const int length = field.length();
     int& i = field.index;
     if (!IsExtended(key)) {
-      const unsigned char c = static_cast<unsigned char>(key[0]);
+      const char32_t c = KeyCharacter(key);
       if (c == keychar::Enter) {
         done = true;
       } else if (c == keychar::Tab) {
@@ -85,31 +164,13 @@ void InputField(int row, int column, int width, int foreground, int background, 
         if (i == 1) {
           warn = true;
         } else {
-          field.text.erase(i - 2, 1);
+          field.characters.erase(field.characters.begin() + (i - 2));
           --i;
           field.rewriteFrom(i);
         }
-      } else if (FieldTakesCharacter(c)) {
-        if (i > width) {
-          warn = true;
-        } else if (i == length + 1) {
-          field.text += static_cast<char>(c);
-          field.rewriteFrom(i);
-          ++i;
-          field.placeCursor();
-        } else if (!field.insert) {
-          field.text[i - 1] = static_cast<char>(c);
-          field.rewriteFrom(i);
-          ++i;
-          field.placeCursor();
-        } else if (length < width) {
-          field.text.insert(field.text.begin() + (i - 1), static_cast<char>(c));
-          field.rewriteFrom(i);
-          ++i;
-          field.placeCursor();
-        } else {
-          warn = true;
-        }
+      } else if (FieldTakesTypedCharacter(c) && (alsoTakes == nullptr || alsoTakes(c))) {
+        const bool joins = JoinsCharacterBefore(c) && i > 1;
+        warn = !(joins ? field.join(key) : field.type(key));
       } else {
         warn = true;
       }
@@ -124,7 +185,7 @@ void InputField(int row, int column, int width, int foreground, int background, 
         break;
       case dos::Del:
         if (i <= length) {
-          field.text.erase(i - 1, 1);
+          field.characters.erase(field.characters.begin() + (i - 1));
           field.rewriteFrom(i);
         } else {
           warn = true;
@@ -146,12 +207,12 @@ void InputField(int row, int column, int width, int foreground, int background, 
         done = true;
         break;
       case dos::CtrlLeft: {
-        const int target = PreviousWordStart(field.text, i);
+        const int target = PreviousWordStart(field.wordShape(), i);
         if (target == i) warn = true; else i = target;
         break;
       }
       case dos::CtrlRight: {
-        const int target = NextWordStart(field.text, i);
+        const int target = NextWordStart(field.wordShape(), i);
         if (target == i) warn = true; else i = target;
         break;
       }
@@ -162,7 +223,7 @@ void InputField(int row, int column, int width, int foreground, int background, 
   }
   ShowCursor(false);
   SetCursorShape(OvertypeCursor);
-  text = field.text;
+  text = NfcText(Joined(field.characters));
 }
 
 }  // namespace sd

@@ -9,7 +9,7 @@
 #include <array>
 #include <optional>
 
-#include "console/Cp437.h"
+#include "console/DisplayText.h"
 
 namespace sd {
 namespace {
@@ -110,9 +110,9 @@ Key ModifiedCharacter(long code, int bits) {
     if (shift && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return Key(1, c);
   }
-  const auto byte = Cp437ByteForTyped(static_cast<char32_t>(code));
-  if (byte && !alt && !ctrl) return Char(*byte);
-  return {};
+  const char32_t character = static_cast<char32_t>(code);
+  if (alt || ctrl || !IsTypedCharacter(character)) return {};
+  return CharacterKey(character);
 }
 
 DecodedKey Found(Key key, std::size_t consumed) {
@@ -140,10 +140,9 @@ DecodedKey DecodeCharacter(std::string_view bytes, bool moreMayCome) {
     return moreMayCome ? Incomplete() : Dropped(bytes.size());
   // A broken sequence is dropped up to the byte that broke it, which starts anew.
   if (character.status == Utf8Character::Status::Invalid) return Dropped(character.length);
-  const std::size_t length = character.length;
-  const char32_t codePoint = character.codePoint;
-  const auto byte = Cp437ByteForTyped(codePoint);
-  return byte ? Found(Char(*byte), length) : Dropped(length);
+  // Every printable character of any script is a key of its own, as its UTF-8 bytes.
+  if (!IsTypedCharacter(character.codePoint)) return Dropped(character.length);
+  return Found(Key(bytes.substr(0, character.length)), character.length);
 }
 
 // The numeric parameters of a CSI sequence: "1;5" -> {1, 5}; an empty field is 0; for "97:65;2" (a field
@@ -292,7 +291,9 @@ DecodedKey DecodeSequence(std::string_view bytes, bool moreMayCome) {
 }  // namespace
 
 Key WithAlt(const Key& key) {
-  if (key.size() == 1) {
+  if (!IsExtended(key)) {
+    // Alt forms exist for ASCII keys only: a character beyond ASCII after ESC is no key.
+    if (key.size() != 1) return {};
     const char c = key[0];
     if (const int code = AltLetterCode(c)) return ExtendedKey(code);
     if (const int code = AltDigitCode(c)) return ExtendedKey(code);

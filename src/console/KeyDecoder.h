@@ -31,8 +31,8 @@ struct DecodedKey {
 // sequence may still be completed by bytes not read yet; without it every incomplete sequence is settled at
 // once (a lone ESC is the Esc key, a cut-off sequence is dropped) and NeedMore is never returned.
 // Unknown escape sequences are swallowed whole, up to their final byte, so they never type letters.
-// UTF-8 text gives the code page 437 byte of the character where one exists in 0x80-0xFF; other characters
-// are dropped.
+// UTF-8 text gives each printable character (IsTypedCharacter) as its key; controls beyond ASCII, unassigned
+// characters and bytes that are no UTF-8 are dropped.
 DecodedKey DecodeKeyBytes(std::string_view bytes, bool moreMayCome);
 
 // The key as pressed together with Alt (what a key arriving right after a lone ESC means): Alt-letter,

@@ -1,20 +1,50 @@
 // The keys as the program sees them, and the codes of every key it acts on, named once for all screens: a key
-// is one character, or code 0 followed by the extended code of the BIOS keyboard table.
+// is one typed character in UTF-8 (any script, one code point), or code 0 followed by the extended code of the
+// BIOS keyboard table.
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/Utf8.h"
 
 namespace sd {
 
 using Key = std::string;
 
+// The key of an ASCII character code (a letter, a digit, Enter, Esc ...).
 inline Key CharacterKey(char code) { return Key(1, code); }
+// The key of a typed character.
+inline Key CharacterKey(char32_t codePoint) {
+  Key key;
+  AppendUtf8(key, codePoint);
+  return key;
+}
 inline bool IsCharacter(const Key& key, char code) { return key.size() == 1 && key[0] == code; }
 inline Key ExtendedKey(int code) { return Key{'\0', static_cast<char>(code)}; }
-inline bool IsExtended(const Key& key) { return key.size() > 1; }
+inline bool IsExtended(const Key& key) { return key.size() == 2 && key[0] == '\0'; }
 // The extended code of a key, 0 for an ordinary one.
-inline int ExtendedCode(const Key& key) {
-  return key.size() > 1 ? static_cast<unsigned char>(key.back()) : 0;
+inline int ExtendedCode(const Key& key) { return IsExtended(key) ? static_cast<unsigned char>(key[1]) : 0; }
+// The character of an ordinary key, 0 for an extended or empty one.
+inline char32_t KeyCharacter(const Key& key) {
+  if (key.empty() || IsExtended(key)) return 0;
+  const Utf8Character character = DecodeUtf8(key);
+  return character.status == Utf8Character::Status::Valid ? character.codePoint : 0;
+}
+// The ASCII character of a key (what the menus compare with their letters and digits), '\0' for any other.
+inline char AsciiOfKey(const Key& key) { return key.size() == 1 ? key[0] : '\0'; }
+
+// The keys that typing a UTF-8 text gives, one for each character; a byte that is no UTF-8 is a key of its own.
+inline std::vector<Key> KeysOfText(std::string_view text) {
+  std::vector<Key> keys;
+  for (std::size_t at = 0; at < text.size();) {
+    const Utf8Character character = DecodeUtf8(text.substr(at));
+    const std::size_t length = character.status == Utf8Character::Status::Valid ? character.length : 1;
+    keys.emplace_back(text.substr(at, length));
+    at += length;
+  }
+  return keys;
 }
 
 // Character codes of the one-byte keys the fields and menus act on.

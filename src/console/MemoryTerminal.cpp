@@ -8,7 +8,7 @@
 namespace sd {
 
 void MemoryTerminal::type(std::string_view text) {
-  for (char c : text) press(Key(1, c));
+  for (const Key& key : KeysOfText(text)) press(key);
 }
 
 void MemoryTerminal::present(const Screen& screen) {

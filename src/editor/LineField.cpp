@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/Console.h"
+#include "console/Cp437.h"
 #include "console/FieldCharacters.h"
 
 namespace sd {
@@ -310,10 +311,11 @@ void LineField(EditorFieldState& state, int row, int column, int width, int fore
     field.updateRulerNumber();
     field.publish();
     const Key pressed = WaitKey();
-    if (pressed.size() == 2) {
+    if (IsExtended(pressed)) {
       done = ExtendedKeyEnds(field, ExtendedCode(pressed), key);
-    } else if (pressed.size() == 1) {
-      done = CharacterKeyEnds(field, static_cast<unsigned char>(pressed[0]), key);
+    } else if (const auto byte = Cp437ByteForTyped(KeyCharacter(pressed))) {
+      // The lines hold code page bytes until the editor's own change makes them UTF-8, which replaces this.
+      done = CharacterKeyEnds(field, *byte, key);
     }
     field.placeCursor();
   }

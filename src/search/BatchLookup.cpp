@@ -10,7 +10,6 @@
 #include <cstddef>
 
 #include "common/BookTable.h"
-#include "console/Cp437.h"
 #include "search/BatchSearch.h"
 #include "search/ChapterVerse.h"
 #include "search/SearchInput.h"
@@ -20,104 +19,18 @@ namespace sd {
 
 namespace {
 
-constexpr std::string_view Blanks = " \t";
-
 bool AllDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// A name in the code page as it is compared: letters in lower case and without their accents, blanks left out.
-std::string Folded(std::string_view name) {
-  std::string folded;
-  for (const char c : name) {
-    if (Blanks.find(c) != std::string_view::npos) continue;
-    const std::uint8_t lower = CodePageLower(static_cast<std::uint8_t>(c));
-    folded += AsciiLower(lower < 0x80 ? static_cast<char>(lower) : Cp437AsciiFallback(lower));
-  }
-  return folded;
-}
-
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-std::string ShortNameOf(int book) { return ShortName(BookDisplayNames[static_cast<std::size_t>(book - 1)]); }
-
-// "a, b or c".
-std::string Alternatives(const std::vector<int>& books) {
-  std::string list;
-  for (std::size_t i = 0; i < books.size(); ++i) {
-    if (i > 0) list += i + 1 == books.size() ? " or " : ", ";
-    list += ShortNameOf(books[i]);
-  }
-  return list;
-}
 
 const char* const ReferenceShapes = "\"John 3:16\", \"1 John 4:7-8\" or 43:3:16 (a whole chapter: \"John 3:1-176\")";
 
 }  // namespace
 
-namespace {
-
-// The book a folded name is the exact name of, or the one book whose name it begins, among `names` (the 66
-// books' names in order); `candidates` gets the books of an ambiguous prefix.
-int BookAmong(const std::string& typed, const std::vector<std::string>& names, std::vector<int>& candidates) {
-  candidates.clear();
-  for (int book = 1; book <= BookCount; ++book) {
-    const std::string full = Folded(names[static_cast<std::size_t>(book - 1)]);
-    if (full == typed) return book;
-    if (full.starts_with(typed)) candidates.push_back(book);
-  }
-  return candidates.size() == 1 ? candidates.front() : 0;
-}
-
-// The names the message for an unknown name lists: the book list's, and the translation's in its language.
-std::string NamesTaken(const TranslationNames* translation) {
-  std::string text = "the names of the book list (Genesis to Revelation, \"1 John\", \"Song of Solomon\")";
-  if (translation && !translation->bookNames.empty()) {
-    text += " and " + translation->shortName + "'s own: ";
-    for (std::size_t i = 0; i < translation->bookNames.size(); ++i)
-      text += (i ? ", " : "") + Utf8FromCp437(translation->bookNames[i]);
-  }
-  return text + "; in any case, or a prefix only one of them begins with";
-}
-
-}  // namespace
-
 BookNameMatch BookByName(std::string_view name, const TranslationNames* translation) {
-  BookNameMatch match;
-  // The argument's characters as the book files and the record hold them.
-  const CodePageText inCodePage = Cp437FromUtf8(name);
-  const std::string typed = Folded(inCodePage.bytes);
-  if (typed.empty() || inCodePage.badAt != std::string_view::npos) {
-    match.error = "no book is named " + Quoted(name) + "; the names taken are " + NamesTaken(translation);
-    return match;
-  }
-  std::vector<std::string> listNames;
-  for (int book = 1; book <= BookCount; ++book) listNames.push_back(ShortNameOf(book));
-  std::vector<int> listCandidates, ownCandidates;
-  const bool own = translation && translation->bookNames.size() == static_cast<std::size_t>(BookCount);
-  // An exact name wins over a prefix in either list; the book list's prefixes over the translation's.
-  const int inList = BookAmong(typed, listNames, listCandidates);
-  const int inOwn = own ? BookAmong(typed, translation->bookNames, ownCandidates) : 0;
-  const bool exactInList = inList && Folded(listNames[static_cast<std::size_t>(inList - 1)]) == typed;
-  const bool exactInOwn = inOwn && Folded(translation->bookNames[static_cast<std::size_t>(inOwn - 1)]) == typed;
-  if (exactInList || (inList && !exactInOwn)) {
-    match.book = inList;
-  } else if (inOwn && (exactInOwn || listCandidates.empty())) {
-    match.book = inOwn;
-  } else if (!listCandidates.empty() || !ownCandidates.empty()) {
-    std::vector<int> candidates = listCandidates;
-    for (const int book : ownCandidates)
-      if (std::find(candidates.begin(), candidates.end(), book) == candidates.end()) candidates.push_back(book);
-    std::sort(candidates.begin(), candidates.end());
-    if (candidates.size() == 1) {
-      match.book = candidates.front();
-    } else {
-      match.error = Quoted(name) + " could be " + Alternatives(candidates);
-    }
-  } else {
-    match.error = "no book is named " + Quoted(name) + "; the names taken are " + NamesTaken(translation);
-  }
-  return match;
+  return MatchBookName(name, DriveBookNames{translation ? std::optional<TranslationNames>(*translation) : std::nullopt});
 }
 
 LookupReference ParseReference(std::string_view text, std::string& error, const TranslationNames* translation) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/Settings.h"
+#include "search/DriveBookNames.h"
 #include "search/TranslationRecord.h"
 
 namespace sd {
@@ -35,15 +36,9 @@ struct BatchLookupArguments {
   std::vector<std::string> errors;  // one for each bad argument, for the user
 };
 
-// The book a name (UTF-8, as an argument gives it) stands for, as the book table spells it ("Psalms", "1 John",
-// "Song of Solomon") or, with a translation's record, as its language does ("Salmos", "Juan", "Génesis"): the
-// exact name or a prefix that only one name begins with, in any case, with or without its accents, spaces
-// not counting ("ps", "1jo", "Song", "genesis"). The book table's names are tried first, then the
-// translation's.
-struct BookNameMatch {
-  int book = 0;        // 0 when there is none or more than one
-  std::string error;   // why not: the candidates of an ambiguous prefix, or the names that are taken
-};
+// The book a name (UTF-8, as an argument gives it) stands for: among the book table's names ("Psalms", "1 John",
+// "ps", "1jo", "Gen", "Mt"), or with a translation's record among its names, abbreviations and short forms
+// ("Génesis", "exodo", "Gn", "1 Ts"), as MatchBookName takes them.
 BookNameMatch BookByName(std::string_view name, const TranslationNames* translation = nullptr);
 
 // Reads one reference: BOOK:CHAPTER:VERSES with the book's number ("43:3:16"), or BOOK CHAPTER:VERSES with its

@@ -17,6 +17,7 @@
 #include "console/FieldCharacters.h"
 #include "console/Utf8.h"
 #include "common/BookTable.h"
+#include "search/DriveBookNames.h"
 #include "search/ScanEngine.h"
 #include "search/WorkFile.h"
 #include "services/Failure.h"
@@ -313,7 +314,7 @@ int RunBatchScan(const BatchPlaces& places, int caseMode, const SearchMatching& 
   for (const int book : books) {
     if (present[book]) continue;
     std::fprintf(err, "scroll-desk: the book file BOOK%s (%s) is not in %s\n", BookNumberText(book).c_str(),
-                 ShortName(BookName(store, bookTable, book)).c_str(), directory.c_str());
+                 ShortNameOn(BookNamesOnDrive(settings.dataDrive), store, bookTable, book).c_str(), directory.c_str());
     return BatchBookFileMissing;
   }
 

@@ -7,6 +7,7 @@
 #include "console/InputField.h"
 #include "console/Keys.h"
 #include "common/BookTable.h"
+#include "search/DriveBookNames.h"
 #include "search/SaveResults.h"
 #include "search/ScanEngine.h"
 #include "search/ScreenScanView.h"
@@ -55,7 +56,8 @@ class RequestList {
 class Form {
  public:
   Form(SharedState& state, SearchState& search, std::string& saveTargetName)
-      : state_(state), search_(search), saveTargetName_(saveTargetName), c_(state.settings.colours) {}
+      : state_(state), search_(search), saveTargetName_(saveTargetName), c_(state.settings.colours),
+        names_(BookNamesOnDrive(state.settings.dataDrive)) {}
 
   Next run() {
     saveTargetName_.clear();
@@ -111,8 +113,7 @@ class Form {
     WriteAt(1, 8, "Press  PgUp  or  PgDn  keys to view Bible Book Reference numbers", c_.MenuFg, c_.MenuBg);
     DrawWindow({7, 4, 29, 21}, {FrameStyle::Double, WindowOptions::Shadowed, c_.MenuBg, c_.MenuFg},
                "BIBLE BOOK REFERENCE");
-    for (int book = 1; book <= ReferenceRows; ++book)
-      WriteAt(3 + book, 9, BookName(state_.store, state_.books, book), c_.MenuBg, c_.MenuFg);
+    for (int book = 1; book <= ReferenceRows; ++book) writeReference(3 + book, book);
     referencePage_ = ReferenceRows;
     DrawWindow({37, 7, 75, 18}, {FrameStyle::Single, WindowOptions::Shadowed, c_.FirstLetterFg, c_.MenuBg});
     WriteAt(7, 46, "CHAPTER & VERSE SEARCH", c_.FirstLetterFg, c_.MenuBg);
@@ -125,8 +126,15 @@ class Form {
     if (!down) referencePage_ = std::max(referencePage_ - 2 * ReferenceRows, 0);
     for (int row = 4; row < 4 + ReferenceRows; ++row) {
       referencePage_ = referencePage_ + 1 > BookCount ? 1 : referencePage_ + 1;
-      WriteAt(row, 9, BookName(state_.store, state_.books, referencePage_), c_.MenuBg, c_.MenuFg);
+      writeReference(row, referencePage_);
     }
+  }
+
+  // A book of the reference list as the drive names it, within the list's width.
+  void writeReference(int row, int book) const {
+    constexpr int ReferenceLastColumn = 28;
+    WriteUtf8At(row, 9, DisplayNameOn(names_, state_.store, state_.books, book), c_.MenuBg, c_.MenuFg,
+                ReferenceLastColumn);
   }
 
   Outcome collectRequest(RequestList& requests) {
@@ -149,9 +157,12 @@ class Form {
       if (exitCode != ExitEnter || text->empty()) continue;
       switch (field) {
         case Field::Book: {
-          const int number = ReadNumberPrefix(*text);
+          // A number, or a name of the drive's books that fits the field ("Gn", "Jn", "Mt"): the number then
+          // stands in the field. A name no book or more than one book has reopens it.
+          const bool named = text->find_first_not_of("0123456789 ") != std::string::npos;
+          const int number = named ? MatchBookName(*text, names_).book : ReadNumberPrefix(*text);
           if (number < 1 || number > BookCount) continue;
-          *text = TwoDigits(*text);
+          *text = named ? BookNumberText(number) : TwoDigits(*text);
           WriteAt(place.row, place.column, *text, c_.FirstLetterFg, c_.MenuBg);
           field = Field::Chapter;
           break;
@@ -181,6 +192,7 @@ class Form {
   SearchState& search_;
   std::string& saveTargetName_;
   const ColourScheme& c_;
+  const DriveBookNames names_;
   std::string book_, chapter_, verse_;
   int referencePage_ = ReferenceRows;
 };

@@ -20,8 +20,6 @@ namespace {
 constexpr std::string_view Missing = " (not in this translation)";
 constexpr std::size_t DirectoryMarkLength = 12;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // "E:" is a drive; anything else a directory of book files.
 bool IsDriveText(std::string_view drive) { return drive.size() == 2 && drive[1] == ':'; }
 
@@ -91,7 +89,7 @@ std::string CompareMark(std::string_view drive) {
   std::string mark;
   const std::string name = std::filesystem::path(std::string(drive)).parent_path().filename().string();
   for (const char c : name) {
-    const bool plain = IsAsciiLetter(c) || IsDigit(c) || c == '-' || c == '_' || c == '.';
+    const bool plain = IsAsciiAlphanumeric(c) || c == '-' || c == '_' || c == '.';
     if (plain && mark.size() < DirectoryMarkLength) mark += c;
   }
   return mark.empty() ? "compare" : mark;
@@ -101,9 +99,9 @@ std::optional<std::string_view> VerseReference(std::string_view verseLine) {
   const std::size_t colon = verseLine.find(':');
   if (colon == 0 || colon == std::string_view::npos || colon > 3) return std::nullopt;
   std::size_t end = colon + 1;
-  while (end < verseLine.size() && IsDigit(verseLine[end])) ++end;
+  while (end < verseLine.size() && IsAsciiDigit(verseLine[end])) ++end;
   if (end == colon + 1 || (end < verseLine.size() && verseLine[end] != ' ')) return std::nullopt;
-  if (!std::all_of(verseLine.begin(), verseLine.begin() + colon, IsDigit)) return std::nullopt;
+  if (!std::all_of(verseLine.begin(), verseLine.begin() + colon, IsAsciiDigit)) return std::nullopt;
   return verseLine.substr(0, end);
 }
 

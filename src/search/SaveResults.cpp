@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/Console.h"
+#include "console/Cp437.h"
 #include "common/MessageWindow.h"
 #include "console/InputField.h"
 #include "search/SearchState.h"
@@ -53,7 +54,9 @@ void ShowDiskError(SharedState& state) {
 }
 
 void ShowDoesNotExist(SharedState& state, const std::string& targetName) {
-  ShowMessage(state, {{20, 11, 61, 13}, WindowOptions::Plain, 12, 21}, targetName + " DOES NOT EXIST!  TRY AGAIN.");
+  // The message window writes code page text: a character of the name it lacks shows as '?'.
+  ShowMessage(state, {{20, 11, 61, 13}, WindowOptions::Plain, 12, 21},
+              Cp437TextFromUtf8(targetName) + " DOES NOT EXIST!  TRY AGAIN.");
   RestoreScreen(state.ScreenBuffer1);
 }
 
@@ -139,7 +142,8 @@ void AppendWorkFileTo(std::string_view workFile, std::string_view name) {
 
 Next FileSave(SharedState& state, const std::string& workFile, std::string& targetName) {
   if (!AskTargetName(state, targetName, "Enter drive/path and filename to save:", 40)) return BackToFileMenu(state);
-  WriteRow1(state, "Saving to file " + targetName);
+  WriteRow1(state, "Saving to file ");
+  WriteUtf8Text(targetName);
   if (!SaveWorkFileAs(workFile, targetName)) ShowDiskError(state);
   return BackToFileMenu(state);
 }
@@ -151,7 +155,8 @@ Next MergeFileSave(SharedState& state, const std::string& workFile, std::string&
     ShowDoesNotExist(state, targetName);
     return BackToFileMenu(state);
   }
-  WriteRow1(state, "Appending to file " + targetName);
+  WriteRow1(state, "Appending to file ");
+  WriteUtf8Text(targetName);
   AppendWorkFileTo(workFile, targetName);
   return BackToFileMenu(state);
 }

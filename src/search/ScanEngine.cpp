@@ -11,6 +11,8 @@
 // - a chapter-and-verse request matches the reference at the start of a verse line only, so Psalm 1:7 does
 //   not bring up Psalm 101:7.
 #include "search/ScanEngine.h"
+
+#include "search/DriveBookNames.h"
 #include "services/Text.h"
 
 #include <algorithm>
@@ -221,11 +223,13 @@ class Scan {
 
   ScanEnd run() {
     const int step = std::max(1, s_.BookStep);
+    // The headers name the books as the drive's translation does.
+    const DriveBookNames names = BookNamesOnDrive(c_.settings.dataDrive);
     for (int book = s_.FirstBook; book <= s_.LastBook; book += step) {
       s_.CurrentBook = book;
       if (book < 1 || book > BookCount) return ScanEnd::BackToMainScreen;
       const std::string fileName = BookFileName(c_.settings.dataDrive, book);
-      const std::string name = ShortName(BookName(c_.store, c_.books, book));
+      const std::string name = ShortNameOn(names, c_.store, c_.books, book);
       BookFile file(window_);
       // Giving up on a missing book ends the search as Esc at a pause does: with what was found so far.
       while (!file.open(fileName))

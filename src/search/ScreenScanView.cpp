@@ -32,7 +32,7 @@ bool ScreenScanView::bookMissing(std::string_view shortName) {
   SavedScreen under(underWindow_);
   Beep();
   DrawWindow({10, 11, 70, 12}, {FrameStyle::Double, WindowOptions::Shadowed, colours_.MenuFg, colours_.MenuBg});
-  WriteAt(11, 23, std::string(shortName) + " not found on drive " + settings_.dataDrive, colours_.MenuFg,
+  WriteUtf8At(11, 23, std::string(shortName) + " not found on drive " + settings_.dataDrive, colours_.MenuFg,
           colours_.MenuBg);
   WriteAt(12, 12, "- Press Esc to abort or any other key to continue. -", colours_.MenuFg, colours_.MenuBg);
   const Key key = WaitKey();
@@ -43,14 +43,14 @@ bool ScreenScanView::bookMissing(std::string_view shortName) {
 bool ScreenScanView::bookStarted(std::string_view header, std::string_view shortName, bool headerShown) {
   clearIfPending();
   if (displayOn_ && headerShown) {
-    WriteAt(search_.DisplayRow, 2, " " + std::string(header), colours_.Window1Fg, colours_.Window1Bg);
+    WriteUtf8At(search_.DisplayRow, 2, " " + std::string(header), colours_.Window1Fg, colours_.Window1Bg);
     if (++search_.DisplayRow > LastPageRow) {
       if (!pause()) return false;
       SetColours(colours_.Window2Fg, colours_.Window2Bg);
     }
   }
   WriteAt(1, 1, std::string(ScreenColumns, ' '), colours_.MenuFg, colours_.MenuBg);
-  WriteAt(1, 30, "Searching " + std::string(shortName) + ". . .", colours_.MenuFg, colours_.MenuBg);
+  WriteUtf8At(1, 30, "Searching " + std::string(shortName) + ". . .", colours_.MenuFg, colours_.MenuBg);
   WriteAt(25, 30, "Press Esc to Abort Search", colours_.MenuFg, colours_.MenuBg);
   if (!displayOn_) {
     DrawWindow({30, 11, 51, 13},

@@ -12,19 +12,39 @@ namespace sd {
 
 // The record's file in the translation's directory, beside the book files and the import record.
 inline constexpr const char* TranslationNamesFile = ".sword-names";
+// The importer's record of a SWORD import beside the book files: "MODULE VERSION RULES VERSES", one line. The
+// rules are bumped when what the importer writes changes; an import of other rules is imported again.
+inline constexpr const char* TranslationImportFile = ".sword-import";
+// rules-3 writes UTF-8 in NFC, where rules-2 wrote code page 437.
+inline constexpr std::string_view CurrentImportRules = "rules-3";
+// The module of the import in a directory ("/path/") whose record names other rules than the current ones;
+// nullopt when there is no such record or it is current. Only a module name of letters, digits, '_', '.' and
+// '-' is given.
+std::optional<std::string> OutdatedImportModule(const std::string& directory);
+
 // How much of a short name the screens show ("D>" and the name fill the Search menu's value).
 inline constexpr std::size_t ShortNameWidth = 8;
 
-struct TranslationNames {
-  std::string shortName;               // letters and digits
-  std::string language;                // the module's language code ("es"), for the reader of the file
-  std::vector<std::string> bookNames;  // the 66 books in the book table's order, in the code page; or none
+// One abbreviation of the module's locale: the book (1-66) and the abbreviation as the locale writes it ("GN").
+struct BookAbbreviation {
+  int book = 0;
+  std::string text;
+  bool operator==(const BookAbbreviation&) const = default;
 };
 
-// The record's bytes: the short name, the language and the 66 book names, one a line, CR LF ended.
+struct TranslationNames {
+  std::string shortName;               // letters and digits
+  std::string language;                // the module's language code ("es"): its short forms of the books
+  std::vector<std::string> bookNames;  // the 66 books in the book table's order, UTF-8; or none
+  std::vector<BookAbbreviation> abbreviations;  // the locale's abbreviations, UTF-8
+};
+
+// The record's bytes: the short name, the language and the 66 book names, one a line, then one line per
+// abbreviation ("01 GN"), CR LF ended.
 std::string FormatTranslationNames(const TranslationNames& names);
 // The record read back; nullopt when the short name is missing or not letters and digits. Book names are kept
-// only when all 66 are there and none is empty or holds a control character.
+// only when all 66 are there and none is empty or holds a control character. A record of an earlier import
+// holds its names in code page 437: they are read as such.
 std::optional<TranslationNames> ParseTranslationNames(std::string_view bytes);
 
 // The record on a drive ("E:") or in a directory ("/path/"): the place the book files are named from. nullopt

@@ -2,13 +2,13 @@
 #include "search/WordSearch.h"
 
 #include "console/Console.h"
-#include "console/Cp437.h"
 #include "console/InputField.h"
 #include "console/Keys.h"
 #include "search/ScanEngine.h"
 #include "search/ScreenScanView.h"
 #include "search/SearchInput.h"
 #include "search/WorkFile.h"
+#include "search/DriveBookNames.h"
 #include "common/MenuBar.h"
 #include "common/MessageWindow.h"
 
@@ -22,8 +22,11 @@ void DrawBookList(const SharedState& state) {
   WriteAt(4, 2, std::string(78, '\xC4'), c.Window2Fg, c.Window2Bg);
   WriteAt(3, 29, "*  BOOKS OF THE BIBLE  *", c.Window2Fg, c.Window2Bg);
   int row = 6, column = 3;
+  const DriveBookNames names = BookNamesOnDrive(state.settings.dataDrive);
+  constexpr int BookListWidth = 18;  // the narrower columns' width, as long as the longest English name
   for (int book = 1; book <= BookCount; ++book) {
-    WriteAt(row, column, BookName(state.store, state.books, book), c.Window1Fg, c.Window1Bg);
+    WriteUtf8At(row, column, DisplayNameOn(names, state.store, state.books, book), c.Window1Fg, c.Window1Bg,
+                column + BookListWidth - 1);
     column += column <= 40 ? 20 : 18;
     if (column > 70) {
       column = 3;
@@ -39,6 +42,9 @@ void Prompt(const SharedState& state, std::string_view text, bool withCancelHint
   if (withCancelHint) WriteAt(25, 30, "Press  Esc  key to cancel", c.MenuFg, c.MenuBg);
   WriteAt(1, 2, text, c.MenuFg, c.MenuBg);
 }
+
+// The search string is at most this many characters (and columns: a wide character takes two).
+constexpr int SearchStringLength = 40;
 
 constexpr MessageWindow WorkFileApartWindow{{4, 11, 78, 13}, WindowOptions::Shadowed, 12, 5};
 
@@ -81,11 +87,12 @@ Next StartWordSearch(SharedState& state, SearchState& search) {
   std::string text;
   SearchPatterns patterns;
   for (;;) {
-    InputField(1, 23, 40, c.MenuBg, c.MenuFg, exitCode, text);
+    InputField(1, 23, SearchStringLength, c.MenuBg, c.MenuFg, exitCode, text);
     if (exitCode == ExitEsc || text.empty()) return {Place::MainScreenKeep};
-    // The field holds the code page's bytes; the search takes UTF-8, as the book files hold their text.
-    patterns = PreparePatterns(Utf8TextFromCp437(text), state.settings.caseMode, state.settings.matching.accentsIgnored);
-    if (SearchStringUsable(patterns, text)) break;
+    // The field gives UTF-8; the search takes it in normal form C, as the book files hold their text.
+    const std::string typed = NormalisedNfc(text);
+    patterns = PreparePatterns(typed, state.settings.caseMode, state.settings.matching.accentsIgnored);
+    if (SearchStringUsable(patterns, typed)) break;
     // Nothing but word-boundary marks or an empty alternative: there is nothing to look for.
     Beep();
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/BookTable.h"
+#include "search/BatchSearch.h"
 #include "search/TranslationRecord.h"
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
@@ -224,6 +225,45 @@ bool PrepareDesk(const Desk& desk, const std::optional<InstalledFiles>& installe
   if (!CopyMissingDataFiles(directory, *installed, messages, copied)) return false;
   if (!missing.empty() || copied) std::fprintf(messages, "scroll-desk: the desk %s is ready\n", directory.c_str());
   return true;
+}
+
+std::vector<std::string> RenewImportCommand(const InstalledFiles& installed, const std::string& module,
+                                           const std::string& directory) {
+  return {installed.importer, "--sword", module, directory};
+}
+
+void RenewOutdatedImports(const std::optional<InstalledFiles>& installed, std::FILE* messages,
+                          const std::vector<std::string>& directories) {
+  if (!installed) return;
+  constexpr std::string_view DriveLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::vector<std::pair<std::string, std::string>> places;  // what to call it, the directory
+  for (const char letter : DriveLetters)
+    if (const std::optional<std::string> directory = DriveDirectory(letter); directory && !directory->empty())
+      places.emplace_back(std::string("drive ") + letter, *directory);
+  for (const std::string& directory : directories)
+    if (!directory.empty()) places.emplace_back("the directory", directory);
+  std::vector<std::string> renewed;
+  for (const auto& [place, directory] : places) {
+    // Two drives may stand for one directory: it is imported once.
+    if (std::find(renewed.begin(), renewed.end(), directory) != renewed.end()) continue;
+    const std::optional<std::string> module = OutdatedImportModule(directory);
+    if (!module) continue;
+    renewed.push_back(directory);
+    std::fprintf(messages,
+                 "scroll-desk: %s %s holds an import of %s made before book files kept every letter: importing it "
+                 "again (once; the old books stay until the new ones are complete)\n",
+                 place.c_str(), VisibleText(directory).c_str(), module->c_str());
+    std::fflush(messages);
+    int status = -1;
+    try {
+      const OutputToErrors output;
+      status = RunProgramAndWait(RenewImportCommand(*installed, *module, directory));
+    } catch (const Failure&) {
+    }
+    if (status != 0)
+      std::fprintf(messages, "scroll-desk: %s could not be imported again; %s keeps the earlier import\n",
+                   module->c_str(), place.c_str());
+  }
 }
 
 }  // namespace sd

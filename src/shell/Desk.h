@@ -66,4 +66,15 @@ std::vector<std::string> ImporterCommand(const InstalledFiles& installed, const 
 // the package to install when the text package is missing.
 bool PrepareDesk(const Desk& desk, const std::optional<InstalledFiles>& installed, std::FILE* messages);
 
+// How RenewOutdatedImports starts the importer for a translation's directory.
+std::vector<std::string> RenewImportCommand(const InstalledFiles& installed, const std::string& module,
+                                           const std::string& directory);
+
+// An installed program imports again, with its importer, each translation on a drive (SCROLLDESK_DRIVE_A-Z)
+// whose import record names older rules (book files in code page 437): the old books stay whole until the new
+// ones are complete, and a failed import leaves them in use. What it does is said on `messages`.
+// `directories` are further places of book files a batch command was given (--drive-dir, --compare).
+void RenewOutdatedImports(const std::optional<InstalledFiles>& installed, std::FILE* messages,
+                          const std::vector<std::string>& directories = {});
+
 }  // namespace sd

@@ -3,6 +3,7 @@
 
 #include "common/FixedTexts.h"
 #include "console/Console.h"
+#include "console/Cp437.h"
 #include "console/Keys.h"
 #include "search/ChapterVerse.h"
 #include "search/TranslationRecord.h"
@@ -94,7 +95,7 @@ std::string CompareDriveNote(const Settings& settings) {
 std::string CaseModeValue(const Settings& settings) {
   return settings.caseMode >= 1 && settings.caseMode <= 4 ? std::string(CaseModeNames[settings.caseMode - 1]) : "";
 }
-std::string PrinterPortValue(const Settings& settings) { return settings.printerPort; }
+std::string PrinterPortValue(const Settings& settings) { return Cp437TextFromUtf8(settings.printerPort); }
 std::string SoundValue(const Settings& settings) { return settings.soundOn() ? "On" : "Off"; }
 std::string AccentsValue(const Settings& settings) { return settings.matching.accentsIgnored ? "Ignored" : "Kept"; }
 std::string WholeWordsValue(const Settings& settings) { return settings.matching.wholeWords ? "On" : "Off"; }

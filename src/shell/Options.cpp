@@ -123,9 +123,9 @@ Next ExternalCommandSetUp(ProgramState& state) {
   DrawWindow({10, 8, 70, 12}, {FrameStyle::Double, WindowOptions::Plain, c.MenuFg, c.MenuBg});
   WriteAt(9, 11, "Current Editor is: ", c.MenuFg, c.MenuBg);
   int exitCode = 0;
-  const std::string shown = state.settings.externalCommand.substr(0, 40);
+  const std::string shown = FieldText(state.settings.externalCommand, 40);
   std::string command = shown;
-  InputField(9, 29, 40, c.MenuBg, c.MenuFg, exitCode, command);
+  InputField(9, 29, 40, c.MenuBg, c.MenuFg, exitCode, command, ConfigTextTakes);
   RestoreScreen(state.ScreenBuffer1);
   // Blanks alone count as no command: saved, they would read back as a file that ends early.
   if (exitCode == ExitEsc || command.find_first_not_of(' ') == std::string::npos) {

@@ -4,6 +4,7 @@
 
 #include "common/MessageWindow.h"
 #include "console/Console.h"
+#include "console/Cp437.h"
 #include "console/Keys.h"
 #include "console/SavedScreen.h"
 #include "shell/MainScreen.h"
@@ -55,7 +56,7 @@ Next LeaveForQuitConfirmation(ProgramState& state, int reopen) {
 }  // namespace
 
 std::string CommandLabel(const std::string& externalCommand) {
-  std::string label = externalCommand.substr(0, 19);
+  std::string label = Cp437TextFromUtf8(externalCommand).substr(0, 19);
   while (!label.empty() && label.back() == ' ') label.pop_back();
   return label + " ";
 }
@@ -90,8 +91,9 @@ Next OpenMenu(ProgramState& state, int menu) {
     if ((code >= dos::F2 && code <= dos::F10) || code == dos::AltC) RestoreScreen(state.ScreenBuffer1);
 
     if (!IsExtended(key)) {
-      const char letter = AsciiUpper(key[0]);
-      const std::size_t target = key[0] == '\0' ? std::string_view::npos : MenuLetters.find(letter);
+      // The menus' letters are ASCII: a character beyond it names no menu.
+      const char letter = AsciiUpper(AsciiOfKey(key));
+      const std::size_t target = letter == '\0' ? std::string_view::npos : MenuLetters.find(letter);
       if (target != std::string_view::npos) {
         RestoreScreen(state.ScreenBuffer1);
         RedrawMenuBar(state);

@@ -51,7 +51,8 @@ struct PullDown {
 // The five menus in the order of the menu bar (the table lives with the entries' actions).
 extern const std::array<PullDown, MenuCount> PullDowns;
 
-// The first 19 characters of the external command with trailing spaces removed, then one space.
+// The first 19 characters of the external command with trailing spaces removed, then one space, as code page
+// text for the menus and messages that show it.
 std::string CommandLabel(const std::string& externalCommand);
 // The menu left or right of `menu` in the ring Search, File, Print, Options, Run-Programs.
 int NeighbourMenu(int menu, int step);

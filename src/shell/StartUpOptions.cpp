@@ -21,6 +21,7 @@ namespace {
 
 constexpr int EditorFieldWidth = 40;
 constexpr int EditorShownWidth = 38;  // columns 33-70
+constexpr int PortFieldWidth = 15;
 
 enum class FieldEnd { Accepted, Restart };
 
@@ -29,18 +30,18 @@ struct Dialog {
   const ColourScheme& c = state.settings.colours;
 
   // One field in the dialog's field colours; true when it ended with Esc or Up.
-  bool ask(int row, int column, int width, std::string& text) const {
+  bool ask(int row, int column, int width, std::string& text, FieldCharacterTest alsoTakes = nullptr) const {
     int exitCode = 0;
-    InputField(row, column, width, c.MenuBg, c.MenuFg, exitCode, text);
+    InputField(row, column, width, c.MenuBg, c.MenuFg, exitCode, text, alsoTakes);
     return exitCode == ExitEsc || exitCode == dos::Up;
   }
   void write(int row, int column, std::string_view text) const { WriteAt(row, column, text, c.MenuFg, c.MenuBg); }
-  // Replaces a prompt by its confirmation line: the row cleared, the label, the value in `valueColour`.
+  // Replaces a prompt by its confirmation line: the row cleared, the label, the value (UTF-8) in `valueColour`.
   void confirm(int row, int clearWidth, std::string_view label, std::string_view value, int valueColour) const {
     write(row, 11, std::string(clearWidth, ' '));
     write(row, 11, label);
     SetColours(valueColour, c.MenuBg);
-    WriteText(value);
+    WriteUtf8Text(value);
   }
 
   // Asks a one-digit field until one of the allowed digits is entered.
@@ -58,15 +59,15 @@ struct Dialog {
   FieldEnd editor() const {
     Settings& s = state.settings;
     write(14, 11, "Current Editor is: ");
-    const std::string shown = s.externalCommand.substr(0, EditorFieldWidth);
+    const std::string shown = FieldText(s.externalCommand, EditorFieldWidth);
     std::string text = shown;
-    if (ask(14, 30, EditorFieldWidth, text)) return FieldEnd::Restart;
+    if (ask(14, 30, EditorFieldWidth, text, ConfigTextTakes)) return FieldEnd::Restart;
     // A longer command (from a hand-edited file) passed through unchanged is kept whole.
     // Blanks alone would be saved as no command at all, which reads back as a file that ends early.
     if (text.find_first_not_of(' ') == std::string::npos) s.externalCommand = "Custom";
     else if (text != shown) s.externalCommand = text;
     // The confirmation shows what fits before the window's right frame.
-    confirm(14, 59, "Editor on Start-Up is ", s.externalCommand.substr(0, EditorShownWidth), c.FirstLetterFg);
+    confirm(14, 59, "Editor on Start-Up is ", FieldText(s.externalCommand, EditorShownWidth), c.FirstLetterFg);
     return FieldEnd::Accepted;
   }
 
@@ -90,8 +91,8 @@ struct Dialog {
   FieldEnd printerPort() const {
     for (;;) {
       write(17, 11, "Printer Port:");
-      std::string text = state.settings.printerPort.substr(0, 15);
-      if (ask(17, 25, 15, text)) return FieldEnd::Restart;
+      std::string text = FieldText(state.settings.printerPort, PortFieldWidth);
+      if (ask(17, 25, PortFieldWidth, text, ConfigTextTakes)) return FieldEnd::Restart;
       while (!text.empty() && text.back() == ' ') text.pop_back();
       // A port of spaces only would be saved as no port at all: it counts as empty.
       if (text.empty()) {

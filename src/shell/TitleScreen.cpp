@@ -137,7 +137,7 @@ Next ShowTitleScreen(ProgramState& state) {
       WaitSeconds(3);
       continue;
     }
-    const char choice = IsExtended(key) ? '\0' : key[0];
+    const char choice = AsciiOfKey(key);
     switch (choice) {
       case '1':
         settings.startFlag = "X";

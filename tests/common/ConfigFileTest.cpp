@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "console/Cp437.h"
 #include "harness/Harness.h"
 #include "services/Failure.h"
 #include "common/ConfigFile.h"
@@ -52,6 +53,29 @@ TEST(ConfigFile, EverySettingReadsBackWhole) {
   EXPECT_EQ(read.sound, 0);
   EXPECT_EQ(read.searchDisplay, 1);
   EXPECT_EQ(read.printerPort, "LPT2");
+}
+
+// The texts are code page 437 in the file and UTF-8 in the program: every byte reads as its glyph and is
+// written back as the byte it was.
+TEST(ConfigFile, TheTextsAreCodePageBytesInTheFileAndUtf8InTheProgram) {
+  std::string everyByte;
+  for (int byte = 1; byte <= 0xFF; ++byte)
+    if (byte != ',' && byte != '"' && byte != '\r' && byte != '\n' && byte != 0x1A) everyByte += static_cast<char>(byte);
+  Settings written;
+  written.externalCommand = "x" + Utf8TextFromCp437(everyByte.substr(0, 200));
+  written.printerPort = "PR\u00dc";  // PRÜ
+  const std::string bytes = FormatConfig(written);
+  EXPECT_NE(bytes.find("x" + everyByte.substr(0, 200) + "\r\n"), std::string::npos);
+  EXPECT_EQ(bytes.substr(bytes.size() - 5), "PR\x9a\r\n");
+  Settings read;
+  EXPECT_TRUE(ParseConfig(bytes, read));
+  EXPECT_EQ(read.externalCommand, written.externalCommand);
+  EXPECT_EQ(read.printerPort, written.printerPort);
+  EXPECT_EQ(FormatConfig(read), bytes);
+  // Characters the code page lacks cannot be stored.
+  EXPECT_TRUE(ConfigTextTakes(U'é'));
+  EXPECT_FALSE(ConfigTextTakes(U'θ'));
+  EXPECT_FALSE(ConfigTextTakes(U'神'));
 }
 
 TEST(ConfigFile, CommandWithACommaIsQuotedAndReadsBackWhole) {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "console/DisplayText.h"
 #include "console/InputField.h"
 #include "harness/Harness.h"
 #include "harness/Keys.h"
@@ -62,12 +63,17 @@ TEST_F(InputFieldTest, EditingKeysAndTheirWarnings) {
       {"Right stops just after the text", "ab", 5, Keys().press(Right).press(Right).press(Right).type("c\r"),
        "abc", 1},
       {"End then append", "ab", 5, Keys().press(End).type("cd\r"), "abcd", 0},
-      {"tilde, DEL and line drawing refused", "", 5, Keys().type("~\x7f\xc8").type("}\r"), "}", 3},
-      {"the code page's letters and signs taken", "", 9, Keys().type("\xa8Se\xa4or\xad \xf8\r"),
-       "\xa8Se\xa4or\xad \xf8", 0},  // ¿Señor¡ °
-      {"shades, blocks, the square and the no-break space refused", "", 5, Keys().type("\xb0\xdb\xfe\xff\xf4x\r"),
-       "x", 5},
+      {"tilde and DEL refused", "", 5, Keys().type("~\x7f").type("}\r"), "}", 2},
+      {"letters and signs beyond ASCII taken", "", 9, Keys().type("¿Señor¡ °\r"), "¿Señor¡ °", 0},
+      {"shades, line drawing, blocks and the no-break space taken", "", 5, Keys().type("░╚█\u00a0x\r"),
+       "░╚█\u00a0x", 0},
       {"control characters refused", "", 5, Keys().type("\x01\x1f").type(" x\r"), " x", 2},
+      {"a byte that is no UTF-8 refused", "", 5, Keys().type("\xff").type("x\r"), "x", 1},
+      {"a wide character takes two columns of the width", "", 5, Keys().type("神爱世\r"), "神爱", 1},
+      {"a combining mark joins the letter before it, and the text comes back in NFC", "", 5,
+       Keys().type("e\u0301\r"), "\u00e9", 0},
+      {"a text longer than the field is cut at a whole character", "ab神", 3, Keys().type("\r"), "ab", 0},
+      {"Del removes a character with its mark", "q\u0301b", 5, Keys().press(Del).type("\r"), "b", 0},
       {"F1 and Home refused", "ab", 5, Keys().press(F1).press(Home).type("\r"), "ab", 2},
       {"Ctrl-Left on the first cell, Ctrl-Right after the text", "ab", 5,
        Keys().press(CtrlLeft).press(End).press(CtrlRight).type("\r"), "ab", 2},
@@ -82,7 +88,8 @@ TEST_F(InputFieldTest, EditingKeysAndTheirWarnings) {
     EXPECT_EQ(Warnings(), c.warnings);
     EXPECT_EQ(harness.terminal.sounds.size(), static_cast<std::size_t>(c.warnings));
     // The field shows the text and blanks up to its width, all in the field colours.
-    EXPECT_EQ(ScreenHarness::Text(Row, Column, c.width), c.text + std::string(c.width - c.text.size(), ' '));
+    EXPECT_EQ(ScreenHarness::Utf8Text(Row, Column, c.width),
+              c.text + std::string(static_cast<std::size_t>(c.width - DisplayColumns(c.text)), ' '));
     EXPECT_TRUE(ScreenHarness::Coloured(Row, Column, c.width, Fg, Bg));
   }
 }

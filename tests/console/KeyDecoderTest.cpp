@@ -3,6 +3,7 @@
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
 #include "console/KeyDecoder.h"
+#include "console/DisplayText.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>
@@ -19,7 +20,16 @@ Key Ch(int c) { return Key(1, static_cast<char>(c)); }
 std::string Show(const Key& key) {
   if (key.empty()) return "(none)";
   if (IsExtended(key)) return "0+" + std::to_string(ExtendedCode(key));
-  return std::to_string(static_cast<unsigned char>(key[0]));
+  if (key.size() == 1) return std::to_string(static_cast<unsigned char>(key[0]));
+  return "\"" + key + "\"";  // a character beyond ASCII, as its UTF-8
+}
+
+// A key is an ASCII code, one printable character in UTF-8, or 0 and an extended code.
+bool WellFormed(const Key& key) {
+  if (key.size() == 1 || IsExtended(key)) return true;
+  const Utf8Character character = DecodeUtf8(key);
+  return character.status == Utf8Character::Status::Valid && character.length == key.size() &&
+         character.codePoint >= 0x80 && IsTypedCharacter(character.codePoint);
 }
 
 std::string Hex(std::string_view bytes) {
@@ -133,12 +143,21 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminalsGiveTheirDosKeys) {
       {"Alt-O (ESC O and nothing more)", "\x1bO", Ext(24)},
       {"Alt-1", "\x1b" "1", Ext(120)},
       {"Alt-Backspace", "\x1b\x7f", Ext(14)},
-      // Typed text.
-      {"e acute", "\xc3\xa9", Ch(0x82)},
-      {"capital A acute, which the code page lacks: the bare letter", "\xc3\x81", Ch('A')},
-      {"capital A acute as a key report", "\x1b[193u", Ch('A')},
-      {"light shade", "\xe2\x96\x91", Ch(0xB0)},
-      {"no-break space", "\xc2\xa0", Ch(0xFF)},
+      // Typed text: every printable character is its own key, as its UTF-8.
+      {"e acute (2 bytes)", "\xc3\xa9", "é"},
+      {"capital A acute, which the code page lacks", "\xc3\x81", "Á"},
+      {"capital A acute as a key report", "\x1b[193u", "Á"},
+      {"Greek theta", "θ", "θ"},
+      {"Cyrillic zhe", "ж", "ж"},
+      {"CJK (3 bytes, wide)", "神", "神"},
+      {"euro sign", "€", "€"},
+      {"heart, whose code page byte is a control code", "♥", "♥"},
+      {"emoji (4 bytes)", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+      {"emoji as a key report", "\x1b[128512u", "\xf0\x9f\x98\x80"},
+      {"combining acute typed alone", "\xcc\x81", "\xcc\x81"},
+      {"light shade", "\xe2\x96\x91", "░"},
+      {"no-break space", "\xc2\xa0", "\xc2\xa0"},
+      {"private use character", "\xee\x80\x80", "\xee\x80\x80"},
   };
   for (const KeyCase& c : cases) {
     const DecodedKey decoded = DecodeKeyBytes(c.bytes, false);
@@ -160,9 +179,14 @@ TEST(KeyDecoder, UnknownSequencesAndUnmappableTextAreSwallowedWhole) {
       {"SS3, unknown", "\x1bOz"},
       {"Alt-Ctrl-C", "\x1b\x03"},
       {"Alt-comma", "\x1b,"},
-      {"heart (its byte is a control code)", "\xe2\x99\xa5"},
-      {"euro sign (no glyph)", "\xe2\x82\xac"},
-      {"emoji", "\xf0\x9f\x98\x80"},
+      {"C1 control NEL", "\xc2\x85"},
+      {"unassigned U+0378", "\xcd\xb8"},
+      {"line separator", "\xe2\x80\xa8"},
+      {"noncharacter U+FFFE", "\xef\xbf\xbe"},
+      {"a character beyond ASCII after ESC has no Alt form", "\x1b\xc3\xa9"},
+      {"Alt with a character beyond ASCII as a key report", "\x1b[233;3u"},
+      {"Ctrl with a character beyond ASCII as a key report", "\x1b[233;5u"},
+      {"cut-off character at the end", "\xf0\x9f\x98"},
       // Modifier parameters are 1 + the bits of Shift, Alt, Ctrl and Meta: 2-16. Anything beyond is noise and
       // must not be taken for a modified key (Alt-F1 quits at once).
       {"F1, modifier 99999", "\x1b[1;99999P"},
@@ -191,6 +215,11 @@ TEST(KeyDecoder, KeysAroundBrokenInputSurvive) {
       {"\xc3" "a", {Ch('a')}},                        // broken UTF-8
       {"\x80\xbf\xff" "b", {Ch('b')}},
       {"\xc0\xaf\xed\xa0\x80" "c", {Ch('c')}},        // overlong form and a surrogate
+      {"Jes\xc3\xbas", {Ch('J'), Ch('e'), Ch('s'), "ú", Ch('s')}},
+      {"\xce\xb8\xff\xce\xb5", {"θ", "ε"}},             // a stray byte between two characters
+      {"\xe2\x82\xe2\x82\xac", {"€"}},                 // a character cut off by the next one
+      {"\xf0\x9f\x98\xf0\x9f\x98\x80" "a", {"\xf0\x9f\x98\x80", Ch('a')}},
+      {"\x1b\xc3\xa9" "a", {Ch('a')}},                 // ESC and a character beyond ASCII: no Alt key
       {"\x1b[" + std::string(100, '1') + "~d", {Ch('d')}},  // a long unknown sequence, to its final byte
   };
   for (const auto& [bytes, keys] : cases) {
@@ -215,6 +244,7 @@ TEST(KeyDecoder, IncompleteSequencesWaitForMoreAndSettleWhenNoneCame) {
       {"\x1b\x1b", DecodeStatus::Key, Ch(27)},   {"\x1b\x1b[", DecodeStatus::Ignored, {}},
       {"\xc3", DecodeStatus::Ignored, {}},       {"\xe2\x96", DecodeStatus::Ignored, {}},
       {"\x1b[M!", DecodeStatus::Ignored, {}},    {"\x1b\xc3", DecodeStatus::Ignored, {}},
+      {"\xf0\x9f\x98", DecodeStatus::Ignored, {}}, {"\xe7\xa5", DecodeStatus::Ignored, {}},
   };
   for (const Case& c : cases) {
     const DecodedKey waiting = DecodeKeyBytes(c.bytes, true);
@@ -292,7 +322,7 @@ TEST(KeyDecoder, FuzzedInputAlwaysMakesProgress) {
       ASSERT_GE(decoded.consumed, 1u);
       ASSERT_LE(decoded.consumed, rest.size());
       if (decoded.status == DecodeStatus::Key) {
-        ASSERT_TRUE(decoded.key.size() == 1 || (decoded.key.size() == 2 && decoded.key[0] == '\0'));
+        ASSERT_TRUE(WellFormed(decoded.key)) << Show(decoded.key);
         whole.push_back(decoded.key);
       } else {
         ASSERT_TRUE(decoded.key.empty());

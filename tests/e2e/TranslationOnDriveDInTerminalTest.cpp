@@ -85,5 +85,33 @@ TEST(TranslationOnDriveD, AWordWithAnAccentTypedOnTheTerminalFindsItsVerses) {
   QuitFromTheSearchMenu(session);
 }
 
+// The Reina-Valera on drive D, on a real terminal: the chapter-and-verse form lists its books in Spanish and
+// takes "Jn", and the result screen names the book "Juan" and shows the verse with its accents.
+TEST(TranslationOnDriveD, TheFormAndTheResultsOfTheReinaValeraAreInSpanish) {
+  const fs::path rv = fs::path(SCROLLDESK_SWORD_TEXT) / "spaRV1909eb";
+  if (!fs::is_regular_file(rv / "BOOK43")) GTEST_SKIP() << "the SWORD module spaRV1909eb is not installed";
+  ScratchDirectory directory;
+  if (!PutRealTextInto(directory.path())) GTEST_SKIP() << "the bible program is not installed";
+  Settings settings;
+  settings.sound = 0;
+  WriteFile("SEARCH.CFG", FormatConfig(settings));
+  ScopedEnvironment driveD("SCROLLDESK_DRIVE_D", rv.string());
+
+  PtySession session(SCROLLDESK_BINARY, {"X"}, directory.path().string());
+  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
+  session.press(Keys().press(dos::F2));
+  ASSERT_TRUE(session.waitForText(8, 5, " Search on Drive: D>RV1909")) << session.rowText(8);
+  session.press(Keys().press(dos::F9));
+  ASSERT_TRUE(session.waitForText(4, 9, "01-G\u00E9nesis")) << session.rowText(4);
+  EXPECT_TRUE(session.waitForText(5, 9, "02-\u00C9xodo")) << session.rowText(5);
+  session.send("Jn\r3\r16\r");  // taken in order: the request, then Ctrl-End
+  session.press(Keys().press(dos::CtrlEnd));
+  ASSERT_TRUE(session.waitForText(3, 2, " Juan---")) << session.rowText(3);
+  EXPECT_TRUE(session.waitForText(4, 4, "03:16 Porque de tal manera am\u00F3 Dios al mundo")) << session.rowText(4);
+  session.send(" ");
+  ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));
+  QuitFromTheSearchMenu(session);
+}
+
 }  // namespace
 }  // namespace sd::test

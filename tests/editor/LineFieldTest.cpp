@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "console/Cp437.h"
 #include "console/FieldCharacters.h"
 #include "editor/LineField.h"
 #include "harness/Harness.h"
@@ -74,9 +75,9 @@ TEST_F(LineFieldTest, EditingKeysAndTheKeysItRefuses) {
       {"Del on the last character", "abc", 5, Keys().press(dos::Right, 2).press(dos::Del), "ab", 0},
       {"Del in the middle", "abcd", 5, Keys().press(dos::Right).press(dos::Del), "acd", 0},
       {"Del past the text", "abc", 5, Keys().press(dos::Right, 3).press(dos::Del), "abc", 1},
-      {"tilde, DEL, line drawing and the no-break space", "", 5, Keys().type("~\x7f\xc8\xff}"), "}", 4},
-      {"the code page's letters and signs are typed", "", 5, Keys().type("\x80\xa4\xa8\xad\xe1"),
-       "\x80\xa4\xa8\xad\xe1", 0},  // Ç ñ ¿ ¡ ß
+      {"tilde, DEL, line drawing and the no-break space", "", 5, Keys().type("~\x7f╚\u00a0}"), "}", 4},
+      {"the code page's letters and signs are typed", "", 5, Keys().type("Çñ¿¡ß"),
+       "\x80\xa4\xa8\xad\xe1", 0},  // the line holds their code page bytes
       {"control characters", "", 5, Keys().type("\x01\x07\x1f"), "", 3},
       {"space and } are typed", "", 5, Keys().type(" }"), " }", 0},
   };
@@ -105,7 +106,7 @@ TEST_F(LineFieldTest, TakesTheCharactersEveryFieldTakes) {
   for (int code = 0; code <= 255; ++code) {
     const char c = static_cast<char>(code);
     if (std::find(std::begin(EditingOrEnding), std::end(EditingOrEnding), c) != std::end(EditingOrEnding)) continue;
-    const Result result = Run("", 5, Keys().type(std::string(1, c) + "\r"));
+    const Result result = Run("", 5, Keys().type(Utf8TextFromCp437(std::string(1, c)) + "\r"));
     EXPECT_EQ(result.text == std::string(1, c), FieldTakesCharacter(static_cast<unsigned char>(c))) << code;
   }
 }

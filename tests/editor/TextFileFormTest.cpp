@@ -251,7 +251,7 @@ TEST_F(TextFileFormTest, MergeKeepsTheDocumentsFormUnlessTheDocumentWasEmpty) {
 
 TEST_F(TextFileFormTest, ANewDocumentAfterAUtf8OneIsWrittenInTheProgramsOwnForm) {
   WriteFile("NOTES.TXT", "na\xC3\xAFve\n");
-  LoadThenType("NOTES.TXT", Keys().press(dos::F7).type("caf\x82"));
+  LoadThenType("NOTES.TXT", Keys().press(dos::F7).type("café"));
   Run(Keys().press(dos::F10).type("NEW.TXT\r"));
   EXPECT_EQ(ReadFile("NEW.TXT"), "caf\x82\r\n");
 }

@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "console/Cp437.h"
 #include "harness/PtySession.h"
 
 namespace sd::test {
@@ -52,10 +51,10 @@ std::string Keys::xtermBytes() const {
       bytes += BytesOf(ExtendedCode(key));
       continue;
     }
-    const auto byte = static_cast<unsigned char>(key[0]);
     if (key == EscapeKey && i + 1 < steps.size())
       throw std::logic_error("Esc followed at once by another key reads as Alt with it: send them apart");
-    bytes += byte < 0x80 ? std::string(1, static_cast<char>(byte)) : Utf8(Cp437Glyph(byte));
+    if (KeyCharacter(key) == 0) throw std::logic_error("no xterm bytes for a key that is no UTF-8 character");
+    bytes += key;  // a character key is its UTF-8 already
   }
   return bytes;
 }

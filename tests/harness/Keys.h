@@ -1,5 +1,5 @@
-// The key notation of every test: a script of keys written as a user types them, text one key per character
-// and extended keys by their code. The same script drives the in-memory terminal and, as the bytes an xterm
+// The key notation of every test: a script of keys written as a user types them, text in UTF-8 one key per
+// character and extended keys by their code. The same script drives the in-memory terminal and, as the bytes an xterm
 // sends for it, the built program in a pseudo-terminal.
 #pragma once
 
@@ -22,7 +22,7 @@ struct Keys {
   std::vector<Step> steps;
 
   Keys& type(std::string_view text) {
-    for (char c : text) steps.push_back({Key(1, c)});
+    for (Key& key : KeysOfText(text)) steps.push_back({std::move(key)});
     return *this;
   }
   Keys& press(int extendedCode, int times = 1) {

@@ -26,14 +26,17 @@ TEST(Keys, XtermBytesDecodeToTheKeysTheyStandFor) {
     const Keys keys = Keys().press(code).type("x");
     EXPECT_EQ(Decoded(keys.xtermBytes()), keys.keys()) << "extended code " << code;
   }
-  // Text beyond ASCII goes as UTF-8 and comes back as its code page byte; Enter, Tab and Backspace as they are.
-  const Keys text = Keys().type("caf\x82 \x9A" "ber\r\t\b").press(EscapeKey);
+  // Text beyond ASCII goes as UTF-8 and comes back as the same characters, one key each; Enter, Tab and
+  // Backspace as they are.
+  const Keys text = Keys().type("café Über θεός 神\xf0\x9f\x98\x80\r\t\b").press(EscapeKey);
+  EXPECT_EQ(text.size(), 21u);
   EXPECT_EQ(Decoded(text.xtermBytes()), text.keys());
 }
 
 TEST(Keys, EscCanOnlyBeSentLast) {
   EXPECT_THROW(Keys().type("\x1by").xtermBytes(), std::logic_error);
   EXPECT_THROW(Keys().press(999).xtermBytes(), std::logic_error);
+  EXPECT_THROW(Keys().type("\xff").xtermBytes(), std::logic_error);  // a byte that is no UTF-8 is no key
 }
 
 }  // namespace

@@ -230,8 +230,8 @@ TEST(BatchLookupTest, BadReferencesExitWithTwoNamingEachAndWriteNothing) {
       {{}, {"--lookup needs at least one reference"}},
       {{""}, {"the reference \"\": empty"}},
       {{"J 1:1"}, {"\"J\" could be Joshua, Judges, Job, Jeremiah, Joel, Jonah, John, James or Jude"}},
-      {{"Phil 1:1"}, {"\"Phil\" could be Philippians or Philemon"}},
-      {{"Jn 3:16"}, {"the reference \"Jn 3:16\": no book is named \"Jn\""}},
+      {{"Phi 1:1"}, {"\"Phi\" could be Philippians or Philemon"}},
+      {{"Jhon 3:16"}, {"the reference \"Jhon 3:16\": no book is named \"Jhon\""}},
       {{"67:1:1"}, {"there is no book 67"}},
       {{"0:1:1"}, {"there is no book 0"}},
       {{"043:3:16"}, {"there is no book 043"}},
@@ -249,7 +249,7 @@ TEST(BatchLookupTest, BadReferencesExitWithTwoNamingEachAndWriteNothing) {
       {{"John 3:7-5"}, {"the verse range \"7-5\" ends before it begins"}},
       {{"John 3:5-"}, {"the verse range \"5-\" ends before it begins"}},
       // Good references before and after a bad one: nothing is looked up, and every bad one is named.
-      {{"43:3:16", "67:1:1", "John 3:17", "Jn 1:1"}, {"\"67:1:1\"", "\"Jn 1:1\""}},
+      {{"43:3:16", "67:1:1", "John 3:17", "Jhon 1:1"}, {"\"67:1:1\"", "\"Jhon 1:1\""}},
       {{"John 3:16", "--case", "9"}, {"--case takes 1"}},
       {{"John 3:16", "--search"}, {"unknown option --search"}},
       {{"John\x1B[2J 3:16"}, {"\"John\\x1B[2J 3:16\""}},  // never an escape sequence on the terminal
@@ -266,9 +266,10 @@ TEST(BatchLookupTest, BadReferencesExitWithTwoNamingEachAndWriteNothing) {
   }
 }
 
-// A translation's record names its books in its own language: those names are taken besides the book list's,
-// in any case, with or without their accents; the book list's prefixes come first, and a name no book has is
-// answered with the names that are taken.
+// A translation's record names its books in its own language: on its drive those names are taken, in any case,
+// with or without their accents, with the language's short forms and the book table's exact names; a prefix is
+// taken among the drive's own names only, and a name no book has is answered with the names that are taken. The
+// record here is one of an import before UTF-8: its code page names are read as such.
 TEST(BatchLookupTest, TheBookNamesOfTheTranslationsLanguageAreTakenToo) {
   const std::vector<std::string> spanish = {
       "G\x82nesis", "\x90xodo", "Lev\xA1tico", "N\xA3meros", "Deuteronomio", "Josu\x82", "Jueces", "Rut", "1 Samuel",
@@ -279,7 +280,9 @@ TEST(BatchLookupTest, TheBookNamesOfTheTranslationsLanguageAreTakenToo) {
       "Romanos", "1 Corintios", "2 Corintios", "G\xA0latas", "Efesios", "Filipenses", "Colosenses",
       "1 Tesalonicenses", "2 Tesalonicenses", "1 Timoteo", "2 Timoteo", "Tito", "Filem\xA2n", "Hebreos", "Santiago",
       "1 Pedro", "2 Pedro", "1 Juan", "2 Juan", "3 Juan", "Judas", "Apocalipsis"};
-  const TranslationNames record{"RV1909", "es", spanish};
+  const std::optional<TranslationNames> read = ParseTranslationNames(FormatTranslationNames({"RV1909", "es", spanish, {}}));
+  ASSERT_TRUE(read);
+  const TranslationNames& record = *read;
   const struct {
     const char* typed;
     int book;  // 0: refused
@@ -288,10 +291,13 @@ TEST(BatchLookupTest, TheBookNamesOfTheTranslationsLanguageAreTakenToo) {
       {"Juan 3:16", 43, ""},           {"G\xC3\xA9nesis 1:1", 1, ""}, {"genesis 1:1", 1, ""},
       {"\xC3\x89XODO 3:14", 2, ""},   {"Exodo 3:14", 2, ""},          {"Salmos 23:1", 19, ""},
       {"Sal 23:1", 19, ""},            {"1 juan 4:8", 62, ""},         {"Apocalipsis 22:21", 66, ""},
-      {"Judas 1:1", 65, ""},           {"Is 53:5", 23, ""},            // the book list's prefix first
-      {"John 3:16", 43, ""},           {"Rut 1:1", 8, ""},
-      {"Ju 1:1", 0, "\"Ju\" could be Judges, John or Jude"},
-      {"Jaun 3:16", 0, "no book is named \"Jaun\"; the names taken are the names of the book list"},
+      {"Judas 1:1", 65, ""},           {"Is 53:5", 23, ""},            {"John 3:16", 43, ""},
+      {"Rut 1:1", 8, ""},              {"Gn 1:1", 1, ""},              {"Mt 5:3", 40, ""},
+      {"Jn 3:16", 43, ""},             {"1 Ts 5:17", 52, ""},          {"\xC3\x89x 20:3", 2, ""},
+      {"Es 1:1", 0, "\"Es\" could be Esdras or Ester"},
+      {"Ju 1:1", 0, "\"Ju\" could be Jueces, Juan or Judas"},
+      {"Jo 1:1", 0, "\"Jo\" could be Josu\xC3\xA9, Job, Joel or Jon\xC3\xA1s"},  // not John: Juan here
+      {"Jaun 3:16", 0, "no book is named \"Jaun\"; the names taken are RV1909's: G\xC3\xA9nesis, \xC3\x89xodo, Lev"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -302,12 +308,11 @@ TEST(BatchLookupTest, TheBookNamesOfTheTranslationsLanguageAreTakenToo) {
       EXPECT_FALSE(error.empty()) << c.typed;
     }
   }
+  // Without the record only the book list's names and the English short forms are taken.
   std::string error;
-  ParseReference("Jaun 3:16", error, &record);
-  EXPECT_NE(error.find("RV1909's own: G\xC3\xA9nesis, \xC3\x89xodo, Lev\xC3\xADtico,"), std::string::npos) << error;
-  EXPECT_NE(error.find(", Judas, Apocalipsis; in any case"), std::string::npos) << error;
-  // Without the record only the book list's names are taken.
   EXPECT_EQ(ParseReference("Juan 3:16", error).book, 0);
+  EXPECT_EQ(ParseReference("Jn 3:16", error).book, 43);
+  EXPECT_EQ(ParseReference("1 Cor 13:4", error).book, 46);
 
   // The batch lookup reads the record of the directory it looks the references up in.
   ScratchDirectory directory;
@@ -316,6 +321,7 @@ TEST(BatchLookupTest, TheBookNamesOfTheTranslationsLanguageAreTakenToo) {
   const ProcessRun run = RunBinary(LookupArguments({"Juan 3:16", "--drive-dir", directory.path().string()}));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("03:16 For God so loved the world"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Juan---"), std::string::npos) << run.out;
 }
 
 TEST(BatchLookupTest, AMissingBookFileExitsWithOneAndWritesNothing) {

@@ -10,6 +10,8 @@
 
 #include "harness/Harness.h"
 #include "search/ChapterVerse.h"
+#include "search/TranslationRecord.h"
+#include "common/BookTable.h"
 #include "common/ConfigFile.h"
 
 namespace sd::test {
@@ -134,6 +136,37 @@ TEST_F(ChapterVerseTest, UpGoesBackAFieldAndWhatIsTypedThereIsTaken) {
   EXPECT_EQ(Text(AtKey(9), 12, 71, 3), "03 ");  // the chapter typed before stays shown
   EXPECT_EQ(ReadFile("TEMP.BIB"), "05\r\n04:07\r\n");
   EXPECT_EQ(TheScreen().cursor.visible, false);
+}
+
+// The book field takes a name of the drive's books that fits its two characters, as --lookup takes it; on a
+// translation's drive its own names and short forms: Jn is John either way, Gn Genesis only in Spanish, and Es,
+// Esdras or Ester there, reopens the field. The number then stands in the field.
+TEST_F(ChapterVerseTest, TheBookFieldTakesTheDrivesShortNames) {
+  const struct {
+    bool spanish;
+    const char* typed;
+    const char* shown;  // the book number the request is for; "" when the field stays open
+  } cases[] = {
+      {false, "Jn", "43"}, {false, "Ps", "19"}, {false, "Zz", ""}, {false, "Ju", ""},
+      {true, "Jn", "43"},  {true, "Gn", "01"},  {true, "Es", ""},  {true, "Sa", "19"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.spanish ? "Spanish " : "") + c.typed);
+    ProgramHarness run;
+    Settings settings;
+    settings.sound = 0;
+    WriteFile("SEARCH.CFG", FormatConfig(settings));
+    WriteFixtureBooks();
+    std::vector<std::string> names;
+    for (int book = 1; book <= BookCount; ++book) names.push_back(BookDisplayNames[book - 1].substr(3).data());
+    names[0] = "G\u00E9nesis", names[14] = "Esdras", names[16] = "Ester", names[18] = "Salmos", names[42] = "Juan";
+    if (c.spanish) WriteFile(TranslationNamesFile, FormatTranslationNames({"RV", "es", names, {}}));
+    run.terminal.press(F9);
+    run.terminal.type(std::string(c.typed) + (*c.shown ? "\r1\r1\r" : "\r"));
+    run.terminal.type("\x1b");
+    run.RunFromMainScreenAndQuit();
+    EXPECT_EQ(ReadFile("TEMP.BIB"), *c.shown ? std::string(c.shown) + "\r\n01:01\r\n" : "");
+  }
 }
 
 TEST_F(ChapterVerseTest, CtrlEndWithNoRequestsReturnsToTheMainScreen) {

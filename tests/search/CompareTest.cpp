@@ -29,7 +29,7 @@ const std::vector<std::string> Genesis = {
     "01:03 And God said, Let there be light: and there was light.",
     "01:04 And God saw the light, that it was good: and God divided the light from the darkness.",
 };
-// The compare text lacks 01:02 and 01:04.
+// The compare text lacks 01:02 and 01:04; it is UTF-8, as an import writes it.
 const std::vector<std::string> Genesis2 = {
     "01:01 En el principio creó Dios los cielos y la tierra.",
     "01:03 Y dijo Dios: Sea la luz: y fué la luz.",
@@ -55,7 +55,7 @@ class CompareTest : public ::testing::Test {
     WriteBook(1, Genesis);
     fs::create_directory("rv");
     WriteFile(fs::path("rv") / "BOOK01", BookText(Genesis2));
-    WriteFile(fs::path("rv") / TranslationNamesFile, FormatTranslationNames({"RV", "es", {}}));
+    WriteFile(fs::path("rv") / TranslationNamesFile, FormatTranslationNames({"RV", "es", {}, {}}));
     compareDirectory_ = (harness.directory.path() / "rv").string();
     drives_.push_back(std::make_unique<ScopedEnvironment>(Variable('E'), compareDirectory_));
   }

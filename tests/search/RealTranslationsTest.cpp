@@ -122,12 +122,11 @@ TEST(RealTranslations, EverySpellingOfAWordFindsTheVersesCountedFromTheFiles) {
     }
     EXPECT_EQ(TotalCount({"1-66", c.small, "--case", "1", "--drive-dir", rv->string()}), mixed) << c.small;
   }
-  // UPPER CASE keeps the accent: "ÁNGEL" is not the "ANGEL" of "EVANGELIO".
-  EXPECT_LT(CountHolding(lines, {"ángel"}, upper), CountHolding(lines, {"angel"}, upper));
+  // UPPER CASE keeps the accent: "ÁNGEL" is not the "ANGEL" of "EVANGELIO", which a fold to bare capitals finds.
+  EXPECT_LT(CountHolding(lines, {"ángel"}, upper), CountHolding(lines, {"ángel", "angel"}, upper));
 }
 
-// Typed on screen: the Reina-Valera on drive D, the word with its ñ (the field gives the code page's byte) in
-// UPPER CASE; the work file is the batch search's output, in capitals with their accents.
+// Typed on screen: the Reina-Valera on drive D, the word with its ñ in UPPER CASE; the work file is the batch search's output, in capitals with their accents.
 TEST(RealTranslations, AWordWithAnAccentTypedOnScreenFindsTheSameVersesAsTheBatch) {
   const std::optional<fs::path> rv = Imported("spaRV1909eb");
   if (!rv) GTEST_SKIP() << "the SWORD module spaRV1909eb is not installed";
@@ -140,7 +139,7 @@ TEST(RealTranslations, AWordWithAnAccentTypedOnScreenFindsTheSameVersesAsTheBatc
   WriteFile("SEARCH.CFG", FormatConfig(settings));
   harness.terminal.press(F2);
   harness.terminal.press(F10);
-  harness.terminal.type("1-66\rse\xA4or\r");
+  harness.terminal.type("1-66\rseñor\r");
   harness.terminal.type(" ");
   harness.RunFromMainScreenAndQuit();
   const std::string workFile = ReadFile(WorkFileName);
@@ -149,7 +148,7 @@ TEST(RealTranslations, AWordWithAnAccentTypedOnScreenFindsTheSameVersesAsTheBatc
   EXPECT_NE(workFile.find("JEHOVÁ"), std::string::npos);
 }
 
-// The Reina-Valera's book names, and the World English Bible compared with it: a verse the WEB has elsewhere
+// The Reina-Valera's book names in its headers, and the World English Bible compared with it: a verse the WEB has elsewhere
 // (Romans 16:25 stands at the end of 14:23 there) says so.
 TEST(RealTranslations, TheReinaValerasNamesAndTheWebComparedWithIt) {
   const std::optional<fs::path> rv = Imported("spaRV1909eb"), web = Imported("engWEB2015eb");
@@ -162,22 +161,49 @@ TEST(RealTranslations, TheReinaValerasNamesAndTheWebComparedWithIt) {
   EXPECT_EQ(status, BatchDone);
   const std::vector<std::string> expected = {
       "Search String:  ",
-      Header("John"),
-      "03:16 Porque de tal manera am\xA2 Dios al mundo, que ha dado \xA0 su Hijo ",
-      "unig\x82nito, para que todo aquel que en \x82l cree, no se pierda, mas tenga ",
+      Header("Juan"),
+      "03:16 Porque de tal manera am\u00F3 Dios al mundo, que ha dado \u00E1 su Hijo ",
+      "unig\u00E9nito, para que todo aquel que en \u00E9l cree, no se pierda, mas tenga ",
       "vida eterna.",
       "WEB 03:16 For God so loved the world, that he gave his only born Son, ",
       "that whoever believes in him should not perish, but have eternal life.",
-      Header("Genesis"),
-      "01:01 EN el principio cri\xA2 Dios los cielos y la tierra.",
+      Header("G\u00E9nesis"),
+      "01:01 EN el principio cri\u00F3 Dios los cielos y la tierra.",
       "WEB 01:01 In the beginning, God created the heavens and the earth.",
-      Header("Romans"),
-      "16:25 Y al que puede confirmaros seg\xA3n mi evangelio y la predicaci\xA2n de ",
-      "Jesucristo, seg\xA3n la revelaci\xA2n del misterio encubierto desde tiempos ",
+      Header("Romanos"),
+      "16:25 Y al que puede confirmaros seg\u00FAn mi evangelio y la predicaci\u00F3n de ",
+      "Jesucristo, seg\u00FAn la revelaci\u00F3n del misterio encubierto desde tiempos ",
       "eternos,",
       "WEB 16:25 (not in this translation)",
   };
   EXPECT_EQ(SplitCrLfLines(bytes), expected);
+}
+
+// On the Reina-Valera's drive the references take its names, its locale's abbreviations and the Spanish short
+// forms; a prefix is taken among its names only, so "Es" is Esdras or Ester there, and Esther on the King James
+// drive.
+TEST(RealTranslations, SpanishNamesAndShortFormsOnTheReinaValerasDrive) {
+  const std::optional<fs::path> rv = Imported("spaRV1909eb");
+  if (!rv) GTEST_SKIP() << "the SWORD module spaRV1909eb is not installed";
+  const std::optional<TranslationNames> record = ReadTranslationNames(rv->string() + "/");
+  ASSERT_TRUE(record);
+  const struct {
+    const char* typed;
+    int book;
+    const char* message;
+  } cases[] = {
+      {"Gn 1:1", 1, ""},          {"Mt 5:3", 40, ""},           {"Jn 3:16", 43, ""},
+      {"1 Ts 5:17", 52, ""},      {"\u00C9xodo 20:3", 2, ""},   {"exodo 20:3", 2, ""},
+      {"\u00C9XODO 20:3", 2, ""}, {"Hch 2:1", 44, ""},           {"Ap 22:21", 66, ""},
+      {"Es 1:1", 0, "\"Es\" could be Esdras or Ester"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(ParseReference(c.typed, error, &*record).book, c.book) << c.typed << ": " << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.typed << ": " << error;
+  }
+  std::string error;
+  EXPECT_EQ(ParseReference("Es 1:1", error).book, 17) << error;
 }
 
 }  // namespace

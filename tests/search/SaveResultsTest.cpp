@@ -92,6 +92,15 @@ TEST_F(SaveResultsTest, FileSaveCopiesTheWorkFileToANewFile) {
 
 // An existing file is replaced by the complete copy, with the work file's date, its own permissions, and
 // where it really lies: another case of its name and a symbolic link both name the same file.
+// The name is typed in UTF-8 and the file takes that name, every character kept.
+TEST_F(SaveResultsTest, ANameOfAnyScriptNamesTheFile) {
+  WriteWorkFile();
+  harness.terminal.type("f\rSalmos-ψ神.txt\r");
+  Run();
+  EXPECT_EQ(ReadFile("Salmos-ψ神.txt"), WorkLines);
+  EXPECT_EQ(harness.Beeps(), 0);
+}
+
 TEST(SaveResultsCopy, ReplacesAnExistingFile) {
   struct Case {
     std::string typed, written;

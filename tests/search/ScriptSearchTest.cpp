@@ -263,8 +263,7 @@ TEST_F(ScriptSearchTest, TextWhoseFoldChangesItsLengthIsSearchedAcrossEveryWindo
   EXPECT_TRUE(Search(John, "k", CaseLower).ends_with("Total Count: 4000\r\n"));
 }
 
-// On screen: the field's code page bytes are taken as the UTF-8 the search takes, and SEARCH.OPT's options
-// apply: "jesus" with accents ignored finds Jesús, and the result line shows what was typed.
+// On screen: the field's text is searched as typed, and SEARCH.OPT's options apply: "jesus" with accents ignored finds Jesús, and the result line shows what was typed.
 TEST(ScriptSearchOnScreen, TheOptionsOfTheOptionsFileApplyToASearchTypedOnScreen) {
   ProgramHarness harness;
   WriteBook(John, SpanishJohn);
@@ -274,7 +273,7 @@ TEST(ScriptSearchOnScreen, TheOptionsOfTheOptionsFileApplyToASearchTypedOnScreen
   WriteFile("SEARCH.OPT", "accents ignore\r\nwhole-words on\r\n");
   constexpr int F10 = 68;
   harness.terminal.press(F10);
-  harness.terminal.type("43\r*jes\xA3s*\r");  // "*jesús*" as the field holds it: ú is 0xA3 in the code page
+  harness.terminal.type("43\r*jesús*\r");
   harness.terminal.type(" ");
   harness.RunFromMainScreenAndQuit();
   const std::vector<std::string> lines = WorkFileLines();

@@ -354,3 +354,50 @@ TEST(BookFileListTest, NamesRunsOfThreeOrMoreAsARange) {
 
 }  // namespace
 }  // namespace sd::test
+
+namespace sd::test {
+namespace {
+
+// A translation on a drive whose record names older rules (its book files in code page 437) is imported again
+// by the installed program's importer, once per directory; a current one, a record that is none of ours and a
+// build-tree program import nothing; a failed import says that the drive keeps its earlier one.
+TEST_F(PrepareDeskTest, AnImportOfOlderRulesIsImportedAgain) {
+  const fs::path old = scratch.path() / "RV1909", current = scratch.path() / "WEB", odd = scratch.path() / "odd";
+  for (const fs::path& directory : {old, current, odd}) fs::create_directories(directory);
+  WriteFile(old / ".sword-import", "spaRV1909eb 1.0 rules-2 31084\n");
+  WriteFile(current / ".sword-import", "engWEB2015eb 426.0 rules-3 31098\n");
+  WriteFile(odd / ".sword-import", "--help 1.0 rules-1 5\n");
+  const ScopedEnvironment d("SCROLLDESK_DRIVE_D", old.string());
+  const ScopedEnvironment e("SCROLLDESK_DRIVE_E", current.string());
+  const ScopedEnvironment f("SCROLLDESK_DRIVE_F", old.string());
+  const ScopedEnvironment g("SCROLLDESK_DRIVE_G", odd.string());
+  // The stand-in importer only logs how it was started.
+  auto importerExits = [&](int status) {
+    WriteScript(installed.importer, "echo \"$@\" >>'" + importerLog.string() + "'\nexit " + std::to_string(status) + "\n");
+  };
+  importerExits(0);
+  auto renew = [&](bool isInstalled) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = open_memstream(&buffer, &size);
+    RenewOutdatedImports(isInstalled ? std::optional(installed) : std::nullopt, stream, {current.string()});
+    std::fclose(stream);
+    messages = std::string(buffer, size);
+    std::free(buffer);
+  };
+  renew(false);
+  EXPECT_EQ(ImporterCalls(), "");
+  renew(true);
+  EXPECT_EQ(ImporterCalls(), "--sword spaRV1909eb " + old.string() + "\n");
+  EXPECT_EQ(messages.find("scroll-desk: drive D " + old.string() + " holds an import of spaRV1909eb made before"), 0u)
+      << messages;
+  EXPECT_EQ(messages.find("keeps the earlier import"), std::string::npos) << messages;
+  importerExits(1);
+  renew(true);
+  EXPECT_NE(messages.find("spaRV1909eb could not be imported again; drive D keeps the earlier import"),
+            std::string::npos)
+      << messages;
+}
+
+}  // namespace
+}  // namespace sd::test

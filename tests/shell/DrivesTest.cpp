@@ -35,7 +35,7 @@ class DrivesTest : public ::testing::Test {
     const fs::path directory = harness.directory.path() / ("drive" + std::string(1, letter));
     fs::create_directory(directory);
     if (books) WriteFile(directory / "BOOK01", "01:01 In the beginning.\r\n");
-    if (!shortName.empty()) WriteFile(directory / TranslationNamesFile, FormatTranslationNames({shortName, "xx", {}}));
+    if (!shortName.empty()) WriteFile(directory / TranslationNamesFile, FormatTranslationNames({shortName, "xx", {}, {}}));
     drives_.push_back(std::make_unique<ScopedEnvironment>(Variable(letter), directory.string()));
   }
   const Screen& AtKey(std::size_t index) const { return harness.terminal.screensAtKeys.at(index); }

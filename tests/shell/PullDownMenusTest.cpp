@@ -78,12 +78,14 @@ TEST_F(PullDownMenusTest, AHotLetterOpensItsMenuOnTheFirstEntry) {
   harness.terminal.type("f");
   harness.terminal.press(Down);
   harness.terminal.type("p");
-  harness.terminal.type("z9");  // keys without a meaning are ignored
+  // Keys without a meaning are ignored: a letter of no menu, a digit, and characters beyond ASCII, Ą among
+  // them, whose last byte is the code of Ctrl-PgUp.
+  harness.terminal.type("z9éÉĄ神");
   Run();
   EXPECT_EQ(Text(AtKey(3), 3, 21, 13), " Search File ");
   EXPECT_TRUE(Highlighted(AtKey(3), 3, 21));
   EXPECT_EQ(Text(AtKey(3), 6, 21, 18), " Toggle Port: LPT1");
-  EXPECT_EQ(AtKey(5).image, AtKey(3).image);
+  EXPECT_EQ(AtKey(9).image, AtKey(3).image);
   EXPECT_EQ(harness.Beeps(), 0);
 }
 

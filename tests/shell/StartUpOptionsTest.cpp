@@ -225,5 +225,38 @@ TEST_F(StartUpOptionsTest, AnEmptyOrBlankPortBeepsAndAsksAgain) {
   EXPECT_EQ(ReadFile("SEARCH.CFG"), FormatConfig(state.settings));
 }
 
+// The file keeps its code page bytes: what was read comes back byte for byte, and a typed character the code
+// page has is written as its byte.
+TEST_F(StartUpOptionsTest, TheFileKeepsItsCodePageBytes) {
+  std::string file = FormatConfig(Settings{});
+  file.replace(file.find("Custom"), 6, "caf\x82 \xb0\xff\x01");  // café, a shade, the no-break space, ☺
+  file.replace(file.find("LPT1"), 4, "PR\x9a");                     // PRÜ
+  WriteFile("SEARCH.CFG", file);
+  ASSERT_TRUE(ReadConfigFile(state.settings));
+  EXPECT_EQ(state.settings.externalCommand, "café ░\u00a0\x01");
+  EXPECT_EQ(state.settings.printerPort, "PRÜ");
+  Enters(5);
+  Run();
+  EXPECT_EQ(ReadFile("SEARCH.CFG"), file);
+
+  // Typed in the fields: é and Ü have their bytes; θ, € and 神 have none and are refused with the warning.
+  harness.terminal.sounds.clear();
+  Enters(1);
+  harness.terminal.press(ExtendedKey(dos::End));
+  harness.terminal.type("θ€神é\r");
+  Enters(2);
+  harness.terminal.press(ExtendedKey(dos::End));
+  harness.terminal.type("θÜ\r");
+  Run();
+  EXPECT_EQ(harness.terminal.sounds.size(), 4u);
+  EXPECT_EQ(state.settings.externalCommand, "café ░\u00a0\x01é");
+  EXPECT_EQ(state.settings.printerPort, "PRÜÜ");
+  std::string expected = file;
+  expected.replace(expected.find("\x01"), 1, "\x01\x82");
+  expected.replace(expected.find("PR\x9a"), 3, "PR\x9a\x9a");
+  EXPECT_EQ(ReadFile("SEARCH.CFG"), expected);
+  EXPECT_EQ(ScreenHarness::Utf8Text(17, 11, 32), "Printer Port on Start-Up is PRÜÜ");
+}
+
 }  // namespace
 }  // namespace sd::test

@@ -67,10 +67,10 @@ struct VerseCase {
   const char* module;
   int book;
   const char* reference;
-  std::string text;  // code page 437
+  std::string text;  // UTF-8, as the book files hold it
 };
 
-TEST(SwordImport, KeyVersesOfEachModuleInCodePage437) {
+TEST(SwordImport, KeyVersesOfEachModuleInUtf8WithEveryLetter) {
   const std::vector<VerseCase> cases = {
       {"engKJV2006eb", 1, "01:01", "In the beginning God created the heaven and the earth."},
       {"engKJV2006eb", 19, "119:176",
@@ -81,20 +81,20 @@ TEST(SwordImport, KeyVersesOfEachModuleInCodePage437) {
       {"engKJV2006eb", 66, "22:21", "The grace of our Lord Jesus Christ be with you all. Amen."},
       {"engWEB2015eb", 1, "01:01", "In the beginning, God created the heavens and the earth."},  // a note between words
       {"engWEB2015eb", 19, "119:176",  // two poetry lines, a curly apostrophe
-       "I have gone astray like a lost sheep. Seek your servant, for I don't forget your commandments."},
+       "I have gone astray like a lost sheep. Seek your servant, for I don\u2019t forget your commandments."},
       {"engWEB2015eb", 43, "03:16",
        "For God so loved the world, that he gave his only born Son, that whoever believes in him should not "
        "perish, but have eternal life."},
       {"engWEB2015eb", 66, "22:21", "The grace of the Lord Jesus Christ be with all the saints. Amen."},  // no glossary
-      {"spaRV1909eb", 1, "01:01", "EN el principio cri\xA2 Dios los cielos y la tierra."},
+      {"spaRV1909eb", 1, "01:01", "EN el principio cri\u00F3 Dios los cielos y la tierra."},
       {"spaRV1909eb", 19, "119:176",
-       "Yo anduve errante como oveja extraviada; busca \xA0 tu siervo; porque no me he olvidado de tus "
+       "Yo anduve errante como oveja extraviada; busca \u00E1 tu siervo; porque no me he olvidado de tus "
        "mandamientos."},
       {"spaRV1909eb", 43, "03:16",
-       "Porque de tal manera am\xA2 Dios al mundo, que ha dado \xA0 su Hijo unig\x82nito, para que todo aquel que "
-       "en \x82l cree, no se pierda, mas tenga vida eterna."},
+       "Porque de tal manera am\u00F3 Dios al mundo, que ha dado \u00E1 su Hijo unig\u00E9nito, para que todo aquel que "
+       "en \u00E9l cree, no se pierda, mas tenga vida eterna."},
       {"spaRV1909eb", 66, "22:21",  // no Strong's number left behind after "Jesucristo"
-       "La gracia de nuestro Se\xA4or Jesucristo sea con todos vosotros. Am\x82n."},
+       "La gracia de nuestro Se\u00F1or Jesucristo sea con todos vosotros. Am\u00E9n."},
   };
   int checked = 0;
   for (const VerseCase& c : cases) {
@@ -161,7 +161,7 @@ TEST(SwordImport, TheImporterSaysWhatItLeftOutAndReplaced) {
        {"engWEB2015eb: Tobit (Tob): not one of the 66 books", "engWEB2015eb: 3 John 1:15: no text in the module",
         "engWEB2015eb: Revelation 22:21: the text after the end of the book"}},
       {"spaRV1909eb",
-       {"spaRV1909eb: Job 38:39: no text in the module", "U+00D3 \xC3\x93: 171 times, written as O (the code page"}},
+       {"spaRV1909eb: Job 38:39: no text in the module", "spaRV1909eb: Acts 19:41: no text in the module"}},
   };
   int checked = 0;
   for (const Said& c : cases) {
@@ -181,8 +181,8 @@ TEST(SwordImport, AddedWordsOfTheReinaValeraStandApartFromTheWordsTheyTouched) {
   std::optional<fs::path> directory = ImportedModule("spaRV1909eb");
   if (!directory) GTEST_SKIP() << "the SWORD module spaRV1909eb is not installed";
   const VerseCase cases[] = {
-      {"", 1, "02:12", "Y el oro de aquella tierra es bueno: hay all\xA1 tambi\x82n bdelio y piedra cornerina."},
-      {"", 19, "136:01", "ALABAD \xA0 Jehov\xA0, porque es bueno; porque para siempre es su misericordia."},
+      {"", 1, "02:12", "Y el oro de aquella tierra es bueno: hay all\u00ED tambi\u00E9n bdelio y piedra cornerina."},
+      {"", 19, "136:01", "ALABAD \u00E1 Jehov\u00E1, porque es bueno; porque para siempre es su misericordia."},
       {"", 5, "01:13",  // the enclitic the module marks as added: "Dad" and "me"
        "Dadme de entre vosotros, de vuestras tribus, varones sabios y entendidos y expertos, para que yo los "
        "ponga por vuestros jefes."},
@@ -204,7 +204,7 @@ TEST(SwordImport, TheImportRecordsTheShortNameAndTheBookNamesOfItsLanguage) {
     const char* language;
     std::string genesis, john, revelation;
   } cases[] = {
-      {"spaRV1909eb", "RV1909", "es", "G\x82nesis", "Juan", "Apocalipsis"},
+      {"spaRV1909eb", "RV1909", "es", "G\u00E9nesis", "Juan", "Apocalipsis"},
       {"engWEB2015eb", "WEB", "en", "Genesis", "John", "Revelation of John"},
   };
   int checked = 0;
@@ -214,12 +214,24 @@ TEST(SwordImport, TheImportRecordsTheShortNameAndTheBookNamesOfItsLanguage) {
     if (!directory) continue;
     ++checked;
     const std::vector<std::string> lines = Lines(ReadFile(*directory / ".sword-names"));
-    ASSERT_EQ(lines.size(), 68u);
+    ASSERT_GE(lines.size(), 68u);
     EXPECT_EQ(lines[0], std::string(c.shortName) + "\r");
     EXPECT_EQ(lines[1], std::string(c.language) + "\r");
     EXPECT_EQ(lines[2], c.genesis + "\r");
     EXPECT_EQ(lines[2 + 42], c.john + "\r");
     EXPECT_EQ(lines[2 + 65], c.revelation + "\r");
+    // Then the abbreviations of the language's own locale, without the library's English ones elsewhere.
+    const std::vector<std::string> abbreviations(lines.begin() + 68, lines.end());
+    const auto has = [&](const std::string& line) {
+      return std::find(abbreviations.begin(), abbreviations.end(), line + "\r") != abbreviations.end();
+    };
+    if (std::string(c.language) == "es") {
+      EXPECT_TRUE(has("02 \u00C9XODO"));
+      EXPECT_TRUE(has("44 HCH"));
+      EXPECT_FALSE(has("17 ES"));
+    } else {
+      EXPECT_TRUE(has("01 GEN"));
+    }
   }
   if (checked == 0) GTEST_SKIP() << "no SWORD module is installed";
 }
@@ -264,6 +276,23 @@ TEST_F(SwordRecordTest, CheckTellsACurrentImportFromAnOutdatedOne) {
   test::ProcessRun unrecorded = Check();
   EXPECT_EQ(unrecorded.status, 1);
   EXPECT_NE(unrecorded.out.find("(no record of an import)"), std::string::npos) << unrecorded.out;
+}
+
+// An import in code page 437 (rules-2) of the same module and version is not current: start.sh imports it again,
+// and the new import is in UTF-8.
+TEST_F(SwordRecordTest, ACodePageImportIsNotCurrentAndIsImportedAgainInUtf8) {
+  const test::ProcessRun info = RunImporter({"--sword", "engWEB2015eb", "--info"});
+  ASSERT_EQ(info.status, 0) << info.out;
+  const std::string version = info.out.substr(info.out.find(' ') + 1, info.out.find('\n') - info.out.find(' ') - 1);
+  std::ofstream(root_ / "WEB" / ".sword-import") << "engWEB2015eb " << version << " rules-2 31095\n";
+  std::ofstream(root_ / "WEB" / "BOOK19", std::ios::binary | std::ios::trunc) << "119:176 I don't forget.\r\n";
+  const test::ProcessRun old = Check();
+  EXPECT_EQ(old.status, 1);
+  EXPECT_NE(old.out.find("is not the current import of engWEB2015eb"), std::string::npos) << old.out;
+  const test::ProcessRun again = RunImporter({"--sword", "engWEB2015eb", (root_ / "WEB").string()});
+  ASSERT_EQ(again.status, 0) << again.out;
+  EXPECT_EQ(Check().status, 0);
+  EXPECT_NE(VerseLine(root_ / "WEB", 19, "119:176").find("don\u2019t forget"), std::string::npos);
 }
 
 TEST(SwordImport, InfoGivesTheShortNameForTheDirectoryAndTheVersion) {
