@@ -467,9 +467,11 @@ class Scan {
 
 std::string Capitalised(const std::string& pattern) { return FirstLetterRaised(pattern); }
 
+// Padded by display columns: a name of wide characters ("约翰福音") takes two columns a character.
 std::string HeaderLine(std::string_view shortName) {
   std::string header(shortName);
-  if (header.size() < HeaderLength) header.append(HeaderLength - header.size(), '-');
+  const int columns = DisplayColumns(shortName);
+  if (columns < HeaderLength) header.append(static_cast<std::size_t>(HeaderLength - columns), '-');
   return header;
 }
 

@@ -156,6 +156,9 @@ TEST(ScanPiecesTest, HeaderLinesArePaddedTo77) {
   EXPECT_EQ(HeaderLine("Genesis"), "Genesis" + std::string(70, '-'));
   EXPECT_EQ(HeaderLine("Song of Solomon"), "Song of Solomon" + std::string(62, '-'));
   EXPECT_EQ(HeaderLine("1 Corinthians").size(), 77u);
+  // By display columns: accented letters take one, wide characters two.
+  EXPECT_EQ(HeaderLine("Génesis"), "Génesis" + std::string(70, '-'));
+  EXPECT_EQ(HeaderLine("约翰福音"), "约翰福音" + std::string(69, '-'));
 }
 
 // A verse cut by the first chunk boundary, at every place from just before its first digit to just after its
