@@ -11,6 +11,8 @@
 #include "FuzzChecks.h"
 #include "FuzzDirectory.h"
 #include "common/BookTable.h"
+#include "common/CaseTable.h"
+#include "console/DisplayText.h"
 #include "console/FieldCharacters.h"
 #include "search/BatchSearch.h"
 #include "search/ScanEngine.h"
@@ -26,16 +28,13 @@ constexpr int Psalms = 19;
 
 // ---- The reference: what a search finds, straight from the rules, one line at a time.
 
-// A character's case is the code page's (its table is tested on its own); the scan's turning of whole chunks,
-// eight bytes at a time where they are ASCII, is what is checked here.
-char Upper(char c) { return static_cast<char>(CodePageUpper(static_cast<std::uint8_t>(c))); }
-char Lower(char c) { return static_cast<char>(CodePageLower(static_cast<std::uint8_t>(c))); }
-
-std::string InCase(std::string text, int caseMode) {
-  for (char& c : text) {
-    if (caseMode == CaseUpper) c = Upper(c);
-    if (caseMode == CaseLower || caseMode == CaseMixed) c = Lower(c);
-  }
+// The case of a text character by character, through the slow path of the case table (the table itself is
+// tested on its own); the scan's folding of whole chunks, eight bytes at a time where they are ASCII, is what
+// is checked here.
+std::string InCase(const std::string& text, int caseMode) {
+  if (caseMode == CaseUpper) return Folded(text, {LetterCase::Upper});
+  if (caseMode == CaseLower) return Folded(text, {LetterCase::Lower});
+  if (caseMode == CaseMixed) return LowerCased(text);
   return text;
 }
 
@@ -55,8 +54,7 @@ std::vector<std::string> ReferencePatterns(const std::string& searchString, int 
     if (alternative.find_first_not_of(' ') == std::string::npos) return {};
     // The text is searched in the case of the mode; modes 1 and 4 search the text as stored.
     const std::string pattern = caseMode == CaseSensitive ? alternative : InCase(alternative, caseMode);
-    std::string capital = pattern;
-    capital[capital[0] == ' ' ? 1 : 0] = Upper(capital[capital[0] == ' ' ? 1 : 0]);
+    const std::string capital = FirstLetterRaised(pattern);
     patterns.push_back(pattern);
     patterns.push_back(capital);
   }
@@ -99,7 +97,7 @@ class VerseCollector final : public ScanView {
   bool bookStarted(std::string_view, std::string_view, bool) override { return true; }
   void resultLineComing() override {}
   bool resultLine(std::string_view line, bool first, bool) override {
-    FUZZ_EXPECT(line.size() <= DisplayLineLength);
+    FUZZ_EXPECT(DisplayColumns(line) <= DisplayLineLength);
     if (first) verses.emplace_back();
     FUZZ_EXPECT(!verses.empty());
     verses.back() += line;

@@ -46,25 +46,39 @@ struct Desk {
   std::int64_t bookBytes = 0;
 };
 
-const Desk& TheDesk() {
-  static const Desk desk = [] {
-    Desk found;
-    const char* variable = std::getenv("SCROLLDESK_BENCH_DESK");
-    fs::path directory = variable && *variable ? fs::path(variable) : fs::path(SCROLLDESK_SOURCE_DIR) / "desk";
-    std::error_code error;
-    directory = fs::absolute(directory, error);
-    for (int book = 1; book <= BookCount; ++book) {
-      const fs::path file = directory / ("BOOK" + BookNumberText(book));
-      const auto size = fs::file_size(file, error);
-      if (error) {
-        found.problem = "no " + file.string() + ": set SCROLLDESK_BENCH_DESK or run build/import-scripture DIR";
-        return found;
-      }
-      found.bookBytes += static_cast<std::int64_t>(size);
-    }
-    found.directory = directory;
+// The 66 book files of the directory the environment variable names, else of `fallback` (none: no default).
+Desk DeskFrom(const char* variableName, const fs::path& fallback) {
+  Desk found;
+  const char* variable = std::getenv(variableName);
+  fs::path directory = variable && *variable ? fs::path(variable) : fallback;
+  if (directory.empty()) {
+    found.problem = std::string("set ") + variableName + " to a directory of book files in UTF-8";
     return found;
-  }();
+  }
+  std::error_code error;
+  directory = fs::absolute(directory, error);
+  for (int book = 1; book <= BookCount; ++book) {
+    const fs::path file = directory / ("BOOK" + BookNumberText(book));
+    const auto size = fs::file_size(file, error);
+    if (error) {
+      found.problem = "no " + file.string() + ": set " + std::string(variableName) + " or run build/import-scripture DIR";
+      return found;
+    }
+    found.bookBytes += static_cast<std::int64_t>(size);
+  }
+  found.directory = directory;
+  return found;
+}
+
+const Desk& TheDesk() {
+  static const Desk desk = DeskFrom("SCROLLDESK_BENCH_DESK", fs::path(SCROLLDESK_SOURCE_DIR) / "desk");
+  return desk;
+}
+
+// A translation in UTF-8 for the scans of a text beyond ASCII: $SCROLLDESK_BENCH_UTF8_DESK (a UTF-8 import of
+// the Reina-Valera, or the code page import of the test run turned into UTF-8: docs/benchmarks.md).
+const Desk& TheUtf8Desk() {
+  static const Desk desk = DeskFrom("SCROLLDESK_BENCH_UTF8_DESK", {});
   return desk;
 }
 
@@ -106,8 +120,8 @@ std::string CompareDirectory() {
 // The scan of all 66 books as the batch search runs it in the desk: no screen, the store recycled at every
 // flush, drive C the working directory; with `compare`, the verse of every found one from the compare
 // directory after it, each run reading the compare text's books afresh.
-void BM_ScanAllBooks(benchmark::State& state, const char* searchString, int caseMode, bool compare = false) {
-  const Desk& desk = TheDesk();
+void ScanDesk(benchmark::State& state, const Desk& desk, const char* searchString, int caseMode, bool compare,
+              SearchMatching matching) {
   if (!desk.problem.empty()) {
     state.SkipWithError(desk.problem.c_str());
     return;
@@ -121,11 +135,12 @@ void BM_ScanAllBooks(benchmark::State& state, const char* searchString, int case
   ::unsetenv("SCROLLDESK_DRIVE_C");
   Settings settings;
   settings.caseMode = caseMode;
+  settings.matching = matching;
   settings.searchDisplay = 1;
   FarStringStore store;
   BookTable books;
   LoadBookTable(store, books);
-  const SearchPatterns patterns = PreparePatterns(searchString, caseMode);
+  const SearchPatterns patterns = PreparePatterns(searchString, caseMode, matching.accentsIgnored);
   int found = 0;
   for (auto _ : state) {
     SearchState search;
@@ -149,6 +164,16 @@ void BM_ScanAllBooks(benchmark::State& state, const char* searchString, int case
   }
   state.SetBytesProcessed(state.iterations() * desk.bookBytes);
   state.counters["verses"] = found;
+}
+
+void BM_ScanAllBooks(benchmark::State& state, const char* searchString, int caseMode, bool compare = false) {
+  ScanDesk(state, TheDesk(), searchString, caseMode, compare, {});
+}
+
+// The same scans over the UTF-8 translation: the case table's folds of text beyond ASCII.
+void BM_ScanUtf8Books(benchmark::State& state, const char* searchString, int caseMode, bool accentsIgnored = false,
+                      bool wholeWords = false) {
+  ScanDesk(state, TheUtf8Desk(), searchString, caseMode, false, {accentsIgnored, wholeWords});
 }
 
 // The floor under every scan: the 66 files read from the page cache through a window of the scan's size,
@@ -191,6 +216,19 @@ BENCHMARK_CAPTURE(BM_ScanAllBooks, word_love, "*love*", CaseMixed)->Unit(benchma
 BENCHMARK_CAPTURE(BM_ScanAllBooks, LORD_case_sensitive, "LORD", CaseSensitive)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScanAllBooks, the, "the", CaseMixed)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScanAllBooks, love_upper_case, "love", CaseUpper)->Unit(benchmark::kMillisecond);
+// A Spanish text in UTF-8 (SCROLLDESK_BENCH_UTF8_DESK): a word like "love" in every case mode, one in every
+// verse like "the", the capitals like "LORD", and with accents ignored.
+BENCHMARK_CAPTURE(BM_ScanUtf8Books, utf8_amor, "amor", CaseMixed)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanUtf8Books, utf8_jesus_accented, "jesús", CaseMixed)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanUtf8Books, utf8_amor_case_sensitive, "amor", CaseSensitive)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanUtf8Books, utf8_amor_upper_case, "amor", CaseUpper)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanUtf8Books, utf8_amor_lower_case, "amor", CaseLower)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanUtf8Books, utf8_word_amor, "*amor*", CaseMixed)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanUtf8Books, utf8_SENOR_case_sensitive, "SEÑOR", CaseSensitive)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanUtf8Books, utf8_que, "que", CaseMixed)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanUtf8Books, utf8_amor_accents_ignored, "amor", CaseMixed, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanUtf8Books, utf8_word_amor_whole_words, "*amor*", CaseMixed, false, true)
+    ->Unit(benchmark::kMillisecond);
 // With a compare text (SCROLLDESK_BENCH_COMPARE): the cost of the compare verses against the scans above.
 BENCHMARK_CAPTURE(BM_ScanAllBooks, love_compared, "love", CaseMixed, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScanAllBooks, LORD_case_sensitive_compared, "LORD", CaseSensitive, true)

@@ -251,4 +251,61 @@ bool ReadConfigFile(Settings& settings) {
   return true;
 }
 
+namespace {
+
+struct SearchOption {
+  std::string_view name;
+  bool SearchMatching::*member;
+  std::string_view off, on;
+};
+constexpr SearchOption SearchOptionTable[] = {
+    {"accents", &SearchMatching::accentsIgnored, "keep", "ignore"},
+    {"whole-words", &SearchMatching::wholeWords, "off", "on"},
+};
+
+}  // namespace
+
+std::string FormatSearchOptions(const SearchMatching& matching) {
+  std::string bytes;
+  for (const SearchOption& option : SearchOptionTable)
+    bytes += std::string(option.name) + " " + std::string(matching.*option.member ? option.on : option.off) + "\r\n";
+  return bytes;
+}
+
+SearchMatching ParseSearchOptions(std::string_view bytes) {
+  SearchMatching matching;
+  while (!bytes.empty()) {
+    const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+    std::string_view line = TrimBlanks(bytes.substr(0, end));
+    if (line.ends_with('\r')) line = TrimBlanks(line.substr(0, line.size() - 1));
+    bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    const std::size_t space = line.find(' ');
+    if (space == std::string_view::npos) continue;
+    const std::string_view name = line.substr(0, space), value = TrimBlanks(line.substr(space + 1));
+    for (const SearchOption& option : SearchOptionTable)
+      if (name == option.name && (value == option.on || value == option.off)) matching.*option.member = value == option.on;
+  }
+  return matching;
+}
+
+std::string SearchOptionsFilePath() {
+  const std::string typed = WorkingDirectory() + "/" + SearchOptionsFileName;
+  if (typed.front() != '/') return typed;
+  return ResolveExisting(typed).value_or(typed);
+}
+
+void ReadSearchOptionsFile(Settings& settings) {
+  if (const std::optional<std::string> bytes = ConfigBytes(SearchOptionsFilePath()))
+    settings.matching = ParseSearchOptions(*bytes);
+}
+
+void SaveSearchOption(Settings& settings, bool SearchMatching::*option, bool value) {
+  const std::string path = SearchOptionsFilePath();
+  const std::optional<std::string> bytes = ConfigBytes(path);
+  SearchMatching written = bytes ? ParseSearchOptions(*bytes) : settings.matching;
+  written.*option = value;
+  ReplaceOwnFile(path, FormatSearchOptions(written), OtherThanAFile::Replaced);
+  settings.matching.*option = value;
+}
+
 }  // namespace sd

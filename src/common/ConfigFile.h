@@ -40,4 +40,17 @@ bool ParseConfig(std::string_view bytes, StoredSettings& settings);
 // (the first run).
 bool ReadConfigFile(Settings& settings);
 
+// "SEARCH.OPT", beside "SEARCH.CFG": how the searches compare beyond the case mode, which the DOS file has no
+// place for. Lines of "name value" ending in CR LF: "accents keep" or "accents ignore", "whole-words off" or
+// "whole-words on". A missing file, an unknown line or value is the default (both off).
+inline constexpr const char* SearchOptionsFileName = "SEARCH.OPT";
+std::string FormatSearchOptions(const SearchMatching& matching);
+SearchMatching ParseSearchOptions(std::string_view bytes);
+std::string SearchOptionsFilePath();
+// Reads the file into the settings (nothing changes when it is missing).
+void ReadSearchOptionsFile(Settings& settings);
+// Sets one option in the settings and saves it: the file is read again and only that option replaced, so the
+// other one stays as another instance may have saved it.
+void SaveSearchOption(Settings& settings, bool SearchMatching::*option, bool value);
+
 }  // namespace sd

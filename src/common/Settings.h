@@ -44,7 +44,16 @@ struct StoredSettings {
   bool operator==(const StoredSettings&) const = default;
 };
 
+// How a search compares beyond its case mode, kept in a settings file of its own beside "SEARCH.CFG". Both off:
+// the searches as they always were.
+struct SearchMatching {
+  bool accentsIgnored = false;  // letters match whatever accents they carry (jesus finds Jesús)
+  bool wholeWords = false;      // a "*" at either end of an alternative also matches a sign, the verse's start and end
+  bool operator==(const SearchMatching&) const = default;
+};
+
 struct Settings : StoredSettings {
+  SearchMatching matching;
   int schemeNumber = 1;
   std::string dataDrive = "C:";
   int dataDriveLetter = 'C';

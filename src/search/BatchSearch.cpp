@@ -85,22 +85,32 @@ std::string SearchStringRefusal(std::string_view text) {
     return std::string("the search string holds ") + (control ? "the control character " : "") + "\"" + shown +
            "\", which the search field does not take (" + why + ")";
   };
-  const CodePageText converted = Cp437FromUtf8(text);
-  for (const char c : converted.bytes) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (FieldTakesCharacter(byte)) continue;
-    const bool control = byte < 0x20 || byte == 0x7F;
-    return refused(control ? VisibleText(std::string(1, c)) : Utf8FromCp437(std::string(1, c)),
-                   "it takes letters, digits and signs, not \"~\", control characters, line drawing or other "
-                   "graphic characters",
-                   control);
+  for (std::size_t at = 0; at < text.size();) {
+    const unsigned char byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+      if (!FieldTakesCharacter(byte)) {
+        const bool control = byte < 0x20 || byte == 0x7F;
+        return refused(control ? VisibleText(text.substr(at, 1)) : std::string(1, text[at]),
+                       "it takes letters, digits and signs, not \"~\" or control characters", control);
+      }
+      ++at;
+      continue;
+    }
+    const Utf8Character character = DecodeUtf8(text.substr(at));
+    if (character.status != Utf8Character::Status::Valid) {
+      const std::size_t length = character.status == Utf8Character::Status::Incomplete ? text.size() - at : character.length;
+      return refused(VisibleText(text.substr(at, length)), "it is not UTF-8");
+    }
+    if (character.codePoint < 0xA0) return refused(VisibleText(text.substr(at, character.length)), "it is a control character", true);
+    at += character.length;
   }
-  if (converted.badAt == std::string_view::npos) return {};
-  const std::string_view bad = text.substr(converted.badAt, converted.badLength);
-  const Utf8Character character = DecodeUtf8(bad);
-  if (character.status != Utf8Character::Status::Valid) return refused(VisibleText(bad), "it is not UTF-8");
-  if (character.codePoint < 0xA0) return refused(VisibleText(bad), "it is a control character", true);
-  return refused(std::string(bad), "the code page has no such character");
+  return {};
+}
+
+int CharacterCount(std::string_view utf8) {
+  int count = 0;
+  for (const char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
 }
 
 std::string VisibleText(std::string_view text) {
@@ -152,10 +162,14 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
       options.help = true;
       return options;
     }
+    if (argument == "--whole-words") {
+      options.matching.wholeWords = true;
+      continue;
+    }
     // "--name value" or "--name=value".
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
-    if (name != "--case" && name != "--drive-dir" && name != "--compare") {
+    if (name != "--case" && name != "--drive-dir" && name != "--compare" && name != "--accents") {
       options.error = "unknown option " + argument;
       return options;
     }
@@ -176,6 +190,12 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
         return options;
       }
       options.caseMode = *mode;
+    } else if (name == "--accents") {
+      if (value != "ignore" && value != "keep") {
+        options.error = "--accents takes ignore (jesus finds Jesús) or keep (the default), not \"" + value + "\"";
+        return options;
+      }
+      options.matching.accentsIgnored = value == "ignore";
     } else {
       if (value.empty()) {
         options.error = name + " needs a directory";
@@ -230,19 +250,20 @@ BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments) {
     result.error = refusal;
     return result;
   }
-  // The string as the field would hold it: each character typed as its byte in the code page.
-  const std::string searchString = Cp437FromUtf8(positional[1]).bytes;
+  // The string as the search takes it: UTF-8 in normal form C, as the book files hold their text.
+  const std::string searchString = NormalisedNfc(positional[1]);
   if (searchString.empty()) {
     result.error = "the search string is empty";
     return result;
   }
-  if (searchString.size() > SearchStringMaxLength) {
-    result.error = "the search string has " + std::to_string(searchString.size()) + " characters; at most " +
+  if (const int characters = CharacterCount(searchString); characters > SearchStringMaxLength) {
+    result.error = "the search string has " + std::to_string(characters) + " characters; at most " +
                    std::to_string(SearchStringMaxLength) + " fit the search field";
     return result;
   }
   request.searchString = searchString;
-  request.patterns = PreparePatterns(request.searchString, request.caseMode);
+  request.matching = options.matching;
+  request.patterns = PreparePatterns(request.searchString, request.caseMode, request.matching.accentsIgnored);
   if (!SearchStringUsable(request.patterns, request.searchString)) {
     result.error = "the search string \"" + positional[1] +
                    "\" has nothing to look for (an alternative that is empty or only word-boundary marks)";
@@ -252,8 +273,8 @@ BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments) {
   return result;
 }
 
-int RunBatchScan(const BatchPlaces& places, int caseMode, const std::vector<int>& books, std::FILE* out,
-                 std::FILE* err, const std::function<void(ScanContext&)>& scan) {
+int RunBatchScan(const BatchPlaces& places, int caseMode, const SearchMatching& matching, const std::vector<int>& books,
+                 std::FILE* out, std::FILE* err, const std::function<void(ScanContext&)>& scan) {
   const std::string& driveDirectory = places.driveDirectory;
   const std::string dataDirectory = DataDirectoryText(driveDirectory);
   // For messages: a directory name can hold any byte.
@@ -270,6 +291,7 @@ int RunBatchScan(const BatchPlaces& places, int caseMode, const std::vector<int>
 
   Settings settings;
   settings.caseMode = caseMode;
+  settings.matching = matching;
   settings.searchDisplay = 1;
   settings.dataDrive = "C:";
   if (!places.compareDirectory.empty()) {
@@ -329,7 +351,8 @@ int RunBatchSearch(const BatchRequest& request, std::FILE* out, std::FILE* err) 
   std::vector<int> books;
   for (int book = request.books.firstBook; book <= request.books.lastBook; book += std::max(1, request.books.bookStep))
     books.push_back(book);
-  return RunBatchScan({request.driveDirectory, request.compareDirectory}, request.caseMode, books, out, err,
+  return RunBatchScan({request.driveDirectory, request.compareDirectory}, request.caseMode, request.matching, books,
+                      out, err,
                       [&](ScanContext& context) {
     SearchState& search = context.search;
     search.FirstBook = request.books.firstBook;

@@ -25,9 +25,10 @@ constexpr int SearchStringMaxLength = 40;  // the width of the search-string fie
 
 struct BatchRequest {
   BookSelection books;
-  std::string searchString;  // as the field would hold it: in the code page
+  std::string searchString;  // UTF-8 in normal form C
   SearchPatterns patterns;
   int caseMode = CaseMixed;
+  SearchMatching matching;
   std::string driveDirectory;  // where drive C lies for this search; empty: as the environment says
   std::string compareDirectory;  // the book files whose verses follow the found ones; empty: none
 };
@@ -41,6 +42,7 @@ struct BatchArguments {
 // The options every batch command takes, and the arguments that are no options.
 struct BatchOptions {
   int caseMode = CaseMixed;
+  SearchMatching matching;  // --accents ignore, --whole-words
   std::string driveDirectory;  // made absolute; empty: as the environment says
   std::string compareDirectory;  // made absolute; empty: no compare
   std::vector<std::string> positional;
@@ -48,19 +50,20 @@ struct BatchOptions {
   std::string error;  // an unknown option or a bad value, for the user
 };
 
-// Reads [--case 1-4] [--drive-dir DIR] [--compare DIR] [--help] among the arguments, options also as
-// "--name=value"; "--" ends the options.
+// Reads [--case 1-4] [--accents ignore|keep] [--whole-words] [--drive-dir DIR] [--compare DIR] [--help] among
+// the arguments, options with a value also as "--name=value"; "--" ends the options.
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
 
-// Reads the arguments of "--search" (all but that word): BOOKS STRING [--case 1-4] [--drive-dir DIR]
-// [--compare DIR], options also as "--case=N"; "--" ends the options. The books and the string are checked as the prompts read them.
+// Reads the arguments of "--search" (all but that word): BOOKS STRING and the options above. The books and the
+// string are checked as the prompts read them; the string is taken as UTF-8, in normal form C.
 BatchArguments ParseBatchArguments(const std::vector<std::string>& arguments);
 
-// Why the search-string field would not take the text (UTF-8, as an argument gives it), or empty when it takes
-// every character: each character is turned into its byte of the code page as a typed one is, and the field
-// takes the printable ASCII characters but "~" and the code page's letters and signs; a character the code page
-// lacks, bytes that are not UTF-8, controls and graphic characters are refused.
+// Why the search would not take the text (UTF-8, as an argument gives it), or empty when it takes every
+// character: printable ASCII but "~", and every character beyond ASCII but the C1 controls; bytes that are
+// not UTF-8 and control characters are refused.
 std::string SearchStringRefusal(std::string_view text);
+// The characters of UTF-8 text (its bytes that start one).
+int CharacterCount(std::string_view utf8);
 
 // A text for messages on a terminal: control characters (C0, DEL, C1) and bytes that are not UTF-8 become
 // "\xHH", so an argument can never send escape sequences to the terminal.
@@ -79,8 +82,13 @@ struct BatchPlaces {
 // A scan without a screen: every book of `books` is looked for before the first is read, the compare
 // directory must hold book files, and `scan` runs on a fresh search state with `out` as its sink. Failures
 // reading a book or writing `out` become a message on `err` and status 1.
-int RunBatchScan(const BatchPlaces& places, int caseMode, const std::vector<int>& books, std::FILE* out,
-                 std::FILE* err, const std::function<void(ScanContext&)>& scan);
+int RunBatchScan(const BatchPlaces& places, int caseMode, const SearchMatching& matching, const std::vector<int>& books,
+                 std::FILE* out, std::FILE* err, const std::function<void(ScanContext&)>& scan);
+// The same with accents and whole words as they are by default (a lookup).
+inline int RunBatchScan(const BatchPlaces& places, int caseMode, const std::vector<int>& books, std::FILE* out,
+                        std::FILE* err, const std::function<void(ScanContext&)>& scan) {
+  return RunBatchScan(places, caseMode, SearchMatching{}, books, out, err, scan);
+}
 
 // A batch command's last steps: the usage on standard output for "--help"; else `error` (its own lines) and
 // the usage on standard error with status 2; else `run` with standard output fully buffered.

@@ -3,13 +3,17 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <sys/types.h>
 
 #include "common/BookTable.h"
+#include "common/CaseTable.h"
+#include "search/SearchInput.h"
 
 namespace sd {
 
@@ -49,12 +53,22 @@ class BookFile {
   // name is resolved and the file opened once.
   bool open(const std::string& name);
 
-  // The chunk of up to 27,000 bytes at `offset`, with the case mode applied; `last` tells whether it reaches
+  // The chunk of up to 27,000 bytes of the file at `offset`, folded as asked; `last` tells whether it reaches
   // the end of the file. The file's last line ends at the end of the data unless a line end ends it, also
   // after a lone LF in a CR LF file: the last chunk then has a line end added.
   // The file is read a window of several chunks at a time, so most chunks are views that cost no system
-  // call; the window is small enough to stay in the processor's cache while it is scanned.
-  std::string_view chunkAt(off_t offset, int caseMode, bool& last);
+  // call; the window is small enough to stay in the processor's cache while it is scanned. Folded text
+  // almost always keeps the length of the file's; where it does not (accents left out, a rare letter whose
+  // other case is longer in UTF-8) the window is folded into a copy that knows where each byte came from.
+  std::string_view chunkAt(off_t offset, TextFolding folding, bool& last);
+  std::string_view chunkAt(off_t offset, int caseMode, bool& last) {
+    return chunkAt(offset, BookTextFolding(caseMode, false), last);
+  }
+  // The file offset of byte `at` of a chunk (`at` may be its size: the offset behind it).
+  off_t fileOffset(std::string_view chunk, std::size_t at) const;
+  // A stretch of a chunk as the results show it: the text folded in case as the search folds it, but with the
+  // accents of the file where the search leaves them out. Either the stretch itself or a copy in `buffer`.
+  std::string_view shown(std::string_view stretch, std::string& buffer) const;
 
   // The character that ends a line: CR, or LF in a file that holds no CR at all (a book file is looked at
   // whole for that; a file over 8 MB as far as its first window shows).
@@ -64,7 +78,9 @@ class BookFile {
 
  private:
   void close();
-  void loadWindow(off_t offset, int caseMode);
+  void loadWindow(off_t offset, TextFolding folding);
+  std::size_t foldedIndex(std::size_t windowOffset) const;
+  std::size_t windowOffsetOf(std::size_t foldedAt) const;
   char wholeFileLineEnd(std::string_view firstWindow);
   std::size_t read(char* buffer, std::size_t count, off_t offset);
 
@@ -79,6 +95,12 @@ class BookFile {
   std::size_t windowBytes_ = 0; // of which a closing line end added at the end of the file
   bool windowAtEnd_ = false;    // the window reaches the end of the file
   char lineEnd_ = '\r';
+  // The window folded into a copy, when it is; the window itself then keeps the file's bytes unless only the
+  // case was folded.
+  bool foldedCopy_ = false;
+  TextFolding folding_;
+  std::string folded_;
+  std::vector<std::uint32_t> origins_;  // for each byte of the copy, the window offset it comes from
 };
 
 }  // namespace sd

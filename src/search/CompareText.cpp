@@ -49,7 +49,7 @@ void CompareText::load(int book) {
     const std::string_view chunk = file.chunkAt(at, caseMode_, last);
     bytes_.append(chunk);
     if (last || chunk.empty()) return;
-    at += static_cast<off_t>(chunk.size());
+    at = file.fileOffset(chunk, chunk.size());
   }
 }
 

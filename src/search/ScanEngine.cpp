@@ -18,7 +18,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
+#include "common/CaseTable.h"
+#include "console/DisplayText.h"
+#include "console/Utf8.h"
 #include "search/SubstringSearch.h"
 
 namespace sd {
@@ -33,23 +39,129 @@ constexpr std::size_t LastLeadingLineFeed = 9, FirstTrailingLineFeed = 12;
 
 enum class Step { Go, EndOfSearch, VerseFound };
 
+// The character that begins at `at`, and the one that ends before it; a byte that is no UTF-8 as itself.
+char32_t CharacterAt(std::string_view text, std::size_t at) {
+  const Utf8Character character = DecodeUtf8(text.substr(at));
+  return character.status == Utf8Character::Status::Valid ? character.codePoint
+                                                          : static_cast<unsigned char>(text[at]);
+}
+char32_t CharacterBefore(std::string_view text, std::size_t at) {
+  std::size_t start = at - 1;
+  while (start > 0 && at - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  const Utf8Character character = DecodeUtf8(text.substr(start, at - start));
+  return character.status == Utf8Character::Status::Valid && start + character.length == at
+             ? character.codePoint
+             : static_cast<unsigned char>(text[at - 1]);
+}
+
+// Whether the first 75 bytes of a line longer than that are all ASCII: five overlapping loads of 16 bytes.
+bool HeadIsAscii(std::string_view rest) {
+  constexpr std::size_t Head = DisplayLineLength + 1;
+#if defined(__SSE2__)
+  const auto load = [&](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest.data() + at)); };
+  const __m128i any = _mm_or_si128(_mm_or_si128(load(0), load(16)),
+                                   _mm_or_si128(_mm_or_si128(load(32), load(48)), load(Head - 16)));
+  return _mm_movemask_epi8(any) == 0;
+#else
+  for (std::size_t i = 0; i < Head; ++i)
+    if (static_cast<unsigned char>(rest[i]) >= 0x80) return false;
+  return true;
+#endif
+}
+
+// The cut where the line's first 75 bytes are ASCII: a byte is a column.
+std::size_t AsciiLineCut(std::string_view rest) {
+  if (rest.size() <= DisplayLineLength) return rest.size();
+  for (std::size_t k = DisplayLineLength; k >= LowestBreakPosition; --k)
+    if (rest[k - 1] == ' ') return k;
+  return CutPosition;
+}
+
+// Characters that take one column on their own and never join the one before (the Latin letters with their
+// accents: the text of most translations beyond ASCII), measured without asking the display text. A test
+// holds these to what DisplayColumns says.
+bool PlainOneColumn(char32_t c) { return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x300 && c != 0xAD); }
+
+// The character at `at`: ASCII and two-byte characters read here, the rest by the one decoder.
+Utf8Character CharacterStartingAt(std::string_view text, std::size_t at) {
+  const unsigned char lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80) return {Utf8Character::Status::Valid, lead, 1};
+  if (lead >= 0xC2 && lead <= 0xDF && at + 1 < text.size() && (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80)
+    return {Utf8Character::Status::Valid,
+            static_cast<char32_t>(((lead & 0x1F) << 6) | (static_cast<unsigned char>(text[at + 1]) & 0x3F)), 2};
+  return DecodeUtf8(text.substr(at));
+}
+
+// The same rule counted in display columns, a character (with the marks drawn on it) never cut apart.
+__attribute__((noinline)) std::size_t ColumnLineCut(std::string_view rest) {
+  std::size_t at = 0, spaceCut = 0, shortCut = 0;
+  int columns = 0;
+  while (at < rest.size()) {
+    // Printable ASCII with no mark behind it: one column, the most of any line.
+    const unsigned char byte = static_cast<unsigned char>(rest[at]);
+    if (byte >= 0x20 && byte < 0x7F && (at + 1 == rest.size() || static_cast<unsigned char>(rest[at + 1]) < 0x80)) {
+      if (columns == DisplayLineLength) break;
+      ++columns;
+      ++at;
+      if (columns <= CutPosition) shortCut = at;
+      if (byte == ' ' && columns >= LowestBreakPosition) spaceCut = at;
+      continue;
+    }
+    const Utf8Character character = CharacterStartingAt(rest, at);
+    std::size_t end = at + std::max<std::size_t>(1, character.length);
+    const bool plain = character.status == Utf8Character::Status::Valid && PlainOneColumn(character.codePoint);
+    // The marks and format characters drawn with it (never ASCII).
+    bool joined = false;
+    while (end < rest.size() && static_cast<unsigned char>(rest[end]) >= 0x80) {
+      const Utf8Character mark = CharacterStartingAt(rest, end);
+      if (mark.status != Utf8Character::Status::Valid || PlainOneColumn(mark.codePoint) ||
+          !JoinsPreviousCharacter(mark.codePoint))
+        break;
+      end += mark.length;
+      joined = true;
+    }
+    end = std::min(end, rest.size());
+    const int width = plain && !joined ? 1 : DisplayColumns(rest.substr(at, end - at));
+    if (columns + width > DisplayLineLength) break;
+    columns += width;
+    at = end;
+    if (columns <= CutPosition) shortCut = at;
+    // Chinese and Japanese write no spaces: a line may break behind any wide character as behind a space.
+    if ((rest[at - 1] == ' ' || width == 2) && columns >= LowestBreakPosition) spaceCut = at;
+  }
+  if (at >= rest.size()) return rest.size();
+  return spaceCut ? spaceCut : std::max<std::size_t>(shortCut, 1);
+}
+
+// The cut of a display line: most lines are ASCII, cut here without a call.
+inline std::size_t LineCut(std::string_view rest) {
+  if (rest.size() <= DisplayLineLength) return rest.size();  // no character takes more columns than bytes
+  return HeadIsAscii(rest) ? AsciiLineCut(rest) : ColumnLineCut(rest);
+}
+
 // The patterns' places in one chunk. A pattern and its capitalised form (the same length) are looked for
 // together, in one pass. For each such pair it keeps the first occurrence at or after the place it was last
 // asked about, so the walk over a chunk's verses searches each stretch of the chunk once, instead of once per
 // verse and pattern; the test of the whole chunk seeds it.
 class ChunkOccurrences {
  public:
-  // The patterns without repeats, in the order pattern, capitalised form (for each alternative).
-  void setPatterns(const std::vector<std::string>& patterns) {
+  // The patterns without repeats, in the order pattern, capitalised form (for each alternative). For whole
+  // words, the space a word mark made at either end of a pattern stands for any character that is not part
+  // of a word, and for the start and end of the chunk (whose lines end in line ends).
+  void setPatterns(const std::vector<std::string>& patterns, bool wholeWords) {
     pairs_.clear();
-    const std::string* alone = nullptr;  // a pattern still waiting for its partner of the same length
+    const Pair* alone = nullptr;  // a pattern still waiting for its partner of the same length
     for (const std::string& pattern : patterns) {
-      if (alone && alone->size() == pattern.size()) {
-        pairs_.back() = {PatternFinder(*alone, pattern)};
+      std::string_view core = pattern;
+      bool wordStart = false, wordEnd = false;
+      if (wholeWords && core.size() > 1 && core.front() == ' ') wordStart = true, core.remove_prefix(1);
+      if (wholeWords && core.size() > 1 && core.back() == ' ') wordEnd = true, core.remove_suffix(1);
+      if (alone && alone->core.size() == core.size() && alone->wordStart == wordStart && alone->wordEnd == wordEnd) {
+        pairs_.back().finder = PatternFinder(alone->core, core);
         alone = nullptr;
       } else {
-        pairs_.push_back({PatternFinder(pattern, pattern)});
-        alone = &pattern;
+        pairs_.push_back({PatternFinder(core, core), std::string(core), wordStart, wordEnd});
+        alone = &pairs_.back();
       }
     }
   }
@@ -80,6 +192,8 @@ class ChunkOccurrences {
   static constexpr std::size_t Unsearched = None - 1;
   struct Pair {
     PatternFinder finder;
+    std::string core;  // the first pattern without its word marks
+    bool wordStart = false, wordEnd = false;
     std::size_t from = 0;
     std::size_t at = Unsearched;
   };
@@ -89,7 +203,14 @@ class ChunkOccurrences {
     if (pair.at == Unsearched || start < pair.from || (pair.at != None && pair.at < start)) {
       pair.from = start;
       pair.at = pair.finder.find(chunk_, start);
+      if (pair.wordStart || pair.wordEnd)
+        while (pair.at != None && !wordBoundariesHold(pair, pair.at)) pair.at = pair.finder.find(chunk_, pair.at + 1);
     }
+  }
+  bool wordBoundariesHold(const Pair& pair, std::size_t at) const {
+    if (pair.wordStart && at > 0 && IsWordCharacter(CharacterBefore(chunk_, at))) return false;
+    const std::size_t end = at + pair.finder.length();
+    return !pair.wordEnd || end >= chunk_.size() || !IsWordCharacter(CharacterAt(chunk_, end));
   }
 
   std::string_view chunk_;
@@ -173,7 +294,7 @@ class Scan {
     patterns_.clear();
     for (const std::string* pattern : {&s_.Pattern1, &s_.Pattern1Cap, &s_.Pattern2, &s_.Pattern2Cap})
       if (std::find(patterns_.begin(), patterns_.end(), *pattern) == patterns_.end()) patterns_.push_back(*pattern);
-    occurrences_.setPatterns(patterns_);
+    occurrences_.setPatterns(patterns_, c_.settings.matching.wholeWords);
     patternsReady_ = true;
   }
 
@@ -209,11 +330,11 @@ class Scan {
     off_t position = 0;
     for (;;) {
       bool lastChunk = false;
-      const std::string_view chunk = file.chunkAt(position, c_.settings.caseMode, lastChunk);
+      const std::string_view chunk = file.chunkAt(position, folding_, lastChunk);
       std::size_t carryStart = std::string::npos;
       occurrences_.startChunk(chunk);
       if (occurrences_.anyWithin(0, chunk.size())) {
-        const Step step = walkVerses(chunk, book, file.lineEnd(), carryStart);
+        const Step step = walkVerses(chunk, book, file, carryStart);
         if (step != Step::Go) return step;
       } else {
         carryStart = UnfinishedLineStart(chunk, book, file.lineEnd());
@@ -222,7 +343,7 @@ class Scan {
       const std::size_t got = chunk.size();
       const std::size_t carry = carryStart == std::string::npos ? 0 : got - std::min(carryStart, got);
       // A line longer than a whole chunk cannot be carried: go on behind it.
-      position += static_cast<off_t>(carry < got ? got - carry : got);
+      position = file.fileOffset(chunk, carry < got ? got - carry : got);
     }
   }
 
@@ -249,7 +370,8 @@ class Scan {
     return colon <= target - 3 ? target : walk;
   }
 
-  Step walkVerses(std::string_view chunk, int book, char lineEnd, std::size_t& carryStart) {
+  Step walkVerses(std::string_view chunk, int book, const BookFile& file, std::size_t& carryStart) {
+    const char lineEnd = file.lineEnd();
     std::size_t walk = 0;
     for (;;) {
       if (!view_.mayGoOn()) return Step::EndOfSearch;
@@ -270,7 +392,7 @@ class Scan {
       if (!occurrences_.anyWithin(start, end)) continue;
       std::string_view verse(chunk.data() + start, end - start);
       if (s_.VerseMode != VerseLookup::Off && !referenceStarts(verse)) continue;
-      const Step step = keepVerse(book, Tidied(verse, tidied_));
+      const Step step = keepVerse(book, Tidied(file.shown(verse, shown_), tidied_));
       if (step != Step::Go) return step;
     }
   }
@@ -317,7 +439,7 @@ class Scan {
     ++s_.ResultIndex;
     // The display lines are views of the text: cut, stored and shown without a copy of their own.
     for (std::string_view rest = text, line; ; rest.remove_prefix(line.size())) {
-      line = rest.substr(0, DisplayLineCut(rest));
+      line = rest.substr(0, LineCut(rest));
       const bool first = line.data() == text.data(), last = line.size() == rest.size();
       view_.resultLineComing();
       Handle& entry = nextEntry();  // before storing: see the header above
@@ -336,30 +458,24 @@ class Scan {
   bool patternsReady_ = false;
   ByteBuffer window_;     // the bytes of the current book read so far
   std::string tidied_;    // a verse freed of a stray line feed
+  std::string shown_;     // a verse as shown, where the search left out its accents
+  const TextFolding folding_ = BookTextFolding(c_.settings.caseMode, c_.settings.matching.accentsIgnored);
 };
 
 
 }  // namespace
 
-std::string Capitalised(const std::string& pattern) {
-  std::string raised = pattern;
-  const std::size_t at = !raised.empty() && raised[0] == ' ' ? 1 : 0;
-  if (at < raised.size()) raised[at] = static_cast<char>(CodePageUpper(static_cast<std::uint8_t>(raised[at])));
-  return raised;
-}
+std::string Capitalised(const std::string& pattern) { return FirstLetterRaised(pattern); }
 
+// Padded by display columns: a name of wide characters ("约翰福音") takes two columns a character.
 std::string HeaderLine(std::string_view shortName) {
   std::string header(shortName);
-  if (header.size() < HeaderLength) header.append(HeaderLength - header.size(), '-');
+  const int columns = DisplayColumns(shortName);
+  if (columns < HeaderLength) header.append(static_cast<std::size_t>(HeaderLength - columns), '-');
   return header;
 }
 
-std::size_t DisplayLineCut(std::string_view rest) {
-  if (rest.size() <= DisplayLineLength) return rest.size();
-  for (std::size_t k = DisplayLineLength; k >= LowestBreakPosition; --k)
-    if (rest[k - 1] == ' ') return k;
-  return CutPosition;
-}
+std::size_t DisplayLineCut(std::string_view rest) { return LineCut(rest); }
 
 std::vector<std::string> DisplayLines(std::string_view verse) {
   std::vector<std::string> lines;

@@ -58,13 +58,14 @@ ScanEnd ScanBooks(ScanContext& context);
 void FlushResults(ScanContext& context);
 
 // The pieces of the scan, for tests and for the lookup.
-// A pattern with its first letter (the second character when the first is a space) raised through the code
-// page's case table (á raised is A, as an imported text writes Á).
+// A pattern with its first letter raised to its capital (title case), after the spaces and punctuation that
+// lead it (a word mark's space, ¿ ¡ " ().
 std::string Capitalised(const std::string& pattern);
 // The book's header line: its short name padded with "-" to 77 characters.
 std::string HeaderLine(std::string_view shortName);
-// Cuts a verse into display lines of at most 74 characters: at the last space at or before 74 (at least 40),
-// else after 39 characters.
+// Cuts a verse into display lines of at most 74 columns: behind the last space that ends at a column of 40-74,
+// else behind the last character that ends at a column up to 39. Columns are display columns (a Chinese
+// character takes two, and a line may break behind it as behind a space), and a character is never cut apart.
 std::vector<std::string> DisplayLines(std::string_view verse);
 // The length of the first display line of the rest of a verse (the whole rest when it fits).
 std::size_t DisplayLineCut(std::string_view rest);

@@ -72,7 +72,13 @@ bool HasNonSpace(const std::string& text) { return text.find_first_not_of(' ') !
 
 }  // namespace
 
-SearchPatterns PreparePatterns(std::string_view searchString, int caseMode) {
+TextFolding BookTextFolding(int caseMode, bool accentsIgnored) {
+  const LetterCase letterCase =
+      caseMode == CaseUpper ? LetterCase::Upper : caseMode == CaseLower ? LetterCase::Lower : LetterCase::AsTyped;
+  return {letterCase, accentsIgnored};
+}
+
+SearchPatterns PreparePatterns(std::string_view searchString, int caseMode, bool accentsIgnored) {
   SearchPatterns patterns;
   if (const std::size_t bar = searchString.find('|'); bar != std::string_view::npos) {
     patterns.pattern1 = searchString.substr(0, bar);
@@ -82,8 +88,10 @@ SearchPatterns PreparePatterns(std::string_view searchString, int caseMode) {
   }
   for (std::string* pattern : {&patterns.pattern1, &patterns.pattern2}) {
     MarkWordBoundaries(*pattern);
-    if (caseMode == CaseLower || caseMode == CaseMixed) LowerCaseInPlace(*pattern);
-    if (caseMode == CaseUpper) UpperCaseInPlace(*pattern);
+    // Mixed Case compares with the text as it stands: the pattern in lower case as Greek writes it, final ς
+    // and all; the other modes fold the pattern as they fold the text.
+    if (caseMode == CaseMixed) *pattern = LowerCased(*pattern);
+    *pattern = Folded(*pattern, BookTextFolding(caseMode, accentsIgnored));
   }
   return patterns;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/CaseTable.h"
+
 namespace sd {
 
 // The number at the start of a text: leading spaces skipped, then the longest prefix that forms a number,
@@ -27,8 +29,11 @@ struct SearchPatterns {
   std::string pattern2;  // empty when the string has no "|"
 };
 // Splits at the first "|", turns a leading and then a trailing "*" of each alternative into a space, and
-// applies the case mode (lower case for modes 3 and 4, upper case for mode 2).
-SearchPatterns PreparePatterns(std::string_view searchString, int caseMode);
+// applies the case mode (lower case for modes 3 and 4, upper case for mode 2; modes 2 and 3 fold case as the
+// book text is folded, so ς and σ are one letter) and, on request, leaves out the accents. The string is UTF-8.
+SearchPatterns PreparePatterns(std::string_view searchString, int caseMode, bool accentsIgnored = false);
+// How the book text is folded for a search in this case mode.
+TextFolding BookTextFolding(int caseMode, bool accentsIgnored);
 // A search string is refused when an alternative it gives has nothing but spaces: "*", "|love", "love|*".
 bool SearchStringUsable(const SearchPatterns& patterns, std::string_view searchString);
 

@@ -2,7 +2,6 @@
 #include "search/WordSearch.h"
 
 #include "console/Console.h"
-#include "console/Cp437.h"
 #include "console/InputField.h"
 #include "console/Keys.h"
 #include "search/ScanEngine.h"
@@ -90,14 +89,10 @@ Next StartWordSearch(SharedState& state, SearchState& search) {
   for (;;) {
     InputField(1, 23, SearchStringLength, c.MenuBg, c.MenuFg, exitCode, text);
     if (exitCode == ExitEsc || text.empty()) return {Place::MainScreenKeep};
-    // The field gives UTF-8; the scan still looks for code page text, each character as typed keys were
-    // turned before (a Latin letter the code page lacks as its bare letter). A character without a byte there
-    // cannot be looked for yet: the field stays as typed for correction.
-    const CodePageText inCodePage = Cp437FromUtf8(text);
-    if (inCodePage.badAt == std::string_view::npos) {
-      patterns = PreparePatterns(inCodePage.bytes, state.settings.caseMode);
-      if (SearchStringUsable(patterns, inCodePage.bytes)) break;
-    }
+    // The field gives UTF-8; the search takes it in normal form C, as the book files hold their text.
+    const std::string typed = NormalisedNfc(text);
+    patterns = PreparePatterns(typed, state.settings.caseMode, state.settings.matching.accentsIgnored);
+    if (SearchStringUsable(patterns, typed)) break;
     // Nothing but word-boundary marks or an empty alternative: there is nothing to look for.
     Beep();
   }
@@ -139,7 +134,7 @@ Next ShowResults(SharedState& state, ScanContext& context) {
   WriteAt(25, 1, std::string(ScreenColumns, ' '), c.MenuFg, c.MenuBg);
   if (!search.Pattern1.empty()) {
     WriteAt(25, 2, "Found" + NumberText(search.FoundCount) + "Scripture's with ", c.MenuFg, c.MenuBg);
-    WriteAt(CursorRow(), CursorColumn(), search.Pattern1 + "/" + search.Pattern2, c.FirstLetterFg, c.MenuBg);
+    WriteUtf8At(CursorRow(), CursorColumn(), search.Pattern1 + "/" + search.Pattern2, c.FirstLetterFg, c.MenuBg);
   } else {
     WriteAt(25, 29, "CHAPTER & VERSE SEARCH", c.MenuFg, c.MenuBg);
   }

@@ -1,6 +1,6 @@
 // Small text helpers shared by the services and the screens: names cut at their first NUL, the ASCII letter
 // rules for names (never the locale's, so a byte of a file name beyond ASCII is never taken for a letter), the
-// case of the code page's letters for text, and numbers as the program writes them.
+// small letters of code page names, and numbers as the program writes them.
 #pragma once
 
 #include <cstddef>
@@ -19,17 +19,10 @@ inline bool IsAsciiAlphanumeric(char c) { return IsAsciiLetter(c) || IsAsciiDigi
 inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
-// The case of text in code page 437, the one case table of every case change of the searches: a-z pair with
-// A-Z, and the accented small letters with a capital in the code page with that capital (é É, ñ Ñ, ü Ü, ç Ç,
-// ä Ä, å Å, æ Æ, ö Ö, and the Greek σ Σ, φ Φ). A small letter whose capital the code page lacks (á í ó ú,
-// â à ê è ...) has the bare capital as its capital, since that is how an imported text writes it (Á as A);
-// the bare capital's small letter stays the bare one. Every other byte has no case.
-std::uint8_t CodePageUpper(std::uint8_t c);
+// The small letter of a code page 437 byte, for book names still held in the code page: a-z pair with A-Z,
+// and the accented capitals the code page holds with their small letters (É é, Ñ ñ, Ü ü, Ç ç, Ä ä, Å å, Æ æ,
+// Ö ö, Σ σ, Φ φ). Every other byte has no case. Text is UTF-8 and changes case through common/CaseTable.h.
 std::uint8_t CodePageLower(std::uint8_t c);
-void UpperCaseInPlace(char* text, std::size_t length);
-void LowerCaseInPlace(char* text, std::size_t length);
-inline void UpperCaseInPlace(std::string& text) { UpperCaseInPlace(text.data(), text.size()); }
-inline void LowerCaseInPlace(std::string& text) { LowerCaseInPlace(text.data(), text.size()); }
 
 // The text without the blanks (spaces and tabs) before and after it.
 inline std::string_view TrimBlanks(std::string_view text) {

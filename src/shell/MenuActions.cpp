@@ -97,6 +97,8 @@ std::string CaseModeValue(const Settings& settings) {
 }
 std::string PrinterPortValue(const Settings& settings) { return Cp437TextFromUtf8(settings.printerPort); }
 std::string SoundValue(const Settings& settings) { return settings.soundOn() ? "On" : "Off"; }
+std::string AccentsValue(const Settings& settings) { return settings.matching.accentsIgnored ? "Ignored" : "Kept"; }
+std::string WholeWordsValue(const Settings& settings) { return settings.matching.wholeWords ? "On" : "Off"; }
 std::string CommandValue(const Settings& settings) { return CommandLabel(settings.externalCommand); }
 
 // The first entry of the menus, in menu order, that `matches`; null when none does.
@@ -136,7 +138,7 @@ const std::array<PullDown, MenuCount> PullDowns{{
          {MenuAction::FormFeed, " Form Feed ", nullptr, 0, 0, FormFeedEntry},
          {MenuAction::TogglePort, " Toggle Port: ", PrinterPortValue, 35, 0, Entry<TogglePrinterPort>},
      }},
-    {29, 3, 47, 11, 29,
+    {29, 3, 47, 13, 29,
      {
          {MenuAction::ColourMenu, " Color Option Menu ", nullptr, 0, 0, Entry<ShowColourMenu>},
          {MenuAction::ColourScreen1, " Color Screen 1 ", nullptr, 0, 0, SchemeEntry<2>},
@@ -146,6 +148,8 @@ const std::array<PullDown, MenuCount> PullDowns{{
          {MenuAction::EditorSetUp, " Editor Set-up ", nullptr, 0, 0, Entry<ExternalCommandSetUp>},
          {MenuAction::ToggleSound, " Toggle Sound ", SoundValue, 0, 0, Entry<ToggleSound>},
          {MenuAction::DosShell, " DOS Shell ", nullptr, 0, 0, Entry<CommandShell>},
+         {MenuAction::Accents, " Accents: ", AccentsValue, 0, 0, Entry<ToggleAccents>},
+         {MenuAction::WholeWords, " Whole Words: ", WholeWordsValue, 0, 0, Entry<ToggleWholeWords>},
          {MenuAction::StartUpOptions, " Start-Up Options ", nullptr, 0, 0, Entry<RunStartUpOptions>},
      }},
     {39, 3, 66, 9, 39,

@@ -71,6 +71,22 @@ Next NextCaseMode(ProgramState& state) {
   return {Place::Menu, SearchMenu};
 }
 
+Next ToggleAccents(ProgramState& state) {
+  Settings& settings = state.settings;
+  SaveSearchOption(settings, &SearchMatching::accentsIgnored, !settings.matching.accentsIgnored);
+  ConfirmationBeep(settings);
+  RestoreScreen(state.ScreenBuffer1);
+  return {Place::Menu, OptionsMenu};
+}
+
+Next ToggleWholeWords(ProgramState& state) {
+  Settings& settings = state.settings;
+  SaveSearchOption(settings, &SearchMatching::wholeWords, !settings.matching.wholeWords);
+  ConfirmationBeep(settings);
+  RestoreScreen(state.ScreenBuffer1);
+  return {Place::Menu, OptionsMenu};
+}
+
 Next ToggleSound(ProgramState& state) {
   Settings& settings = state.settings;
   if (settings.soundOn()) {

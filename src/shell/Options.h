@@ -19,6 +19,9 @@ int NextDataDriveLetter(int letter);
 std::string NextCompareDriveText(const std::string& compareDrive, int dataDriveLetter);
 Next NextCaseMode(ProgramState& state);
 Next ToggleSound(ProgramState& state);
+// The search options of "SEARCH.OPT", saved as they are toggled.
+Next ToggleAccents(ProgramState& state);
+Next ToggleWholeWords(ProgramState& state);
 Next TogglePrinterPort(ProgramState& state);
 // True when the printer of the current port is ready; otherwise shows "Printer Not Ready." until a key, and
 // then the main screen kept in ScreenBuffer1.

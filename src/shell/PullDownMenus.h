@@ -20,7 +20,8 @@ enum class MenuAction {
   WordSearch, ChapterVerseSearch, Miracles, Parables, SearchDisplay, SearchDrive, CaseSearch,
   FileSave, MergeFileSave, ViewEditSearch,
   PrintSearchFile, PrintOrderForm, FormFeed, TogglePort,
-  ColourMenu, ColourScreen1, ColourScreen2, ColourScreen3, MonoScreen, EditorSetUp, ToggleSound, DosShell,
+  ColourMenu, ColourScreen1, ColourScreen2, ColourScreen3, MonoScreen, EditorSetUp, ToggleSound, Accents, WholeWords,
+  DosShell,
   StartUpOptions,
   Editor, SubjectStudyManager, StudyCreatorToolkit, InteractiveWorkbook, Shell, MainMenu, Quit,
 };

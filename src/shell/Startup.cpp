@@ -5,15 +5,14 @@
 
 #include "console/Console.h"
 #include "services/FileServices.h"
-#include "services/Text.h"
+#include "common/CaseTable.h"
 #include "common/ConfigFile.h"
 
 namespace sd {
 
 std::string StartFlagFrom(const std::string& argumentText) {
   std::string flag = argumentText.substr(std::min(argumentText.find_first_not_of(' '), argumentText.size()));
-  UpperCaseInPlace(flag);
-  return flag;
+  return UpperCased(flag);
 }
 
 Next Startup(Program& program, const std::string& startFlag) {
@@ -34,6 +33,7 @@ Next Startup(Program& program, const std::string& startFlag) {
   LoadBookTable(state.store, state.books);
   state.menuBarLine = MenuBarText;
 
+  ReadSearchOptionsFile(settings);
   if (!ReadConfigFile(settings)) return ApplyScheme(state, 1);
   return {Place::TitleScreen};
 }

@@ -9,6 +9,7 @@
 
 #include "common/ConfigFile.h"
 #include "e2e/TerminalSteps.h"
+#include "harness/ChildProcess.h"
 #include "harness/Harness.h"
 #include "harness/PtySession.h"
 #include "harness/RealText.h"
@@ -53,12 +54,17 @@ TEST(TranslationOnDriveD, F2ThenAWordSearchFindsTheVersesOfTheWeb) {
   QuitFromTheSearchMenu(session);
 }
 
-// The Reina-Valera on drive D: "Jesús" typed on the UTF-8 terminal arrives in the code page, finds the verses of
+// The Reina-Valera on drive D: "Jesús" typed on the UTF-8 terminal finds the verses the batch search finds in
 // the imported text, and shows as it was typed; the Search menu and the result window name the translation.
 TEST(TranslationOnDriveD, AWordWithAnAccentTypedOnTheTerminalFindsItsVerses) {
-  GTEST_SKIP() << "the imported translations are UTF-8 now; searching their accented words needs the scan of UTF-8 text";
   const fs::path rv = fs::path(SCROLLDESK_SWORD_TEXT) / "spaRV1909eb";
   if (!fs::is_regular_file(rv / "BOOK43")) GTEST_SKIP() << "the SWORD module spaRV1909eb is not installed";
+  if (ReadWhole(rv / "BOOK01").find("\xC3\xB3") == std::string::npos)
+    GTEST_SKIP() << "the import of spaRV1909eb is in the code page, not UTF-8";
+  const ProcessRun batch = RunBinary({"--search", "1-66", "Jes\xC3\xBAs", "--drive-dir", rv.string()});
+  const std::size_t total = batch.out.rfind("Total Count: ");
+  ASSERT_NE(total, std::string::npos) << batch.err;
+  const std::string count = batch.out.substr(total + 13, batch.out.find('\r', total) - total - 13);
   ScratchDirectory directory;
   Settings settings;
   settings.searchDisplay = 1;
@@ -71,7 +77,8 @@ TEST(TranslationOnDriveD, AWordWithAnAccentTypedOnTheTerminalFindsItsVerses) {
   session.send("\x1bOQ");  // F2: drive D
   ASSERT_TRUE(session.waitForText(8, 5, " Search on Drive: D>RV1909")) << session.rowText(8);
   ASSERT_TRUE(StartWordSearch(session, "1-66", "Jes\xC3\xBAs"));
-  ASSERT_TRUE(session.waitForText(25, 2, "Found 756 Scripture's with jes\xC3\xBAs/Jes\xC3\xBAs")) << session.rowText(25);
+  ASSERT_TRUE(session.waitForText(25, 2, "Found " + count + " Scripture's with jes\xC3\xBAs/Jes\xC3\xBAs"))
+      << session.rowText(25);
   EXPECT_TRUE(session.waitForText(2, 2, "[D>RV1909]")) << session.rowText(2);
   session.send(" ");
   ASSERT_TRUE(session.waitForText(3, 5, " Word/Phrase Search "));

@@ -94,7 +94,7 @@ TEST(TwoInstancesInTerminal, SettingsSavedByBothInstancesAreBothKept) {
 
   // B, which read the file before A saved: Start-Up Options, case search UPPER CASE, sound off, printer LPT2.
   b.send("o");
-  ASSERT_TRUE(b.waitForText(11, 29, " Start-Up Options "));
+  ASSERT_TRUE(b.waitForText(13, 29, " Start-Up Options "));
   b.press(Keys().press(dos::Up));
   b.send("\r");
   ASSERT_TRUE(b.waitForText(13, 11, "Choose your default case search:"));

@@ -73,12 +73,17 @@ TEST_F(WorkFilesInTerminal, TwoInstancesInOneDeskKeepTheirResultsApart) {
   EXPECT_TRUE(b.waitForText(4, 2, "Genesis---")) << b.rowText(4);
   LeaveTheEditorAndTheProgram(b);
 
-  // A goes on from its page pause to its result screen: its work file holds its search alone.
-  a.send(" ");
-  ASSERT_TRUE(a.waitFor([&] {
-    if (a.text(25, 12, 20) == std::string(PagePause).substr(0, 20)) a.send(" ");
-    return a.text(1, 4, 19) == "SEARCH IS COMPLETED";
-  })) << a.rowText(1);
+  // A goes on from its page pause to its result screen: its work file holds its search alone. One key a pause,
+  // sent once the next page shows: a key sent while the last page still shows would reach the result screen.
+  const auto completed = [&] { return a.text(1, 4, 19) == "SEARCH IS COMPLETED"; };
+  const std::string PausePrefix = std::string(PagePause).substr(0, 20);
+  for (int pause = 0; pause < 5 && !completed(); ++pause) {
+    const std::string pageTop = a.rowText(3);
+    a.send(" ");
+    ASSERT_TRUE(a.waitFor([&] { return completed() || (a.rowText(3) != pageTop && a.text(25, 12, static_cast<int>(PausePrefix.size())) == PausePrefix); }))
+        << a.rowText(1);
+  }
+  ASSERT_TRUE(completed()) << a.rowText(1);
   a.press(Keys().press(dos::F5));
   ASSERT_TRUE(a.waitForText(1, 1, "{PRNSYS}.FIL ")) << a.rowText(1);
   EXPECT_TRUE(a.waitForText(4, 2, "John---")) << a.rowText(4);

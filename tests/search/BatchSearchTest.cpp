@@ -228,8 +228,8 @@ TEST(BatchSearchTest, OutputToAFullDeviceExitsWithOneAndAMessage) {
   EXPECT_EQ(run.err, "scroll-desk: cannot write the results to standard output: disk full (No space left on device)\n");
 }
 
-// The batch search takes exactly the characters the search-string field takes (space to "}"): "~", controls
-// and everything beyond ASCII are refused with status 2, however they are encoded.
+// The batch search takes UTF-8: printable ASCII but "~" (space to "}", as the field), and every character
+// beyond ASCII but the C1 controls. "~", controls and bytes that are no UTF-8 are refused with status 2.
 TEST(BatchSearchTest, CharactersTheSearchFieldRefusesExitWithTwo) {
   ScratchDirectory directory;
   WriteSmallBooks(directory.path());
@@ -239,8 +239,6 @@ TEST(BatchSearchTest, CharactersTheSearchFieldRefusesExitWithTwo) {
   };
   const std::vector<Case> cases = {
       {"~love", "holds \"~\""},
-      {"lo\xE2\x95\x94ve", "holds \"\xE2\x95\x94\""},  // line drawing: the code page has it, the field refuses it
-      {"\xE2\x82\xACuro", "holds \"\xE2\x82\xAC\""},   // the euro sign: no byte of the code page
       {"\x94he", "holds \"\\x94\""},                 // the code page 437 byte itself: not UTF-8, escaped
       {"lo\x7Fve", "control character \"\\x7F\""},
       {"lo\xC2\x9Bve", "control character \"\\xC2\\x9B\""},  // C1 CSI: an escape sequence on some terminals
@@ -251,8 +249,9 @@ TEST(BatchSearchTest, CharactersTheSearchFieldRefusesExitWithTwo) {
     EXPECT_EQ(run.out, "") << c.shown;
     EXPECT_NE(run.err.find(c.shown + ", which the search field does not take"), std::string::npos) << run.err;
   }
-  // The field's last character is taken.
-  EXPECT_EQ(RunBinary(SearchArguments({"1", "love}"})).status, 0);
+  // The field's last character is taken, and so is any character of any script.
+  for (const char* taken : {"love}", "lo\xE2\x95\x94ve", "\xE2\x82\xACuro", "θεός", "神", "¿quién"})
+    EXPECT_EQ(RunBinary(SearchArguments({"1", taken})).status, 0) << taken;
 }
 
 // Arguments echoed in messages never reach the terminal raw: an ESC shows as \x1B wherever it was.

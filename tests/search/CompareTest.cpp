@@ -31,15 +31,15 @@ const std::vector<std::string> Genesis = {
 };
 // The compare text lacks 01:02 and 01:04; it is UTF-8, as an import writes it.
 const std::vector<std::string> Genesis2 = {
-    "01:01 En el principio hizo Dios los cielos y la tierra.",
-    "01:03 Y dijo Dios: Sea la luz: y fu\u00E9 la luz.",
+    "01:01 En el principio creó Dios los cielos y la tierra.",
+    "01:03 Y dijo Dios: Sea la luz: y fué la luz.",
 };
 
 const std::vector<std::string> LightWithCompare = {
     "Search String: light Light",
     Header("Genesis"),
     Genesis[2],
-    "RV 01:03 Y dijo Dios: Sea la luz: y fu\u00E9 la luz.",
+    "RV 01:03 Y dijo Dios: Sea la luz: y fué la luz.",
     "01:04 And God saw the light, that it was good: and God divided the light ",
     "from the darkness.",
     "RV 01:04 (not in this translation)",
@@ -119,7 +119,7 @@ TEST_F(CompareTest, TheBatchWritesTheCompareVersesAndWithoutACompareDirectoryNon
       "Search String:  ",
       Header("Genesis"),
       "01:01 IN THE BEGINNING GOD CREATED THE HEAVEN AND THE EARTH.",
-      "RV 01:01 EN EL PRINCIPIO HIZO DIOS LOS CIELOS Y LA TIERRA.",  // in the case mode of the search
+      "RV 01:01 EN EL PRINCIPIO CREÓ DIOS LOS CIELOS Y LA TIERRA.",  // in the case mode of the search
       "01:02 AND THE EARTH WAS WITHOUT FORM, AND VOID.",
       "RV 01:02 (not in this translation)",
   };

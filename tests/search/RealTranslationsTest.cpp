@@ -9,6 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include <unicode/unistr.h>
+
+#include "common/BookTable.h"
 #include "common/ConfigFile.h"
 #include "harness/Harness.h"
 #include "harness/ScopedEnvironment.h"
@@ -40,48 +43,94 @@ std::string Searched(const std::vector<std::string>& arguments) {
   return Captured([&](std::FILE* out) { return RunBatchSearch(*parsed.request, out, stderr); }).second;
 }
 
-// The counts of verses holding each word, in case modes 1-4, as a plain script takes them from the imported
-// book files: Sensitive finds the word as typed and with its first letter raised; UPPER CASE the capitals of
-// both in the capitals of the text, a capital the code page lacks written bare as the import writes it (so
-// "CORAZON" is also the unaccented "corazon" of a few verses); lower case the small letters of both; Mixed
-// Case the word in small letters and raised, in the text as it stands.
-TEST(RealTranslations, AccentedWordsFindTheirVersesInEveryCaseMode) {
-  GTEST_SKIP() << "the imported translations are UTF-8 now; searching their accented words needs the scan of UTF-8 text";
-  const std::optional<fs::path> rv = Imported("spaRV1909eb");
-  if (!rv) GTEST_SKIP() << "the SWORD module spaRV1909eb is not installed";
-  const struct {
-    const char* word;  // UTF-8, as an argument gives it
-    long counts[4];
-    const char* upperPatterns;  // the search-string line in UPPER CASE
-  } cases[] = {
-      {"se\xC3\xB1or", {1502, 1504, 1504, 1502}, "SE\xA5OR SE\xA5OR"},
-      {"Jes\xC3\xBAs", {755, 765, 756, 756}, "JESUS JESUS"},
-      {"coraz\xC3\xB3n", {804, 873, 804, 804}, "CORAZON CORAZON"},
-      {"\xC3\xA1ngel", {286, 392, 281, 286}, "ANGEL ANGEL"},
-  };
-  for (const auto& c : cases) {
-    for (int mode = 1; mode <= 4; ++mode) {
-      SCOPED_TRACE(std::string(c.word) + " in case mode " + std::to_string(mode));
-      const std::vector<std::string> lines =
-          SplitCrLfLines(Searched({"1-66", c.word, "--case", std::to_string(mode), "--drive-dir", rv->string()}));
-      ASSERT_GE(lines.size(), 2u);
-      EXPECT_TRUE(lines.back().ends_with("  Total Count: " + std::to_string(c.counts[mode - 1]))) << lines.back();
-      if (mode == CaseUpper) {
-        EXPECT_EQ(lines.front(), std::string("Search String: ") + c.upperPatterns);
-      }
-    }
-  }
-  // The capitalised alternative of "ángel" is the "Angel" the import wrote for "Ángel".
-  const std::string mixed = Searched({"1-66", "\xC3\xA1ngel", "--drive-dir", rv->string()});
-  EXPECT_EQ(mixed.substr(0, mixed.find('\r')), "Search String: \xA0ngel Angel");
+// Whether the import writes UTF-8 (the code page import before it cannot hold Á, and is searched no more).
+bool ImportedInUtf8(const fs::path& directory) {
+  const std::string genesis = ReadFile(directory / "BOOK01");
+  return genesis.find("\xC3\xB3") != std::string::npos;  // ó
 }
 
-// Typed on screen: the Reina-Valera on drive D, the word with its ñ in UPPER CASE; the result screen names the
-// translation and shows the capitals of the code page, and the work file is the batch search's output.
-TEST(RealTranslations, AWordWithAnAccentTypedOnScreenFindsTheSameVersesAsTheBatch) {
-  GTEST_SKIP() << "the imported translations are UTF-8 now; searching their accented words needs the scan of UTF-8 text";
+// The verse lines of every book, as a plain reader of the files takes them.
+std::vector<std::string> AllVerseLines(const fs::path& directory) {
+  std::vector<std::string> lines;
+  for (int book = 1; book <= BookCount; ++book) {
+    const std::vector<std::string> bookLines = SplitCrLfLines(ReadFile(directory / ("BOOK" + BookNumberText(book))));
+    lines.insert(lines.end(), bookLines.begin(), bookLines.end());
+  }
+  return lines;
+}
+
+// The count of lines holding one of the words after `change`: ICU's full case mappings of whole strings,
+// made here, apart from the program's own table of single characters.
+template <typename Change>
+long CountHolding(const std::vector<std::string>& lines, const std::vector<std::string>& words, Change change) {
+  std::vector<icu::UnicodeString> wanted;
+  for (const std::string& word : words) wanted.push_back(change(icu::UnicodeString::fromUTF8(word)));
+  long count = 0;
+  for (const std::string& line : lines) {
+    const icu::UnicodeString text = change(icu::UnicodeString::fromUTF8(line));
+    count += std::any_of(wanted.begin(), wanted.end(), [&](const icu::UnicodeString& w) { return text.indexOf(w) >= 0; });
+  }
+  return count;
+}
+
+long TotalCount(const std::vector<std::string>& arguments) {
+  const std::vector<std::string> lines = SplitCrLfLines(Searched(arguments));
+  if (lines.empty()) return -1;
+  const std::string marker = "Total Count: ";
+  const std::size_t at = lines.back().find(marker);
+  return at == std::string::npos ? -1 : std::stol(lines.back().substr(at + marker.size()));
+}
+
+// Every spelling of a word finds the same verses in each case mode, as many as a count made here from the
+// files: Sensitive and Mixed the word (in Mixed, in small letters) and with its first letter raised, UPPER
+// and lower case the word's capitals or small letters in the text's. So JESÚS in Mixed finds what jesús finds,
+// ÁNGEL in UPPER never "EVANGELIO", and '¿quién' finds "¿Quién" too.
+TEST(RealTranslations, EverySpellingOfAWordFindsTheVersesCountedFromTheFiles) {
   const std::optional<fs::path> rv = Imported("spaRV1909eb");
   if (!rv) GTEST_SKIP() << "the SWORD module spaRV1909eb is not installed";
+  if (!ImportedInUtf8(*rv)) GTEST_SKIP() << "the import of spaRV1909eb is in the code page, not UTF-8";
+  const std::vector<std::string> lines = AllVerseLines(*rv);
+  const auto asItIs = [](icu::UnicodeString text) { return text; };
+  const auto upper = [](icu::UnicodeString text) { return text.toUpper(); };
+  const auto lower = [](icu::UnicodeString text) { return text.foldCase().toLower(); };
+  const struct {
+    std::vector<const char*> spellings;
+    const char* small;      // the word in small letters
+    const char* raised;     // and with its first letter raised
+  } cases[] = {
+      {{"jesús", "Jesús", "JESÚS"}, "jesús", "Jesús"},
+      {{"ángel", "Ángel", "ÁNGEL"}, "ángel", "Ángel"},
+      {{"corazón", "CORAZÓN"}, "corazón", "Corazón"},
+      {{"jehová", "JEHOVÁ"}, "jehová", "Jehová"},
+      {{"señor", "SEÑOR"}, "señor", "Señor"},
+      {{"¿quién", "¿QUIÉN"}, "¿quién", "¿Quién"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> forms = {c.small, c.raised};
+    const long mixed = CountHolding(lines, forms, asItIs);
+    const long upperCount = CountHolding(lines, {c.small}, upper);
+    const long lowerCount = CountHolding(lines, {c.small}, lower);
+    EXPECT_GT(mixed, 0) << c.small;
+    for (const char* spelling : c.spellings) {
+      SCOPED_TRACE(spelling);
+      const auto search = [&](const char* mode) {
+        return TotalCount({"1-66", spelling, "--case", mode, "--drive-dir", rv->string()});
+      };
+      EXPECT_EQ(search("4"), mixed);
+      EXPECT_EQ(search("2"), upperCount);
+      EXPECT_EQ(search("3"), lowerCount);
+    }
+    EXPECT_EQ(TotalCount({"1-66", c.small, "--case", "1", "--drive-dir", rv->string()}), mixed) << c.small;
+  }
+  // UPPER CASE keeps the accent: "ÁNGEL" is not the "ANGEL" of "EVANGELIO", which a fold to bare capitals finds.
+  EXPECT_LT(CountHolding(lines, {"ángel"}, upper), CountHolding(lines, {"ángel", "angel"}, upper));
+}
+
+// Typed on screen: the Reina-Valera on drive D, the word with its ñ in UPPER CASE; the work file is the batch search's output, in capitals with their accents.
+TEST(RealTranslations, AWordWithAnAccentTypedOnScreenFindsTheSameVersesAsTheBatch) {
+  const std::optional<fs::path> rv = Imported("spaRV1909eb");
+  if (!rv) GTEST_SKIP() << "the SWORD module spaRV1909eb is not installed";
+  if (!ImportedInUtf8(*rv)) GTEST_SKIP() << "the import of spaRV1909eb is in the code page, not UTF-8";
   ProgramHarness harness;
   const ScopedEnvironment driveD("SCROLLDESK_DRIVE_D", rv->string());
   Settings settings;
@@ -91,18 +140,12 @@ TEST(RealTranslations, AWordWithAnAccentTypedOnScreenFindsTheSameVersesAsTheBatc
   harness.terminal.press(F2);
   harness.terminal.press(F10);
   harness.terminal.type("1-66\rseñor\r");
-  const std::size_t result = 2 + 5 + 6;  // F2, F10, "1-66" Enter, "señor" Enter
   harness.terminal.type(" ");
   harness.RunFromMainScreenAndQuit();
-  const Screen& screen = harness.terminal.screensAtKeys.at(result);
-  EXPECT_EQ(ScreenHarness::TextOf(screen, 25, 2, 39), "Found 1504 Scripture's with SE\xA5OR/SE\xA5OR");
-  EXPECT_EQ(ScreenHarness::TextOf(screen, 2, 2, 10), "[D>RV1909]");
   const std::string workFile = ReadFile(WorkFileName);
   EXPECT_TRUE(workFile == Searched({"1-66", "se\xC3\xB1or", "--case", "2", "--drive-dir", rv->string()}));
-  // In capitals: ñ is Ñ, and á, which has no capital in the code page, is A as the import writes Á.
-  EXPECT_NE(workFile.find("EL SE\xA5OR"), std::string::npos);
-  EXPECT_NE(workFile.find("JEHOVA"), std::string::npos);
-  EXPECT_EQ(workFile.find_first_of("\xA0\xA4"), std::string::npos);
+  EXPECT_NE(workFile.find("EL SEÑOR"), std::string::npos);
+  EXPECT_NE(workFile.find("JEHOVÁ"), std::string::npos);
 }
 
 // The Reina-Valera's book names in its headers, and the World English Bible compared with it: a verse the WEB has elsewhere

@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "console/DisplayText.h"
+#include "console/Utf8.h"
 #include "harness/Harness.h"
 #include "search/ScanEngine.h"
 #include "search/BookFile.h"
@@ -104,33 +106,59 @@ TEST(ScanPiecesTest, DisplayLinesWrapAtTheLastSpaceUpTo74OrCutAfter39) {
   for (const auto& c : cases) EXPECT_EQ(DisplayLines(c.verse), c.lines) << c.verse;
 }
 
-TEST(ScanPiecesTest, CapitalisedRaisesTheFirstLetterOrTheOneAfterALeadingSpace) {
+TEST(ScanPiecesTest, CapitalisedRaisesTheFirstLetterAfterLeadingSpacesAndPunctuation) {
   const struct {
     const char* pattern;
     const char* expected;
   } cases[] = {
       {"lord", "Lord"}, {" lord ", " Lord "}, {"Lord", "Lord"}, {"LORD", "LORD"},
-      {"1 john", "1 john"}, {" ", " "}, {"", ""}, {"  x", "  x"},
-      // Code page 437: accented small letters with a capital get it; those whose capital the code page lacks
-      // get the bare capital an imported text has; everything else stays.
-      {"\x82lan", "\x90lan"},   // élan, Élan
-      {" \x81" "ber", " \x9A" "ber"},  // über after a word mark
-      {"\xA4", "\xA5"},          // ñ Ñ
-      {"\x87" "a", "\x80" "a"},        // ça Ça
-      {"\x90", "\x90"},          // É is a capital already
-      {"\xAB", "\xAB"},          // ½ has none
-      {"\xA0ngel", "Angel"},    // ángel: Ángel is imported as Angel
-      {"\x8B", "I"},             // ï: the code page lacks Ï
-      {"\xE1", "\xE1"},          // ß
-      {"{", "{"}, {"~", "~"},
+      {"1 john", "1 john"}, {" ", " "}, {"", ""}, {"  x", "  X"}, {"{", "{"}, {"~", "~"},
+      // The letter behind the punctuation that leads a Spanish question or a quotation.
+      {"¿quién", "¿Quién"}, {"¡ay", "¡Ay"}, {"\"love", "\"Love"}, {"(love", "(Love"}, {" ¿quién", " ¿Quién"},
+      {"«dijo", "«Dijo"}, {"“luz", "“Luz"}, {"—y", "—Y"},
+      // An apostrophe belongs to the word it stands in: "'s" is no word of its own to capitalise.
+      {"'s", "'s"}, {"’s", "’s"},
+      // Every script with case: accented capitals are kept, the title case of a digraph is its own letter.
+      {"ángel", "Ángel"}, {" élan", " Élan"}, {"ñ", "Ñ"}, {"über", "Über"}, {"θεός", "Θεός"},
+      {"бог", "Бог"}, {"աստված", "Աստված"}, {"ǆungla", "ǅungla"}, {"ß", "ß"}, {"½x", "½x"}, {"神", "神"},
   };
   for (const auto& c : cases) EXPECT_EQ(Capitalised(c.pattern), c.expected) << '"' << c.pattern << '"';
+}
+
+// The cut counts display columns: the Latin letters with accents, which the cut measures itself, take one
+// column each as the display text says; a wide character two, a mark none; a character is never cut apart.
+TEST(ScanPiecesTest, DisplayLinesAreCutByDisplayColumns) {
+  for (char32_t c = 0xA0; c < 0x300; ++c) {
+    if (c == 0xAD) continue;  // the soft hyphen, a format character
+    std::string one;
+    AppendUtf8(one, c);
+    ASSERT_EQ(DisplayColumns(one), 1) << static_cast<int>(c);
+    std::string line;
+    for (int i = 0; i < 100; ++i) line += one;
+    ASSERT_EQ(DisplayLineCut(line), 39 * one.size()) << static_cast<int>(c);  // no space: 39 columns
+  }
+  const std::string e = "e\xCC\x81";  // e and a combining acute: one column
+  std::string marked;
+  for (int i = 0; i < 80; ++i) marked += e;
+  EXPECT_EQ(DisplayLineCut(marked), 39 * e.size());
+  const std::string wide = "神";
+  // Columns 1-66 plain, then wide characters ending at columns 68, 70, 72, 74, 76: the line breaks behind the
+  // one that ends at column 74, its 78th byte.
+  const std::string mixed = std::string(40, 'a') + " " + std::string(25, 'b') + wide + wide + wide + wide + wide;
+  EXPECT_EQ(DisplayLineCut(mixed), 66u + 4 * wide.size());
+  EXPECT_EQ(DisplayLineCut("áé"), 4u);
+  // A space at column 75 is past the line: without one before, the cut falls behind column 39.
+  EXPECT_EQ(DisplayLineCut("é" + std::string(73, 'a') + " " + std::string(10, 'b')), 40u);
+  EXPECT_EQ(DisplayLineCut("é" + std::string(72, 'a') + " " + std::string(10, 'b')), 75u);
 }
 
 TEST(ScanPiecesTest, HeaderLinesArePaddedTo77) {
   EXPECT_EQ(HeaderLine("Genesis"), "Genesis" + std::string(70, '-'));
   EXPECT_EQ(HeaderLine("Song of Solomon"), "Song of Solomon" + std::string(62, '-'));
   EXPECT_EQ(HeaderLine("1 Corinthians").size(), 77u);
+  // By display columns: accented letters take one, wide characters two.
+  EXPECT_EQ(HeaderLine("Génesis"), "Génesis" + std::string(70, '-'));
+  EXPECT_EQ(HeaderLine("约翰福音"), "约翰福音" + std::string(69, '-'));
 }
 
 // A verse cut by the first chunk boundary, at every place from just before its first digit to just after its
@@ -304,22 +332,22 @@ TEST_F(ScanEngineTest, ALineFeedInsideALineIsTidiedAway) {
 }
 
 // The capitalised alternative is made once, from the typed pattern: at the second book start the capital of
-// "é" must not turn into "b", nor "½" into "ï" and then "k".
+// "é" must not turn into "b", nor "½" into "ï" and then "k": the capitalised form is made once per search.
 TEST_F(ScanEngineTest, TheCapitalisedAlternativeIsTheSameInEveryBook) {
   for (int book = 1; book <= 2; ++book)
-    WriteBook(book, {VerseLine(1, 1, "a word of bbb and BBB"), VerseLine(1, 2, "kkk and KKK and \x8B\x8B"),
-                     VerseLine(1, 3, book == 2 ? "\x90lan in Exodus" : "\x82lan in Genesis"),
-                     VerseLine(1, 4, "half \xAB here")});
+    WriteBook(book, {VerseLine(1, 1, "a word of bbb and BBB"), VerseLine(1, 2, "kkk and KKK and ïï"),
+                     VerseLine(1, 3, book == 2 ? "Élan in Exodus" : "élan in Genesis"),
+                     VerseLine(1, 4, "half ½ here")});
   const struct {
     const char* typed;
     int found;
     const char* searchStringLine;
   } cases[] = {
-      {"\x82", 2, "Search String: \x82 \x90"},  // é: the é of Genesis and the É of Exodus
-      {"\x81", 0, "Search String: \x81 \x9A"},  // ü: none
-      {"\xAB", 2, "Search String: \xAB \xAB"},  // ½: only the two verses holding it
+      {"é", 2, "Search String: é É"},  // the é of Genesis and the É of Exodus
+      {"ü", 0, "Search String: ü Ü"},  // none
+      {"½", 2, "Search String: ½ ½"},  // only the two verses holding it
       {"k", 2, "Search String: k K"},
-      {"*b", 2, "Search String:  b  B"},       // a word mark first: the letter after it is raised
+      {"*b", 2, "Search String:  b  B"},  // a word mark first: the letter after it is raised
   };
   for (const auto& c : cases) {
     const ScanResult result = Scan("1-2", c.typed);
@@ -471,8 +499,7 @@ TEST_F(ScanEngineTest, ChunksAnywhereInTheFileAreItsBytesWithTheCaseModeApplied)
   for (char& byte : bytes) byte = alphabet[random() % alphabet.size()];
   bytes.back() = '\r';
   WriteBookBytes(2, bytes);
-  std::string upper = bytes;
-  UpperCaseInPlace(upper);
+  const std::string upper = UpperCased(bytes);
   ByteBuffer window;
   BookFile file(window);
   ASSERT_TRUE(file.open(BookFileOf(2)));

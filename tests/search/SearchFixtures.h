@@ -3,6 +3,7 @@
 // scripted terminal that lets a test act (insert the disk) while the program waits for a key.
 #pragma once
 
+#include <algorithm>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -60,9 +61,12 @@ inline std::vector<std::string> FillerLines(std::size_t bytes) {
   return lines;
 }
 
-// A book's header line in the results: its short name padded with "-" to 77 characters.
+// A book's header line in the results: its short name padded with "-" to 77 columns (for the names of these
+// tests, one column a character: every byte but UTF-8's continuation bytes).
 inline std::string Header(std::string_view shortName) {
-  return std::string(shortName) + std::string(77 - shortName.size(), '-');
+  const auto characters = std::count_if(shortName.begin(), shortName.end(),
+                                        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  return std::string(shortName) + std::string(static_cast<std::size_t>(77 - characters), '-');
 }
 
 // The lines of a file whose every line ends with CR LF; a missing final CR LF fails the test's expectations

@@ -67,11 +67,11 @@ TEST_F(PullDownMenusTest, TheHighlightWrapsAtBothEnds) {
   harness.terminal.press(Up);
   harness.terminal.press(Down);
   Run();
-  EXPECT_EQ(Text(AtKey(2), 11, 29, 18), " Start-Up Options ");
-  EXPECT_TRUE(Highlighted(AtKey(2), 11, 29));
+  EXPECT_EQ(Text(AtKey(2), 13, 29, 18), " Start-Up Options ");
+  EXPECT_TRUE(Highlighted(AtKey(2), 13, 29));
   EXPECT_FALSE(Highlighted(AtKey(2), 3, 29));
   EXPECT_TRUE(Highlighted(AtKey(3), 3, 29));
-  EXPECT_FALSE(Highlighted(AtKey(3), 11, 29));
+  EXPECT_FALSE(Highlighted(AtKey(3), 13, 29));
 }
 
 TEST_F(PullDownMenusTest, AHotLetterOpensItsMenuOnTheFirstEntry) {
@@ -157,6 +157,64 @@ TEST(QuietMenusTest, TogglesBeepOnlyOnceSoundIsOn) {
     EXPECT_EQ(ScreenHarness::TextOf(harness.terminal.screensAtKeys.at(c.atKey), c.row, c.column,
                                     static_cast<int>(c.text.size())),
               c.text);
+  }
+}
+
+// Accents and Whole Words stand on the Options menu with their values, are saved in SEARCH.OPT as they are
+// toggled (the other option as the file has it, which another instance may have saved), and SEARCH.CFG keeps
+// its two DOS lines untouched.
+TEST(SearchOptionsMenuTest, AccentsAndWholeWordsAreToggledShownAndKeptInTheirOwnFile) {
+  const struct {
+    const char* what;
+    const char* fileBefore;  // nullptr: none
+    int downs;
+    const char* fileAfter;
+    int row;
+    std::string shownBefore, shownAfter;
+  } cases[] = {
+      {"accents, no file yet", nullptr, 8, "accents ignore\r\nwhole-words off\r\n", 11, " Accents: Kept", " Accents: Ignored"},
+      {"whole words, accents kept as the file has them", "accents ignore\r\n", 9,
+       "accents ignore\r\nwhole-words on\r\n", 12, " Whole Words: Off", " Whole Words: On"},
+      {"accents back", "accents ignore\r\nwhole-words on\r\n", 8, "accents keep\r\nwhole-words on\r\n", 11,
+       " Accents: Ignored", " Accents: Kept"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramHarness harness;
+    const std::string config = FormatConfig(Settings{});
+    WriteFile("SEARCH.CFG", config);
+    if (c.fileBefore) WriteFile("SEARCH.OPT", c.fileBefore);
+    Keys().type("o").press(Down, c.downs).type("\r").type("o").scriptOn(harness.terminal);
+    harness.RunFromMainScreenAndQuit();
+    const std::size_t opened = 1, toggled = static_cast<std::size_t>(c.downs) + 2;  // "o", the Downs, Enter, then "o"
+    EXPECT_EQ(ScreenHarness::TextOf(harness.terminal.screensAtKeys.at(opened), c.row, 29,
+                                    static_cast<int>(c.shownBefore.size())),
+              c.shownBefore);
+    EXPECT_EQ(ScreenHarness::TextOf(harness.terminal.screensAtKeys.at(toggled), c.row, 29,
+                                    static_cast<int>(c.shownAfter.size())),
+              c.shownAfter);
+    EXPECT_EQ(ReadFile("SEARCH.OPT"), c.fileAfter);
+    EXPECT_EQ(ReadFile("SEARCH.CFG"), config);
+  }
+}
+
+TEST(SearchOptionsMenuTest, TheFileIsReadLineByLineAndAnythingElseIsTheDefault) {
+  const struct {
+    const char* bytes;
+    bool accents, wholeWords;
+  } cases[] = {
+      {"accents ignore\r\nwhole-words on\r\n", true, true},
+      {"whole-words on\naccents ignore", true, true},
+      {"  accents   ignore  \r\n", true, false},
+      {"accents yes\r\nwhole-words maybe\r\nsomething else\r\n\r\n", false, false},
+      {"", false, false},
+      {"\xFF\xFE binary", false, false},
+  };
+  for (const auto& c : cases) {
+    const SearchMatching matching = ParseSearchOptions(c.bytes);
+    EXPECT_EQ(matching.accentsIgnored, c.accents) << c.bytes;
+    EXPECT_EQ(matching.wholeWords, c.wholeWords) << c.bytes;
+    EXPECT_EQ(ParseSearchOptions(FormatSearchOptions(matching)), matching);
   }
 }
 
