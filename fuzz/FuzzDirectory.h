@@ -11,5 +11,7 @@ const std::string& FuzzDirectory();
 
 // Writes the bytes as the file `name` inside the directory and gives its absolute path.
 std::string WriteFuzzFile(const std::string& name, const std::string& bytes);
+// The bytes of a file, given by its path.
+std::string ReadFuzzFile(const std::string& path);
 
 }  // namespace sd::fuzz

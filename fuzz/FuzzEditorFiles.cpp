@@ -1,6 +1,6 @@
-// The editor's loader and saver over any file: loading stays within the document's 4000 lines and the
-// field's width, every line free of line ends and NUL; the document saved and loaded again gives the same
-// lines, line for line.
+// The editor's loader and saver over any file: loading stays within the document's 4000 lines, each line
+// within the field's columns (or one character) and the store's 255 bytes, free of line ends; the document
+// saved without a change is the file byte for byte.
 #include <array>
 #include <memory>
 #include <string>
@@ -13,6 +13,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/EditorTexts.h"
 #include "editor/FileLines.h"
+#include "editor/LineText.h"
 #include "editor/LoadLines.h"
 #include "editor/SaveDocument.h"
 #include "services/Clock.h"
@@ -59,12 +60,14 @@ int FuzzEditorFiles(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::string> lines = Load(*loaded, path, fieldWidth);
   FUZZ_EXPECT(lines.size() <= static_cast<std::size_t>(MaxDocumentLines));
   for (const std::string& line : lines) {
-    FUZZ_EXPECT(line == PageBreakText || line.size() <= static_cast<std::size_t>(WrapWidth(fieldWidth)));
-    FUZZ_EXPECT(line.find_first_of(std::string("\r\n\0\x1a", 4)) == std::string::npos);
+    FUZZ_EXPECT(line.size() <= 255u);
+    FUZZ_EXPECT(LineColumns(line) <= WrapWidth(fieldWidth) || LineCharacters(line).size() == 1);
+    FUZZ_EXPECT(line.find_first_of("\r\n") == std::string::npos);
   }
 
   const std::string saved = FuzzDirectory() + "/SAVED.TXT";
   SaveDocumentAs(saved, DocumentBytes(loaded->shared, loaded->editor));
+  FUZZ_EXPECT(ReadFuzzFile(saved) == std::string(reinterpret_cast<const char*>(data + 1), size - 1));
   const auto reloaded = std::make_unique<Document>();
   FUZZ_EXPECT(Load(*reloaded, saved, fieldWidth) == lines);
   return 0;

@@ -46,16 +46,21 @@ std::string BookFileName(std::string_view dataDrive, int book) {
   return std::string(dataDrive) + "BOOK" + BookNumberText(book);
 }
 
+int BookOfFileName(std::string_view fileName) {
+  std::string name(fileName);
+  for (char& c : name) c = AsciiLower(c);
+  if (name.size() != 6 || !name.starts_with("book") || !IsAsciiDigit(name[4]) || !IsAsciiDigit(name[5])) return 0;
+  const int book = (name[4] - '0') * 10 + (name[5] - '0');
+  return book >= 1 && book <= BookCount ? book : 0;
+}
+
 std::optional<BooksPresent> BookFilesIn(const std::string& directory) {
   BooksPresent present{};
   std::error_code error;
   std::filesystem::directory_iterator entries(directory.empty() ? "." : directory, error);
   for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-    std::string name = entries->path().filename().string();
-    for (char& c : name) c = AsciiLower(c);
-    if (name.size() != 6 || !name.starts_with("book") || !IsAsciiDigit(name[4]) || !IsAsciiDigit(name[5])) continue;
-    const int book = (name[4] - '0') * 10 + (name[5] - '0');
-    if (book >= 1 && book <= BookCount) present[static_cast<std::size_t>(book)] = true;
+    if (const int book = BookOfFileName(entries->path().filename().string()))
+      present[static_cast<std::size_t>(book)] = true;
   }
   if (error) return std::nullopt;
   return present;

@@ -35,6 +35,9 @@ std::string ShortName(std::string_view displayName);
 // The data drive, "BOOK" and the two-digit number: "C:BOOK09".
 std::string BookFileName(std::string_view dataDrive, int book);
 
+// The book (1-66) a file of this name (the name alone, in any case: "book05") holds; 0 for any other name.
+int BookOfFileName(std::string_view fileName);
+
 // Which books 1-66 have a file in the directory, from one read of it: names in any case, as book files are
 // opened ("book05" is book 5). Entry 0 is unused. nullopt when the directory cannot be read.
 using BooksPresent = std::array<bool, BookCount + 1>;

@@ -123,6 +123,11 @@ std::vector<DisplayCharacter> DisplayCharacters(std::string_view utf8) {
   return characters;
 }
 
+int CodePointColumns(char32_t c) {
+  const Classified classified = Classify(c);
+  return classified.kind == Kind::Own ? classified.columns : 0;
+}
+
 bool IsTypedCharacter(char32_t c) {
   if (c < 0x20 || c == Delete) return false;
   if (c < Delete) return true;

@@ -32,6 +32,11 @@ std::vector<DisplayCharacter> DisplayCharacters(std::string_view utf8);
 // The columns the text takes on the screen.
 int DisplayColumns(std::string_view utf8);
 
+// The columns one code point takes where it follows a character: 0 for a combining mark or a format character
+// (it joins the character before it), 2 for a wide one, else 1. What DisplayColumns counts, character by
+// character, for text in NFC.
+int CodePointColumns(char32_t c);
+
 // A character a key may type: every assigned character that is no control (C0, DEL, C1), no surrogate and no
 // line or paragraph separator. Combining marks and format characters are typed too; they join the character
 // before them when shown.

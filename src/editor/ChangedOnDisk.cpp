@@ -26,6 +26,12 @@ bool ChangedSinceLoaded(const EditorState& editor, std::string_view name) {
   return now && now->path == editor.loadedFile->path && !SameFileUnchanged(*editor.loadedFile, *now);
 }
 
+bool IsDocumentsFile(const EditorState& editor, std::string_view name) {
+  if (!editor.loadedFile) return false;
+  const std::optional<FileIdentity> now = IdentityNamed(name);
+  return now && now->path == editor.loadedFile->path;
+}
+
 bool OverwriteOfChangeConfirmed(const SharedState& shared) {
   const ColourScheme& c = shared.settings.colours;
   const SavedScreen under;

@@ -16,6 +16,9 @@ constexpr std::string_view ChangedOnDiskQuestion = "FILE CHANGED ON DISK SINCE I
 // not changed.
 bool ChangedSinceLoaded(const EditorState& editor, std::string_view name);
 
+// True when the name stands for the document's file (the one loaded or last saved), changed since or not.
+bool IsDocumentsFile(const EditorState& editor, std::string_view name);
+
 // The question on the prompt row until a key; the row comes back as it was. True for Y or y.
 bool OverwriteOfChangeConfirmed(const SharedState& shared);
 

@@ -227,10 +227,13 @@ std::string BrowserPathOf(const std::string& pattern) {
 
 void LoadChosenFile(SharedState& shared, EditorState& editor, const std::string& name) {
   const std::string previousName = editor.DocumentName;
+  // A file added behind a document's lines leaves the document its name: a save writes the document's file.
+  const bool appended = FirstLoadLine(editor.EndLine) != 1;
   editor.DocumentName = name;
   SavedScreen before;
   try {
     LoadLines(shared, editor, editor.DocumentName);
+    if (appended) editor.DocumentName = previousName;
     before.keep();
   } catch (const Failure& failure) {
     before.restore();

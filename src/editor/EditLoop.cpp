@@ -16,6 +16,7 @@
 #include "editor/FindPrintDate.h"
 #include "editor/HelpWindows.h"
 #include "editor/LineField.h"
+#include "editor/LineText.h"
 #include "services/Failure.h"
 
 namespace sd {
@@ -46,6 +47,8 @@ constexpr KeyCommand KeyTable[] = {
     {dos::AltB, MarkBlock},
     {dos::AltN, InsertBlock},
     {dos::AltM, MarginSet},
+    {dos::AltK, SplitLine},
+    {dos::AltJ, JoinLines},
     {dos::F1, ShowHelpIndex},
     {dos::F2, FindInDocument},
     {dos::F3, InsertLine},
@@ -110,7 +113,10 @@ CommandResult EditPass(SharedState& shared, EditorState& editor) {
   WriteStatusRow(shared, editor);
   TakeInLine(editor, editor.CurrentLine);
 
-  std::string text = LineText(shared, editor, editor.CurrentLine);
+  const std::string stored = LineText(shared, editor, editor.CurrentLine);
+  // A page break is edited as the line it shows; left as it was, it stays a form feed.
+  const std::string pageBreak = TextShownFor(editor, std::string(FormFeedLine));
+  std::string text = stored == FormFeedLine ? pageBreak : stored;
   editor.FieldWidth = editor.RightMargin - editor.LeftMargin;
   int key = editor.LastKey;
   try {
@@ -131,14 +137,14 @@ CommandResult EditPass(SharedState& shared, EditorState& editor) {
     text.clear();
     BlankField(shared, editor, editor.CursorRow);
   }
-  if (key == CtrlEnterKey || text == "\f") {
-    text = editor.PageBreakText;
-    BlankField(shared, editor, editor.CursorRow);
-    WriteAt(editor.CursorRow, editor.LeftMargin, text, c.MenuFg, c.MenuBg);
+  if (key == CtrlEnterKey || text == FormFeedLine || (stored == FormFeedLine && text == pageBreak)) {
+    text.assign(1, FormFeedLine[0]);
   }
   StoreLine(shared, editor, editor.CurrentLine, text);
+  if (text == FormFeedLine) ShowLine(shared, editor, editor.CursorRow, editor.CurrentLine);
   editor.currentText = LineText(shared, editor, editor.CurrentLine);
   SetColours(c.MenuFg, c.MenuBg);
+  if (editor.LastKey == EndKey) EndOfLine(shared, editor);
   return DispatchKey(shared, editor, editor.LastKey);
 }
 

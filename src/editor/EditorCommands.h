@@ -27,6 +27,11 @@ CommandResult BottomRow(SharedState&, EditorState&);
 
 // Line commands (LineCommands.cpp).
 CommandResult WordWrap(SharedState&, EditorState&);
+// End: the cursor goes behind the line's last piece; a line wider than the field is held as pieces that fit
+// first (still one line of the file).
+CommandResult EndOfLine(SharedState&, EditorState&);
+CommandResult SplitLine(SharedState&, EditorState&);  // Alt-K: the line becomes two at the cursor
+CommandResult JoinLines(SharedState&, EditorState&);  // Alt-J: the next line joins this one
 CommandResult InsertLine(SharedState&, EditorState&);
 CommandResult DeleteLine(SharedState&, EditorState&);
 CommandResult InsertDate(SharedState&, EditorState&);

@@ -2,6 +2,7 @@
 #include "editor/EditorDocument.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "services/Failure.h"
 
@@ -12,6 +13,17 @@ namespace {
 bool InTable(int line) { return line >= 1 && line <= MaxDocumentLines; }
 
 Handle& Slot(EditorState& editor, int line) { return editor.LineTable[static_cast<std::size_t>(line)]; }
+LineEnd& EndSlot(EditorState& editor, int line) { return editor.LineEnds[static_cast<std::size_t>(line)]; }
+
+// A slot's handle and line end move together.
+void MoveSlot(EditorState& editor, int to, int from) {
+  Slot(editor, to) = Slot(editor, from);
+  EndSlot(editor, to) = EndSlot(editor, from);
+}
+void EmptySlot(EditorState& editor, int line) {
+  Slot(editor, line) = 0;
+  EndSlot(editor, line) = LineEnd::Own;
+}
 
 }  // namespace
 
@@ -21,6 +33,16 @@ std::string LineText(const SharedState& shared, const EditorState& editor, int l
 
 Handle LineHandle(const EditorState& editor, int line) {
   return InTable(line) ? editor.LineTable[static_cast<std::size_t>(line)] : Handle{0};
+}
+
+LineEnd LineEndOf(const EditorState& editor, int line) {
+  return InTable(line) ? editor.LineEnds[static_cast<std::size_t>(line)] : LineEnd::Own;
+}
+
+void SetLineEnd(EditorState& editor, int line, LineEnd end) {
+  if (!InTable(line) || EndSlot(editor, line) == end) return;
+  EndSlot(editor, line) = end;
+  editor.unsavedChanges = true;
 }
 
 int LastLineInUse(const SharedState& shared, const EditorState& editor) {
@@ -37,18 +59,37 @@ void StoreLine(SharedState& shared, EditorState& editor, int line, std::string_v
 }
 
 StoredLines StoreFileLines(SharedState& shared, EditorState& editor, int firstLine, const FileLines& lines) {
-  StoredLines stored{firstLine, false};
-  // A store that takes no more (its free room can lie in pieces too small for a line) ends the run.
+  StoredLines stored{firstLine, false, lines.linesLeftOut};
+  // A store that takes no more (its free room can lie in pieces too small for a line) ends the run; the file
+  // lines from the one it stopped in on are left out.
+  int i = 0;
   try {
-    for (int i = 0; i < lines.count() && InTable(stored.next); ++i, ++stored.next)
+    for (; i < lines.count() && InTable(stored.next); ++i, ++stored.next) {
       StoreLine(shared, editor, stored.next, lines.line(i));
+      EndSlot(editor, stored.next) = lines.lineEnds[static_cast<std::size_t>(i)];
+    }
   } catch (const Failure& failure) {
     if (failure.number() != OutOfMemory) throw;
     stored.storeFull = true;
   }
+  std::string leftOutBytes = lines.rest;
+  if (i < lines.count()) {
+    // Back to the first part of the file line it stopped in; that line and those after it are left out.
+    while (stored.next > firstLine && EndSlot(editor, stored.next - 1) == LineEnd::Continues) --stored.next, --i;
+    std::string text;
+    for (int k = i; k < lines.count(); ++k) {
+      text += lines.line(k);
+      const LineEnd end = lines.lineEnds[static_cast<std::size_t>(k)];
+      if (end != LineEnd::Continues) ++stored.linesLeftOut;
+      text += end == LineEnd::Lf ? "\n" : end == LineEnd::CrLf ? "\r\n" : end == LineEnd::Cr ? "\r" : "";
+    }
+    leftOutBytes = (lines.form.utf8 ? text : CodePageBytes(text)) + leftOutBytes;
+  }
   // A load from line 1 is the whole document: no line of an earlier one stays behind the new end.
-  if (firstLine == 1)
-    for (int line = stored.next; line <= std::min(editor.EndLine, MaxDocumentLines); ++line) Slot(editor, line) = 0;
+  if (firstLine == 1) {
+    for (int line = stored.next; line <= std::min(editor.EndLine, MaxDocumentLines); ++line) EmptySlot(editor, line);
+    editor.leftOut = {leftOutBytes, stored.linesLeftOut, lines.readWhole()};
+  }
   editor.EndLine = stored.next;
   editor.unsavedChanges = firstLine > 1 && (editor.unsavedChanges || stored.next > firstLine);
   return stored;
@@ -61,8 +102,9 @@ bool OpenLine(SharedState& shared, EditorState& editor, int line) {
   if (last == MaxDocumentLines &&
       (editor.EndLine > MaxDocumentLines || !LineText(shared, editor, MaxDocumentLines).empty()))
     return false;
-  for (int i = std::min(last, MaxDocumentLines - 1); i >= line; --i) Slot(editor, i + 1) = Slot(editor, i);
-  Slot(editor, line) = 0;
+  for (int i = std::min(last, MaxDocumentLines - 1); i >= line; --i) MoveSlot(editor, i + 1, i);
+  EmptySlot(editor, line);
+  if (InTable(line - 1) && EndSlot(editor, line - 1) == LineEnd::Continues) EndSlot(editor, line - 1) = LineEnd::Own;
   editor.EndLine = std::min(editor.EndLine + 1, MaxDocumentLines + 1);
   editor.unsavedChanges = true;
   return true;
@@ -71,7 +113,9 @@ bool OpenLine(SharedState& shared, EditorState& editor, int line) {
 void RemoveLine(EditorState& editor, int line) {
   if (!InTable(line)) return;
   const int last = std::min(std::max(editor.EndLine, line), MaxDocumentLines);
-  for (int i = line; i <= last; ++i) Slot(editor, i) = i < MaxDocumentLines ? Slot(editor, i + 1) : 0;
+  if (InTable(line - 1) && EndSlot(editor, line - 1) == LineEnd::Continues) EndSlot(editor, line - 1) = EndSlot(editor, line);
+  for (int i = line; i <= last; ++i)
+    if (i < MaxDocumentLines) MoveSlot(editor, i, i + 1); else EmptySlot(editor, i);
   // The line after the end (or one beyond it) is no line of the document: removing it leaves the length.
   if (line >= editor.EndLine) return;
   editor.EndLine = std::max(editor.EndLine - 1, 0);
@@ -83,8 +127,10 @@ bool InsertLines(const SharedState& shared, EditorState& editor, int at, std::sp
   if (!InTable(at) || count <= 0) return false;
   const int lastMoved = std::max(LastLineInUse(shared, editor), at - 1);
   if (lastMoved + count > MaxDocumentLines) return false;
-  for (int line = lastMoved; line >= at; --line) Slot(editor, line + count) = Slot(editor, line);
+  for (int line = lastMoved; line >= at; --line) MoveSlot(editor, line + count, line);
   std::copy(handles.begin(), handles.end(), editor.LineTable.begin() + at);
+  std::fill_n(editor.LineEnds.begin() + at, count, LineEnd::Own);
+  if (InTable(at - 1) && EndSlot(editor, at - 1) == LineEnd::Continues) EndSlot(editor, at - 1) = LineEnd::Own;
   editor.EndLine = std::min(std::max(editor.EndLine, at) + count, MaxDocumentLines + 1);
   editor.unsavedChanges = true;
   return true;
@@ -92,28 +138,61 @@ bool InsertLines(const SharedState& shared, EditorState& editor, int at, std::sp
 
 void RemoveLines(EditorState& editor, int first, int count) {
   if (!InTable(first) || count <= 0) return;
+  if (InTable(first - 1) && EndSlot(editor, first - 1) == LineEnd::Continues)
+    EndSlot(editor, first - 1) = LineEndOf(editor, first + count - 1);
   for (int line = first; line <= MaxDocumentLines; ++line)
-    Slot(editor, line) = line + count <= MaxDocumentLines ? Slot(editor, line + count) : 0;
+    if (line + count <= MaxDocumentLines) MoveSlot(editor, line, line + count); else EmptySlot(editor, line);
   editor.EndLine = std::max(editor.EndLine - count, first);
   editor.unsavedChanges = true;
 }
 
 void ClearLines(EditorState& editor) {
   editor.LineTable.fill(0);
+  editor.LineEnds.fill(LineEnd::Own);
+  editor.leftOut = {};
   editor.EndLine = 0;
   editor.unsavedChanges = false;
 }
 
 SetAsideLines SetLinesAside(EditorState& editor) {
-  SetAsideLines aside{editor.LineTable, editor.EndLine, editor.unsavedChanges};
+  SetAsideLines aside{editor.LineTable, editor.LineEnds, editor.leftOut, editor.EndLine, editor.unsavedChanges};
   ClearLines(editor);
   return aside;
 }
 
 void PutLinesBack(EditorState& editor, const SetAsideLines& lines) {
   editor.LineTable = lines.lineTable;
+  editor.LineEnds = lines.lineEnds;
+  editor.leftOut = lines.leftOut;
   editor.EndLine = lines.endLine;
   editor.unsavedChanges = lines.unsavedChanges;
+}
+
+void JoinNextLine(SharedState& shared, EditorState& editor, int line, std::string_view joined) {
+  if (!InTable(line) || !InTable(line + 1)) return;
+  const LineEnd end = EndSlot(editor, line + 1);
+  StoreLine(shared, editor, line, joined);
+  RemoveLine(editor, line + 1);
+  SetLineEnd(editor, line, end);
+}
+
+int BreakIntoPieces(SharedState& shared, EditorState& editor, int line, int width) {
+  const std::string text = LineText(shared, editor, line);
+  const std::vector<std::size_t> pieces = LinePieces(text, WrapWidth(width));
+  const int added = static_cast<int>(pieces.size()) - 1;
+  if (!InTable(line) || added == 0 || std::max(LastLineInUse(shared, editor), line) + added > MaxDocumentLines) return 1;
+  const bool changed = editor.unsavedChanges;
+  const LineEnd end = EndSlot(editor, line);
+  for (int i = 0; i < added; ++i) OpenLine(shared, editor, line + 1);
+  std::size_t begin = 0;
+  for (int i = 0; i <= added; ++i) {
+    const std::size_t length = pieces[static_cast<std::size_t>(i)];
+    StoreLine(shared, editor, line + i, std::string_view(text).substr(begin, length));
+    EndSlot(editor, line + i) = i < added ? LineEnd::Continues : end;
+    begin += length;
+  }
+  editor.unsavedChanges = changed;
+  return added + 1;
 }
 
 void AddLineAtEnd(EditorState& editor) { editor.EndLine = std::min(editor.EndLine + 1, MaxDocumentLines + 1); }

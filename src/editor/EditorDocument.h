@@ -19,6 +19,15 @@ std::string LineText(const SharedState& shared, const EditorState& editor, int l
 // the handle is a snapshot of the line.
 Handle LineHandle(const EditorState& editor, int line);
 
+// How line n ends in its file (Own for a line of the editor's and outside 1 to 4000).
+LineEnd LineEndOf(const EditorState& editor, int line);
+// Whether line n goes on in line n + 1: the two are one line of the file.
+inline bool ContinuesOnNextLine(const EditorState& editor, int line) {
+  return LineEndOf(editor, line) == LineEnd::Continues;
+}
+// Sets how line n ends (n in 1 to 4000); another end than it had is a change of the document.
+void SetLineEnd(EditorState& editor, int line, LineEnd end);
+
 // The last slot that holds part of the document: the line before EndLine, or EndLine itself when text was
 // typed on the line after the end.
 int LastLineInUse(const SharedState& shared, const EditorState& editor);
@@ -31,18 +40,22 @@ void StoreLine(SharedState& shared, EditorState& editor, int line, std::string_v
 struct StoredLines {
   int next;        // the first line after the last one stored, now the document's EndLine
   bool storeFull;  // the store took no further line; the lines stored before it stay
+  int linesLeftOut;  // the file's lines the document had no room for
 };
 // Stores the file's lines as lines `firstLine` on (never past line 4000), each in its slot as soon as it is
-// stored; the document then ends after the last one. Lines stored from line 1 on are the file as loaded
-// (nothing unsaved); lines appended to a document are a change of it.
+// stored, with their line ends; the document then ends after the last one. Lines stored from line 1 on are the
+// file as loaded (nothing unsaved), and what of the file they leave out is kept to be written back behind
+// them; lines appended to a document are a change of it, and what they leave out is counted only.
 StoredLines StoreFileLines(SharedState& shared, EditorState& editor, int firstLine, const FileLines& lines);
 
-// Opens an empty line at `line`: it and every line below move down one slot and EndLine grows by one.
+// Opens an empty line at `line`: it and every line below move down one slot and EndLine grows by one. Opened
+// inside a line held as several, it ends the part above as a line of its own.
 // Refused (false, nothing moved) when a line in use would be pushed past line 4000.
 bool OpenLine(SharedState& shared, EditorState& editor, int line);
 
 // Removes `line`: the lines below move up one slot, an empty slot comes in at line 4000, and EndLine drops
-// by one when the line was part of the document. The removed text stays in the store until a compaction
+// by one when the line was part of the document. The last part of a line held as several hands its line end
+// to the part before it. The removed text stays in the store until a compaction
 // takes it back.
 void RemoveLine(EditorState& editor, int line);
 
@@ -61,12 +74,23 @@ void ClearLines(EditorState& editor);
 // read its file puts them back. While aside they are dead for the store's compaction.
 struct SetAsideLines {
   EditorState::Lines lineTable;
+  EditorState::Ends lineEnds;
+  EditorState::LeftOut leftOut;
   int endLine;
   bool unsavedChanges;
 };
 // Takes the lines out of the document, which is then empty and unchanged.
 SetAsideLines SetLinesAside(EditorState& editor);
 void PutLinesBack(EditorState& editor, const SetAsideLines& lines);
+
+// Line n + 1 joins line n: its text is put behind n's (the caller stores the joined text as line n first) and
+// its slot removed; n takes its line end.
+void JoinNextLine(SharedState& shared, EditorState& editor, int line, std::string_view joined);
+
+// Holds line n as several document lines of at most `width` columns, each but the last going on in the next:
+// the file's line stays as it was, and so does whether the document is changed. Returns how many lines it now
+// takes; 1, nothing changed, when it fits or the document has no room for more lines.
+int BreakIntoPieces(SharedState& shared, EditorState& editor, int line, int width);
 
 // Enter: the document gains an empty line at its end (never a line past 4000).
 void AddLineAtEnd(EditorState& editor);

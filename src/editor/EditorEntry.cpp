@@ -50,7 +50,7 @@ void EnterEditor(SharedState& shared, EditorState& editor) {
 
 void StartDocument(SharedState& shared, EditorState& editor) {
   ClearLines(editor);
-  editor.fileForm = TextFileForm{};  // a new document is written in the program's own form
+  editor.fileForm = TextFileForm{};  // a new document is written as UTF-8 with LF line ends
   editor.loadedFile.reset();
   shared.store.ResetStringStore();
   shared.trap = ActiveTrap::Editor;

@@ -6,7 +6,9 @@
 
 #include "console/Console.h"
 #include "editor/EditorDocument.h"
+#include "console/Cp437.h"
 #include "editor/EditorTexts.h"
+#include "editor/LineText.h"
 
 namespace sd {
 
@@ -29,15 +31,26 @@ int LineForeground(const ColourScheme& colours, std::string_view text) {
   return heading ? colours.FirstLetterFg : colours.MenuFg;
 }
 
+std::string TextShownFor(const EditorState& editor, const std::string& text) {
+  return text == FormFeedLine ? Utf8TextFromCp437(editor.PageBreakText) : text;
+}
+
+void ShowContinuationMark(const SharedState& shared, const EditorState& editor, int row, int line) {
+  if (editor.LeftMargin < 2) return;
+  const ColourScheme& c = shared.settings.colours;
+  const bool continued = line > 1 && ContinuesOnNextLine(editor, line - 1);
+  WriteAt(row, editor.LeftMargin - 1, continued ? ContinuationMark : std::string_view(" "), c.FirstLetterFg, c.MenuBg);
+}
+
 void ShowLine(const SharedState& shared, const EditorState& editor, int row, int line) {
   const std::string text = LineText(shared, editor, line);
   const ColourScheme& c = shared.settings.colours;
   // A line longer than the screen is cut at its edge rather than run on over the rows below; a shorter one
   // leaves the row blank behind it, whatever stood there before.
-  const std::size_t room = static_cast<std::size_t>(std::max(ScreenColumns - editor.LeftMargin + 1, 0));
-  std::string cells = text.substr(0, room);
-  cells.resize(room, ' ');
-  WriteAt(row, editor.LeftMargin, cells, LineForeground(c, text), c.MenuBg);
+  BlankField(shared, editor, row);
+  if (editor.LeftMargin <= ScreenColumns)
+    WriteUtf8At(row, editor.LeftMargin, ShownLine(TextShownFor(editor, text)), LineForeground(c, text), c.MenuBg);
+  ShowContinuationMark(shared, editor, row, line);
 }
 
 void BlankField(const SharedState& shared, const EditorState& editor, int row) {
@@ -98,16 +111,13 @@ namespace {
 // rectangle that belongs to no line stays.
 void FollowBehindTheRectangle(const SharedState& shared, const EditorState& editor, int shift) {
   const int behind = editor.LeftMargin + editor.FieldWidth + 1;  // the first column the rectangle leaves
-  if (behind > ScreenColumns) return;
-  const std::size_t inField = static_cast<std::size_t>(behind - editor.LeftMargin);
-  const ColourScheme& c = shared.settings.colours;
   for (int row = FirstDocumentRow; row <= LastDocumentRow; ++row) {
     const int line = editor.TopLine() + (row - FirstDocumentRow);
-    const std::string now = LineText(shared, editor, line);
-    if (now.size() <= inField && LineText(shared, editor, line - shift).size() <= inField) continue;
-    std::string cells = now.size() > inField ? now.substr(inField) : std::string();
-    cells.resize(static_cast<std::size_t>(ScreenColumns - behind + 1), ' ');
-    WriteAt(row, behind, cells, LineForeground(c, now), c.MenuBg);
+    ShowContinuationMark(shared, editor, row, line);
+    if (behind > ScreenColumns) continue;
+    const auto columns = [&](int n) { return LineColumns(ShownLine(TextShownFor(editor, LineText(shared, editor, n)))); };
+    if (columns(line) <= editor.FieldWidth && columns(line - shift) <= editor.FieldWidth) continue;
+    ShowLine(shared, editor, row, line);
   }
 }
 

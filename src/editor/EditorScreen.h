@@ -13,7 +13,15 @@ namespace sd {
 // A line that holds "MIRACLE:" or "PARABLE:" (as written) is a heading, drawn in FirstLetterFg.
 int LineForeground(const ColourScheme& colours, std::string_view text);
 
-// Draws line n at (row, LeftMargin) in its colour, blank behind it to the screen's right edge.
+// The mark in the column left of the margin on a row whose line goes on from the row above (one line of the
+// file held as several).
+inline constexpr std::string_view ContinuationMark = "\xAF";  // »
+// What a line's text shows as: a line of one form feed as the page-break line, any other as it is.
+std::string TextShownFor(const EditorState& editor, const std::string& text);
+// Draws the continuation mark of line n's row, or a blank where it has none (nothing at a left margin of 1).
+void ShowContinuationMark(const SharedState& shared, const EditorState& editor, int row, int line);
+// Draws line n at (row, LeftMargin) in its colour, tabs as spaces, blank behind it to the screen's right edge,
+// with its continuation mark.
 void ShowLine(const SharedState& shared, const EditorState& editor, int row, int line);
 // Blanks a row from LeftMargin to the screen's edge in MenuFg on MenuBg: the field, and the part of a line
 // longer than the field that stood behind it.

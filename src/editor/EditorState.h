@@ -24,7 +24,18 @@ struct EditorState {
   // The table and EndLine change only through the functions of editor/EditorDocument.h.
   using Lines = std::array<Handle, MaxDocumentLines + 1>;
   Lines LineTable{};
+  // Slot n's line end in its file; Own for a line of the editor's. Moves with the slot.
+  using Ends = std::array<LineEnd, MaxDocumentLines + 1>;
+  Ends LineEnds{};
   int EndLine = 0;      // one past the document's last line
+  // The bytes of the document's file there was no room for (lines past the document's last, or past the
+  // store's room), written back behind the document's lines; and how many lines they hold. Without `wholeFile`
+  // the file was not read to its end, and the document is never saved over it.
+  struct LeftOut {
+    std::string bytes;
+    int lines = 0;
+    bool wholeFile = true;
+  } leftOut;
   // Whether the lines differ from what was loaded, saved or cleared last; kept by editor/EditorDocument.h.
   bool unsavedChanges = false;
   int CurrentLine = 1;  // the line being edited, 1 to 4000

@@ -29,7 +29,7 @@ const std::array<std::string_view, EditorHelpCount> EditorHelpTable{
     "Alt-M = Margin Set",
     "Alt-C = Center",
     "Alt-A = Tab Set",
-    "Alt-L = Blank Line",
+    "Alt-L = Blank Line or Name",
     "^-Ret = Page Break",
     "Alt-F1= WORD Search Menu",
     "^-F1  = Quick Directory",
@@ -37,6 +37,8 @@ const std::array<std::string_view, EditorHelpCount> EditorHelpTable{
     "Alt-F3=  Memory check",
     "Alt-F4= Miracle File",
     "Alt-F5= Parable File",
+    "Alt-K = Split Line",
+    "Alt-J = Join Next Line",
 };
 
 const std::string EditorHeaderText =

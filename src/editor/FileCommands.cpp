@@ -4,16 +4,22 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "common/BookTable.h"
 
 #include "common/MessageWindow.h"
 #include "console/Console.h"
+#include "console/SavedScreen.h"
 #include "editor/ChangedOnDisk.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorFailureWindow.h"
 #include "editor/EditorScreen.h"
+#include "editor/FileLines.h"
 #include "editor/LineField.h"
 #include "editor/LoadLines.h"
 #include "editor/SaveDocument.h"
@@ -21,6 +27,7 @@
 #include "services/Failure.h"
 #include "services/FileDescriptors.h"
 #include "services/FileServices.h"
+#include "services/Text.h"
 
 namespace sd {
 
@@ -138,12 +145,64 @@ CommandResult MergeFile(SharedState& shared, EditorState& editor) {
   return std::nullopt;
 }
 
+namespace {
+
+constexpr MessageWindow RefusedSaveWindow{{8, 8, 73, 11}, WindowOptions::Shadowed, 9, 10};
+constexpr std::string_view OtherNameEnding = ".TXT";
+
+// The name alone, without its directory or drive.
+std::string_view FileNameOf(std::string_view name) {
+  const std::size_t separator = name.find_last_of("/\\:");
+  return separator == std::string_view::npos ? name : name.substr(separator + 1);
+}
+
+// Why the document may not be written under the name, or nothing when it may: a desk's book file is never
+// written by the editor, and a file the document holds only the start of is never written over.
+std::vector<std::string> SaveRefusal(const EditorState& editor, const std::string& name) {
+  if (BookOfFileName(FileNameOf(name)) != 0)
+    return {"BOOK01 to BOOK66 are the desk's book files: the editor never", "writes them. Save the document under another name."};
+  if (!editor.leftOut.wholeFile && IsDocumentsFile(editor, name))
+    return {"The file was not read to its end: the document is not saved", "over it. Save the document under another name."};
+  return {};
+}
+
+// A code page document holding characters the code page lacks: they would be written as ■. Asked once, before
+// the file is written; true to go on.
+bool LackingCharactersAccepted(const SharedState& shared, const EditorState& editor) {
+  if (editor.fileForm.utf8) return true;
+  int lacking = 0;
+  for (int line = 1; line < std::min(editor.EndLine, MaxDocumentLines + 1); ++line)
+    lacking += CharactersCodePageLacks(LineText(shared, editor, line));
+  if (lacking == 0) return true;
+  const ColourScheme& c = shared.settings.colours;
+  const std::vector<std::string> rows = {
+      FormatNumber(lacking) + (lacking == 1 ? " character" : " characters") + " the file's code page lacks",
+      "would be saved as \xFE. Save anyway? (Y/N)"};
+  const SavedScreen under;
+  DrawMessageRows(RefusedSaveWindow, rows, c.Window2Fg, c.Window2Bg);
+  const Key answer = WaitKey();
+  return answer == "Y" || answer == "y";
+}
+
+}  // namespace
+
 CommandResult SaveFile(SharedState& shared, EditorState& editor) {
   const ColourScheme& c = shared.settings.colours;
   ShowPrompt(c, "Save Filename:");
   // What is typed names the document, also when nothing is saved afterwards.
-  const bool accepted = AskFileName(shared, editor, SaveColumn, editor.DocumentName);
-  if (accepted && !IsNoName(editor.DocumentName) &&
+  bool accepted = AskFileName(shared, editor, SaveColumn, editor.DocumentName);
+  // A name it may not be saved under is refused, and the prompt offers another.
+  for (std::vector<std::string> refusal; accepted && !IsNoName(editor.DocumentName) &&
+                                         !(refusal = SaveRefusal(editor, editor.DocumentName)).empty();) {
+    DrawMessageRows(RefusedSaveWindow, refusal, c.Window2Fg, c.Window2Bg);
+    WaitKey();
+    ClosingRedisplay(shared, editor);
+    editor.DocumentName += OtherNameEnding;
+    ShowPrompt(c, "Save Filename:");
+    editor.LastKey = EndKey;  // the offered name is edited, not replaced by the first key
+    accepted = AskFileName(shared, editor, SaveColumn, editor.DocumentName);
+  }
+  if (accepted && !IsNoName(editor.DocumentName) && LackingCharactersAccepted(shared, editor) &&
       (!FileExists(editor.DocumentName) || OverwriteConfirmed(shared, editor))) {
     WriteAt(PromptRow, 1, "Save", c.MenuFg + BlinkingForeground, c.MenuBg);
     try {

@@ -11,6 +11,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/EditorFailureWindow.h"
 #include "editor/EditorScreen.h"
+#include "editor/LineText.h"
 #include "editor/LineField.h"
 #include "services/Failure.h"
 #include "services/Printer.h"
@@ -70,11 +71,15 @@ Match FindFrom(const SharedState& shared, const EditorState& editor, int from, c
 void ShowMatch(const SharedState& shared, EditorState& editor, const Match& match) {
   const ColourScheme& c = shared.settings.colours;
   RedrawPage(shared, editor, match.line, match.line + DocumentRows - 1);
-  const long column = editor.LeftMargin + static_cast<long>(match.position);
+  // Columns as the row shows them: tabs as their spaces, wide characters two.
+  const std::string shown = ShownLine(LineText(shared, editor, match.line));
+  const std::string before = ShownLine(LineText(shared, editor, match.line).substr(0, match.position));
+  const long column = editor.LeftMargin + static_cast<long>(LineColumns(before));
   editor.foundText = {};
   if (column <= ScreenColumns) {
-    const std::size_t room = static_cast<std::size_t>(ScreenColumns - column + 1);
-    editor.foundText = {true, MatchRow, static_cast<int>(column), editor.FindText.substr(0, room)};
+    const std::string_view found = std::string_view(shown).substr(before.size(), ShownLine(editor.FindText).size());
+    const std::size_t fits = FittingBytes(found, static_cast<int>(ScreenColumns - column + 1), found.size());
+    editor.foundText = {true, MatchRow, static_cast<int>(column), std::string(found.substr(0, fits))};
     ShowFoundText(shared, editor.foundText);
   }
   SetColours(c.MenuFg, c.MenuBg);
@@ -92,7 +97,7 @@ void PrintLines(const SharedState& shared, const EditorState& editor, PrinterOut
     if (k == 1) PresentScreen();  // the job shows at once; PollKey keeps showing it now and then
     if (PollKey() == EscapeKey) break;
     std::string text = LineText(shared, editor, k);
-    if (text == editor.PageBreakText) {
+    if (text == FormFeedLine || text == editor.PageBreakText) {
       printer.write(FormFeed);
       // A marker in the last slot of all has no line after it.
       if (++k > MaxDocumentLines) break;
@@ -108,7 +113,7 @@ void PrintLines(const SharedState& shared, const EditorState& editor, PrinterOut
 void ShowFoundText(const SharedState& shared, const EditorState::FoundText& found) {
   if (!found.shown) return;
   const ColourScheme& c = shared.settings.colours;
-  WriteAt(found.row, found.column, found.text, c.MenuBg, c.MenuFg);
+  WriteUtf8At(found.row, found.column, found.text, c.MenuBg, c.MenuFg);
 }
 
 void EndFoundText(const SharedState& shared, EditorState& editor) {

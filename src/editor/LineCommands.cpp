@@ -12,6 +12,8 @@
 #include "editor/EditorEntry.h"
 #include "editor/EditorScreen.h"
 #include "editor/FindPrintDate.h"
+#include "editor/FileLines.h"
+#include "editor/LineText.h"
 #include "editor/UnsavedChanges.h"
 
 namespace sd {
@@ -32,47 +34,119 @@ CommandResult ReplaceAndMoveDown(SharedState& shared, EditorState& editor, const
 int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 CommandResult WordWrap(SharedState& shared, EditorState& editor) {
-  // The line as stored: the field's characters, the one typed beyond it, and the rest of a line longer than
-  // the field.
+  // The line as stored, with the character typed beyond the field or into a full one.
   const std::string text = editor.currentText;
-  const std::size_t typedAt = static_cast<std::size_t>(std::max(editor.FieldWidth, 0));
-  // A wrap that cannot go on takes the typed character back out: the line is as it was, and a character
-  // typed next cannot land before it.
-  const auto refuse = [&] {
-    std::string unchanged = text;
-    if (typedAt < unchanged.size()) unchanged.erase(typedAt, 1);
-    StoreLine(shared, editor, editor.CurrentLine, unchanged);
-    editor.currentText = LineText(shared, editor, editor.CurrentLine);
+  const std::size_t cursor = std::min(editor.field.typedEnd, text.size());
+  const int line = editor.CurrentLine;
+  const std::size_t fit = FittingBytes(text, std::max(editor.FieldWidth, 1), FarStringStore::MaxTextLength);
+  // A line that cannot wrap (no room for a line more) is as it was before the key, and the key is refused.
+  if (line >= MaxDocumentLines || std::max(LastLineInUse(shared, editor), line) + 1 > MaxDocumentLines || fit == 0) {
+    StoreLine(shared, editor, line, editor.field.textBeforeTyped);
+    editor.currentText = LineText(shared, editor, line);
+    ShowLine(shared, editor, editor.CursorRow, line);
     Beep();
     return std::nullopt;
-  };
-  const std::size_t space = text.rfind(' ', typedAt);
-  if (space == std::string::npos) {
-    // No space to break at: the overlong line stays whole and the cursor goes on to the next line.
-    if (editor.CurrentLine >= MaxDocumentLines) return refuse();
-    ShowLine(shared, editor, editor.CursorRow, editor.CurrentLine);  // with the character typed behind the field
+  }
+  // A line the user typed breaks at its last space, which the break takes: two lines of the file. A line held
+  // as several, or a word wider than the field, breaks without taking anything: still one line of the file.
+  const bool piece = ContinuesOnNextLine(editor, line) || (line > 1 && ContinuesOnNextLine(editor, line - 1));
+  const std::size_t space = text.rfind(' ', fit);
+  std::size_t headEnd = fit, tailBegin = fit;
+  bool oneFileLine = true;
+  if (!piece && space != std::string::npos && space > 0) {
+    headEnd = space;
+    tailBegin = space + 1;
+    oneFileLine = false;
+  } else if (space != std::string::npos && space + 1 > fit / 2 && space + 1 < text.size()) {
+    headEnd = tailBegin = space + 1;
+  }
+  const LineEnd end = LineEndOf(editor, line);
+  OpenLine(shared, editor, line + 1);
+  StoreLine(shared, editor, line, std::string_view(text).substr(0, headEnd));
+  StoreLine(shared, editor, line + 1, std::string_view(text).substr(tailBegin));
+  SetLineEnd(editor, line, oneFileLine ? LineEnd::Continues : LineEnd::Own);
+  SetLineEnd(editor, line + 1, end);
+  // The cursor stays behind the character typed, on whichever line that is now.
+  if (cursor > headEnd) {
+    ShowLine(shared, editor, editor.CursorRow, line);
     StepDown(shared, editor);
+    RedrawRows(shared, editor, editor.CursorRow, editor.CurrentLine);
+    editor.field.wrapResumeIndex =
+        LineColumns(std::string_view(text).substr(tailBegin, cursor - std::min(cursor, tailBegin))) + 1;
+  } else {
+    RedrawRows(shared, editor, editor.CursorRow, line);
+    editor.field.wrapResumeIndex = LineColumns(std::string_view(text).substr(0, cursor)) + 1;
+  }
+  editor.currentText = LineText(shared, editor, editor.CurrentLine);
+  return std::nullopt;
+}
+
+CommandResult EndOfLine(SharedState& shared, EditorState& editor) {
+  if (LineColumns(editor.currentText) > editor.FieldWidth &&
+      BreakIntoPieces(shared, editor, editor.CurrentLine, editor.FieldWidth) > 1)
+    RedrawRows(shared, editor, editor.CursorRow, editor.CurrentLine);
+  const int from = editor.CurrentLine;
+  while (ContinuesOnNextLine(editor, editor.CurrentLine) && editor.CurrentLine < MaxDocumentLines) {
+    ++editor.CurrentLine;
+    editor.CursorRow = std::min(editor.CursorRow + 1, LastDocumentRow);
+  }
+  if (editor.CurrentLine != from) RedrawRows(shared, editor, FirstDocumentRow, editor.TopLine());
+  editor.currentText = LineText(shared, editor, editor.CurrentLine);
+  return std::nullopt;
+}
+
+namespace {
+
+// The byte of the current line where the cursor stood when the line field ended (a tab's start for any of
+// its columns).
+std::size_t CursorByte(const EditorState& editor, const std::string& text) {
+  const int column = editor.field.live.index - 1;
+  for (const LineCharacter& character : LineCharacters(text))
+    if (column < character.column + character.columns) return character.begin;
+  return text.size();
+}
+
+}  // namespace
+
+CommandResult SplitLine(SharedState& shared, EditorState& editor) {
+  const int line = editor.CurrentLine;
+  const std::string text = editor.currentText;
+  const std::size_t at = CursorByte(editor, text);
+  const LineEnd end = LineEndOf(editor, line);
+  if (!OpenLine(shared, editor, line + 1)) {
+    Beep();
     return std::nullopt;
   }
-  // The word being typed moves to a new line, the cursor behind it. The rest of a line longer than the field
-  // follows on a line of its own, so that what is typed next joins the word and overwrites nothing; after a
-  // typed space the rest itself comes down, the cursor at its start.
-  const std::string head = text.substr(0, space);
-  const std::string word = text.substr(space + 1, typedAt - space);
-  const std::string rest = typedAt + 1 < text.size() ? text.substr(typedAt + 1) : std::string();
-  std::vector<std::string> moved;
-  if (!word.empty()) moved.push_back(word);
-  if (!rest.empty() || word.empty()) moved.push_back(rest);
-  const int needed = static_cast<int>(moved.size());
-  if (editor.CurrentLine + needed > MaxDocumentLines || LastLineInUse(shared, editor) + needed > MaxDocumentLines)
-    return refuse();
-  for (int i = 0; i < needed; ++i) OpenLine(shared, editor, editor.CurrentLine + 1);
-  StoreLine(shared, editor, editor.CurrentLine, head);
-  ShowLine(shared, editor, editor.CursorRow, editor.CurrentLine);
-  for (int i = 0; i < needed; ++i) StoreLine(shared, editor, editor.CurrentLine + 1 + i, moved[static_cast<std::size_t>(i)]);
+  StoreLine(shared, editor, line, std::string_view(text).substr(0, at));
+  StoreLine(shared, editor, line + 1, std::string_view(text).substr(at));
+  SetLineEnd(editor, line, LineEnd::Own);
+  SetLineEnd(editor, line + 1, end);
+  TakeInLine(editor, line + 1);
+  ShowLine(shared, editor, editor.CursorRow, line);
   StepDown(shared, editor);
   RedrawRows(shared, editor, editor.CursorRow, editor.CurrentLine);
-  editor.field.wrapResumeIndex = static_cast<int>(word.size()) + 1;
+  editor.currentText = LineText(shared, editor, editor.CurrentLine);
+  return std::nullopt;
+}
+
+CommandResult JoinLines(SharedState& shared, EditorState& editor) {
+  const int line = editor.CurrentLine;
+  if (line + 1 >= editor.EndLine || line >= MaxDocumentLines) {
+    Beep();
+    return std::nullopt;
+  }
+  const std::string text = editor.currentText;
+  const std::string joined = text + LineText(shared, editor, line + 1);
+  if (joined.size() <= static_cast<std::size_t>(FarStringStore::MaxTextLength)) {
+    JoinNextLine(shared, editor, line, joined);
+  } else {
+    // Too long for one document line: the two stay lines of the screen, one line of the file.
+    SetLineEnd(editor, line, LineEnd::Continues);
+  }
+  RedrawRows(shared, editor, editor.CursorRow, line);
+  editor.field.wrapResumeIndex = LineColumns(text) + 1;
+  editor.LastKey = WrapKey;  // the next pass starts at the join
+  editor.currentText = LineText(shared, editor, line);
   return std::nullopt;
 }
 
@@ -103,7 +177,7 @@ CommandResult CenterLine(SharedState& shared, EditorState& editor) {
   const std::string& text = editor.currentText;
   const int half = std::max(editor.FieldWidth, 0) / 2;
   // A line wider than the field gets no spaces rather than a negative count.
-  const int spaces = std::max(RoundHalfEven(half - static_cast<double>(text.size()) / 2.0), 0);
+  const int spaces = std::max(RoundHalfEven(half - static_cast<double>(LineColumns(text)) / 2.0), 0);
   return ReplaceAndMoveDown(shared, editor, std::string(static_cast<std::size_t>(spaces), ' ') + text);
 }
 

@@ -2,13 +2,15 @@
 #include "editor/LineField.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "console/Console.h"
-#include "console/Cp437.h"
-#include "console/FieldCharacters.h"
+#include "console/DisplayText.h"
+#include "console/Utf8.h"
+#include "editor/LineText.h"
 
 namespace sd {
 
@@ -50,21 +52,25 @@ std::string RulerNumber(int column) {
   return number;
 }
 
-// Writes the part of the text a field shows: a fixed field its first `width` characters, padded with blanks,
-// and the rest behind it as far as the screen's edge; a scrolling field the characters from `firstShown` on.
+// The text as a field shows it, tabs as spaces.
+std::string FieldShown(const std::string& text) { return ShownLine(text); }
+
+// Writes the part of the text a field shows: a fixed field its first `width` columns, padded with blanks, and
+// the rest behind it as far as the screen's edge; a scrolling field the columns from `firstShown` on.
 void DrawFieldText(FieldView view, int row, int column, int width, const std::string& text, int firstShown) {
+  const std::string shown = FieldShown(text);
+  const int last = std::min(column + width - 1, LastScreenColumn);
   Locate(row, column);
-  const std::size_t shownWidth = static_cast<std::size_t>(width);
+  WriteText(std::string(static_cast<std::size_t>(std::max(last - column + 1, 0)), ' '));
   if (view == FieldView::Scrolling) {
-    const std::string shown = text.substr(std::min(static_cast<std::size_t>(firstShown), text.size()), shownWidth);
-    WriteText(shown + std::string(shownWidth - shown.size(), ' '));
+    const std::size_t from = FittingBytes(shown, firstShown, shown.size());
+    Locate(row, column);
+    if (width > 0) WriteUtf8Text(std::string_view(shown).substr(from), last);
     return;
   }
-  const std::string shown = text.substr(0, shownWidth);
-  std::string cells = shown + std::string(shownWidth - shown.size(), ' ');
-  if (text.size() > shownWidth) cells += text.substr(shownWidth);
-  const int room = std::max(LastScreenColumn - column + 1, 0);
-  WriteText(std::string_view(cells).substr(0, static_cast<std::size_t>(room)));
+  // Behind a fixed field the rest stands as far as the screen's edge.
+  Locate(row, column);
+  WriteUtf8Text(shown, LastScreenColumn);
 }
 
 struct Field {
@@ -72,15 +78,15 @@ struct Field {
   FieldView view;
   int row, column, width, foreground, background;
   std::string text;
-  int index = 1;       // cursor position in the text, 1-based; at most length + 1
-  int firstShown = 0;  // the scrolling view's first character shown
+  int index = 1;       // the cursor's column in the text, 1-based; at most its columns + 1
+  int firstShown = 0;  // the scrolling view's first column shown
 
   bool scrolling() const { return view == FieldView::Scrolling; }
-  int length() const { return static_cast<int>(text.size()); }
+  int length() const { return LineColumns(text); }
   bool onCharacter() const { return index <= length(); }
-  // The position just behind the text a fixed field shows: the wrap position once the field is full.
+  // The column just behind the text a fixed field shows: the wrap position once the field is full.
   int behindShown() const { return std::min(length(), width) + 1; }
-  // The last position the cursor may take.
+  // The last column the cursor may take.
   int lastIndex() const { return scrolling() ? length() + 1 : behindShown(); }
   int screenColumn() const { return column + index - 1 - firstShown; }
   void placeCursor() const { Locate(row, screenColumn()); }
@@ -97,6 +103,40 @@ struct Field {
     live.firstShown = firstShown;
     live.index = index;
   }
+
+  // The character under the column (0-based), or none behind the text.
+  std::optional<LineCharacter> characterAt(int column0) const {
+    for (const LineCharacter& character : LineCharacters(text))
+      if (column0 >= character.column && column0 < character.column + character.columns) return character;
+    return std::nullopt;
+  }
+  // A tab under the cursor is edited as the spaces it shows.
+  void tabIntoSpaces() {
+    const std::optional<LineCharacter> under = characterAt(index - 1);
+    if (under && under->tab) text.replace(under->begin, 1, static_cast<std::size_t>(under->columns), ' ');
+  }
+  // Where the cursor stands in the text's bytes; on a tab's later column, the tab first becomes spaces.
+  std::size_t cursorByte(bool tabsAsSpaces) {
+    std::optional<LineCharacter> under = characterAt(index - 1);
+    if (under && under->tab && (tabsAsSpaces || under->column != index - 1)) {
+      tabIntoSpaces();
+      under = characterAt(index - 1);
+    }
+    return under ? under->begin : text.size();
+  }
+  // The column the cursor goes to from here, one character on or back.
+  int nextIndex() const {
+    const std::optional<LineCharacter> under = characterAt(index - 1);
+    if (!under) return index + 1;
+    return under->tab ? index + 1 : under->column + under->columns + 1;
+  }
+  int previousIndex() const {
+    const std::optional<LineCharacter> before = characterAt(index - 2);
+    if (!before || before->tab) return index - 1;
+    return before->column + 1;
+  }
+  // The column behind the byte offset (a character's end).
+  int indexBehind(std::size_t byte) const { return LineColumns(std::string_view(text).substr(0, byte)) + 1; }
 
   void writeRuler() const {
     SetColours(foreground, background);
@@ -120,35 +160,27 @@ struct Field {
     const int before = firstShown;
     if (index - 1 < firstShown) firstShown = index - 1;
     if (index - 1 >= firstShown + width) firstShown = index - std::max(width, 1);
+    // The view begins at a character's first column.
+    if (const std::optional<LineCharacter> at = characterAt(firstShown); at && !at->tab) {
+      if (at->column != firstShown) firstShown = at->column + at->columns;
+    }
     return firstShown != before;
   }
-  // Shows the text after a change from the cursor on, with the cursor hidden meanwhile; the cursor ends at
-  // `cursorIndex`. After a deletion one blank behind the text wipes the character that moved left.
-  void rewriteFromCursor(int cursorIndex, bool wipeBehind) {
+  // Shows the text after a change, with the cursor hidden meanwhile; the cursor ends at `cursorIndex`. Where
+  // a fixed field's text was longer before, the cells it took behind the field are blanked.
+  void rewrite(int cursorIndex, int columnsBefore = 0) {
     ShowCursor(false);
-    SetColours(foreground, background);
-    if (scrolling()) {
-      index = cursorIndex;
-      scrollToCursor();
-      draw();
-    } else {
-      placeCursor();
-      std::string cells = text.substr(static_cast<std::size_t>(index - 1)) + (wipeBehind ? " " : "");
-      const int room = std::max(LastScreenColumn - screenColumn() + 1, 0);
-      WriteText(std::string_view(cells).substr(0, static_cast<std::size_t>(room)));
-      index = cursorIndex;
+    index = cursorIndex;
+    scrollToCursor();
+    draw();
+    const int now = std::max(length(), width);
+    if (!scrolling() && columnsBefore > now && column + now <= LastScreenColumn) {
+      SetColours(foreground, background);
+      Locate(row, column + now);
+      WriteText(std::string(static_cast<std::size_t>(std::min(columnsBefore, LastScreenColumn - column + 1) - now), ' '));
     }
     placeCursor();
     ShowCursor(true);
-  }
-  // Writes the one character at the cursor and moves the cursor on.
-  void writeAndAdvance() {
-    SetColours(foreground, background);
-    placeCursor();
-    WriteText(text.substr(static_cast<std::size_t>(index - 1), 1));
-    ++index;
-    if (scrollToCursor()) draw();
-    placeCursor();
   }
   void moveTo(int newIndex) {
     index = newIndex;
@@ -159,16 +191,20 @@ struct Field {
   // Ctrl-Right: behind the next space from the cursor on; the first column when there is none, or when that
   // would lie beyond the screen or beyond what a fixed field edits.
   void nextWord() {
-    const std::size_t space = index <= length() ? text.find(' ', static_cast<std::size_t>(index - 1)) : std::string::npos;
-    const int k = space == std::string::npos ? 0 : static_cast<int>(space) + 1;
+    const std::string shown = FieldShown(text);
+    const std::size_t from = FittingBytes(shown, index - 1, shown.size());
+    const std::size_t space = index <= length() ? shown.find(' ', from) : std::string::npos;
+    const int k = space == std::string::npos ? 0 : LineColumns(std::string_view(shown).substr(0, space)) + 1;
     const bool outside = k == 0 || (scrolling() ? k + 1 > lastIndex() : column + k > LastScreenColumn || k + 1 > lastIndex());
     moveTo(outside ? 1 : k + 1);
   }
   // Ctrl-Left: behind the nearest space from two left of the cursor back; the first column when there is none.
   void previousWord() {
+    const std::string shown = FieldShown(text);
     const int start = index - 2;
-    const std::size_t space = start >= 1 ? text.rfind(' ', static_cast<std::size_t>(start - 1)) : std::string::npos;
-    moveTo(space == std::string::npos ? 1 : static_cast<int>(space) + 2);
+    const std::size_t upTo = start >= 1 ? FittingBytes(shown, start, shown.size()) : 0;
+    const std::size_t space = upTo >= 1 ? shown.rfind(' ', upTo - 1) : std::string::npos;
+    moveTo(space == std::string::npos ? 1 : LineColumns(std::string_view(shown).substr(0, space)) + 2);
   }
 };
 
@@ -176,15 +212,17 @@ struct Field {
 bool ExtendedKeyEnds(Field& field, int code, int& key) {
   switch (code) {
     case dos::Right:
-      if (field.onCharacter() && field.index < field.lastIndex()) field.moveTo(field.index + 1); else field.warn();
+      if (field.onCharacter() && field.nextIndex() <= field.lastIndex()) field.moveTo(field.nextIndex()); else field.warn();
       return false;
     case dos::Left:
-      if (field.index > 1) field.moveTo(field.index - 1); else field.warn();
+      if (field.index > 1) field.moveTo(field.previousIndex()); else field.warn();
       return false;
     case dos::Del:
       if (field.onCharacter()) {
-        field.text.erase(static_cast<std::size_t>(field.index - 1), 1);
-        field.rewriteFromCursor(field.index, true);
+        const int before = field.length();
+        const std::size_t at = field.cursorByte(true);
+        field.text.erase(at, field.characterAt(field.index - 1)->length);
+        field.rewrite(field.index, before);
       } else {
         field.warn();
       }
@@ -214,7 +252,7 @@ bool ExtendedKeyEnds(Field& field, int code, int& key) {
 }
 
 // Acts on a one-byte key; true when it ends the call with `key` set.
-bool CharacterKeyEnds(Field& field, unsigned char c, int& key) {
+bool ControlKeyEnds(Field& field, unsigned char c, int& key) {
   switch (c) {
     case keychar::Enter:
       key = EnterKey;
@@ -227,47 +265,58 @@ bool CharacterKeyEnds(Field& field, unsigned char c, int& key) {
     case keychar::Backspace:
       // Never joins lines: at the first position there is nothing to remove.
       if (field.index > 1) {
-        field.text.erase(static_cast<std::size_t>(field.index - 2), 1);
-        --field.index;
-        field.rewriteFromCursor(field.index, true);
+        const int before = field.length();
+        field.index = field.previousIndex();
+        const std::size_t at = field.cursorByte(true);
+        field.text.erase(at, field.characterAt(field.index - 1)->length);
+        field.rewrite(field.index, before);
       } else {
         field.warn();
       }
       return false;
     default:
-      break;
+      field.warn();
+      return false;
   }
-  if (!FieldTakesCharacter(static_cast<unsigned char>(c))) {
-    field.warn();
-    return false;
-  }
-  const char typed = static_cast<char>(c);
-  const auto at = static_cast<std::size_t>(field.index - 1);
+}
+
+// A typed character, any printable one of any script; true when it ends the call.
+bool TypedEnds(Field& field, const std::string& typed, int& key) {
   if (!field.scrolling() && field.index > field.width) {
     // The column just outside the field: the caller wraps the line. The character goes where the cursor
     // stands, before the rest of a line longer than the field.
-    field.text.insert(at, 1, typed);
+    field.state.textBeforeTyped = field.text;
+    const std::size_t at = field.cursorByte(false);
+    field.text.insert(at, typed);
+    field.state.typedEnd = at + typed.size();
     key = WrapKey;
     return true;
   }
-  // A fixed field holds `width` characters; a scrolling one its own most.
-  const int room = field.scrolling() ? MostScrollingFieldCharacters : field.width;
-  if (!field.onCharacter()) {
-    if (field.length() >= room) {
+  const bool insert = field.state.InsertMode || !field.onCharacter();
+  const std::size_t at = field.cursorByte(!insert);
+  std::string edited = field.text;
+  if (insert) {
+    edited.insert(at, typed);
+  } else {
+    edited.replace(at, field.characterAt(field.index - 1)->length, typed);
+  }
+  if (field.scrolling()) {
+    if (edited.size() > static_cast<std::size_t>(MostScrollingFieldCharacters)) {
       field.warn();
       return false;
     }
-    field.text += typed;
-    field.writeAndAdvance();
-  } else if (!field.state.InsertMode) {
-    field.text[at] = typed;
-    field.writeAndAdvance();
-  } else if (field.length() < room) {
-    field.text.insert(at, 1, typed);
-    field.rewriteFromCursor(field.index + 1, false);
-  } else {
-    field.warn();
+  } else if (LineColumns(edited) > field.width && (insert || field.index + LineColumns(typed) - 1 > field.width)) {
+    // A full line wraps as it does when typed at its end: nothing typed is refused while the document has room.
+    field.state.textBeforeTyped = field.text;
+    field.text = edited;
+    field.state.typedEnd = at + typed.size();
+    field.state.resumeInsert = field.state.InsertMode;
+    key = WrapKey;
+    return true;
   }
+  const int before = field.length();
+  field.text = edited;
+  field.rewrite(field.indexBehind(at + typed.size()), before);
   return false;
 }
 
@@ -288,15 +337,20 @@ void LineField(EditorFieldState& state, int row, int column, int width, int fore
                std::string& text, FieldView view) {
   width = std::max(width, 0);
   Field field{state, view, row, column, width, foreground, background, text};
-  if (view == FieldView::Scrolling && field.length() > MostScrollingFieldCharacters)
-    field.text.resize(static_cast<std::size_t>(MostScrollingFieldCharacters));
+  if (view == FieldView::Scrolling && field.text.size() > static_cast<std::size_t>(MostScrollingFieldCharacters))
+    field.text.resize(FittingBytes(field.text, MostScrollingFieldCharacters, MostScrollingFieldCharacters));
   LeaveInOvertype leave{state};
   const int resumeIndex = std::exchange(state.wrapResumeIndex, 0);
+  if (key == WrapKey) state.InsertMode = std::exchange(state.resumeInsert, false);
+  state.resumeInsert = false;
 
   ShowCursor(false);
   ShowShape(state.InsertMode);
   if (key == EndKey || (key == WrapKey && !field.text.empty())) field.index = field.lastIndex();
   if (key == WrapKey && resumeIndex >= 1) field.index = std::min(resumeIndex, field.lastIndex());
+  // A scrolling field offers its text: the first character typed replaces it. After End (which ends the call
+  // and comes back) it is being edited.
+  bool offered = view == FieldView::Scrolling && key != EndKey && !field.text.empty();
   field.scrollToCursor();
   field.draw();
   field.writeRuler();
@@ -311,15 +365,28 @@ void LineField(EditorFieldState& state, int row, int column, int width, int fore
     field.updateRulerNumber();
     field.publish();
     const Key pressed = WaitKey();
-    if (IsExtended(pressed)) {
+    const bool replaceOffered = std::exchange(offered, false);
+    if (view == FieldView::Scrolling && ExtendedCode(pressed) == ClearFieldKey) {
+      const int before = field.length();
+      field.text.clear();
+      field.rewrite(1, before);
+    } else if (IsExtended(pressed)) {
       done = ExtendedKeyEnds(field, ExtendedCode(pressed), key);
-    } else if (const auto byte = Cp437ByteForTyped(KeyCharacter(pressed))) {
-      // The lines hold code page bytes until the editor's own change makes them UTF-8, which replaces this.
-      done = CharacterKeyEnds(field, *byte, key);
+    } else if (IsTypedCharacter(KeyCharacter(pressed))) {
+      // The name or pattern offered goes as soon as something else is typed; a movement edits it.
+      if (replaceOffered) {
+        field.text.clear();
+        field.index = 1;
+        field.firstShown = 0;
+      }
+      done = TypedEnds(field, pressed, key);
+    } else if (pressed.size() == 1) {
+      done = ControlKeyEnds(field, static_cast<unsigned char>(pressed[0]), key);
     }
     field.placeCursor();
   }
-  text = field.text;
+  // A name or pattern is looked for as typed in NFC; a document line keeps its characters as they came.
+  text = view == FieldView::Scrolling && field.text != text ? NfcText(field.text) : field.text;
 }
 
 void DrawLiveField(const LiveField& field) {

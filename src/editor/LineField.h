@@ -35,8 +35,8 @@ struct LiveField {
   FieldView view = FieldView::Fixed;
   int row = 0, column = 0, width = 0, foreground = 0, background = 0;
   std::string text;  // the whole text as edited so far
-  int firstShown = 0;  // the scrolling view: the text's first character shown, 0-based
-  int index = 1;  // the cursor's position in the text, 1-based
+  int firstShown = 0;  // the scrolling view: the text's first column shown, 0-based
+  int index = 1;  // the cursor's column in the text, 1-based
 };
 
 // What LineField keeps between calls; it belongs to the editor's state, so discarding that state resets it.
@@ -46,8 +46,16 @@ struct EditorFieldState {
   // Set by a word wrap that moved a word with the line's rest: the next call with WrapKey starts the cursor
   // at this position (right behind the character typed) instead of behind the field's text. 0: not set.
   int wrapResumeIndex = 0;
+  // WrapKey: where the character typed ends in the text (bytes), and whether it was typed in insert mode,
+  // which the next call with WrapKey takes up again.
+  std::size_t typedEnd = 0;
+  std::string textBeforeTyped;  // the text before that character, for a wrap that cannot be done
+  bool resumeInsert = false;
   LiveField live;
 };
+
+// The key that empties a scrolling field (a name or a pattern prompt): Alt-L, which empties a document line.
+constexpr int ClearFieldKey = dos::AltL;
 
 // The most characters a scrolling field holds (a name, a pattern, a text to find).
 constexpr int MostScrollingFieldCharacters = 255;
@@ -57,6 +65,8 @@ constexpr int MostScrollingFieldCharacters = 255;
 // behind the text (in a fixed field, behind the part the field shows), otherwise on the field's first column.
 // `key` out: the code that ended this call (EnterKey, TabKey, CtrlEnterKey, EscKey, an extended code, EndKey
 // or, in a fixed field only, WrapKey).
+// A scrolling field offers its text: the first character typed replaces it, while a movement or deletion key
+// first edits it; ClearFieldKey empties it.
 // `text` out: the whole edited text; after EndKey with one place-holder character (the letter O) at its end.
 // WrapKey: a character was typed just behind the fixed field; it stands there in the text, before the rest
 // of a line longer than the field.

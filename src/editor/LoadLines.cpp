@@ -10,6 +10,7 @@
 #include "common/MessageWindow.h"
 #include "console/Console.h"
 #include "console/Keys.h"
+#include "console/SavedScreen.h"
 #include "editor/EditorDocument.h"
 #include "editor/FileLines.h"
 #include "editor/HelpWindows.h"
@@ -24,14 +25,12 @@ constexpr int ContinueColumn = 29;
 constexpr MessageWindow LowMemoryWindow{{15, 8, 65, 10}, WindowOptions::Shadowed, 9, 20};
 constexpr std::string_view LowMemoryText = "Not enough memory to load entire file";
 constexpr int LowMemorySeconds = 2;
-constexpr std::string_view TooLongText = "Loading stopped after 16 MB: not a document; the lines read are kept";
-constexpr std::string_view StoppedText = "Loading stopped by Esc; the lines read are kept";
+constexpr std::string_view TooLongText = "Loading stopped after 16 MB: the document is never saved over the file";
+constexpr std::string_view StoppedText = "Loading stopped by Esc: the document is never saved over the file";
 static_assert(MostFileBytesRead == 16 << 20, "TooLongText names the limit");
 constexpr int StoppedSeconds = 2;
-constexpr std::string_view StandInText = "\xFE stands for";
-constexpr std::string_view ReplacedText = " the code page lacks; the file is unchanged";
-static_assert(MissingCharacterStandIn == '\xFE', "StandInText shows the stand-in");
-constexpr int ReplacedSeconds = 2;
+constexpr MessageWindow LeftOutWindow{{6, 8, 75, 11}, WindowOptions::Shadowed, 9, 8};
+constexpr int LeftOutSeconds = 3;
 
 struct ReferenceFile {
   std::string_view name;
@@ -72,15 +71,20 @@ void ShowStoppedEarly(const ColourScheme& colours, const FileLines& lines) {
   WaitSeconds(StoppedSeconds);
 }
 
-// Characters of a UTF-8 file that the code page lacks: row 1 says for a moment how many the stand-in took.
-void ShowReplaced(const ColourScheme& colours, const FileLines& lines) {
-  if (lines.replaced == 0) return;
+// Lines of the file the document had no room for: a window says how many for a moment. A load keeps them to
+// write back behind the document; a merge cannot.
+void ShowLeftOut(const SharedState& shared, const StoredLines& stored, bool merged) {
+  if (stored.linesLeftOut == 0) return;
+  const std::string count = FormatNumber(stored.linesLeftOut) + (stored.linesLeftOut == 1 ? " line" : " lines");
+  const std::vector<std::string> rows =
+      merged ? std::vector<std::string>{count + " of the file could not be merged:", "the document has no room for them."}
+             : std::vector<std::string>{count + " of the file were not loaded: the document has no room.",
+                                        "Saving over the file writes them back behind the document."};
+  const ColourScheme& colours = shared.settings.colours;
+  const SavedScreen under;
+  DrawMessageRows(LeftOutWindow, rows, colours.MenuBg, colours.MenuFg);
+  WaitSeconds(LeftOutSeconds);
   SetColours(colours.MenuFg, colours.MenuBg);
-  ClearPromptRow();
-  const std::string text = std::string(StandInText) + FormatNumber(lines.replaced) +
-                           (lines.replaced == 1 ? " character" : " characters") + std::string(ReplacedText);
-  WriteAt(1, 1, text, colours.MenuFg, colours.MenuBg);
-  WaitSeconds(ReplacedSeconds);
 }
 
 // A document read from its first line takes the form of its file; lines appended to a document keep its form,
@@ -94,7 +98,7 @@ void TakeFileForm(EditorState& editor, int firstLine, const FileLines& lines) {
 
 // A long read looks at the keyboard between its pieces: Esc stops it.
 LineReading ReadingFor(const EditorState& editor, int firstLine) {
-  LineReading reading{editor.FieldWidth, MaxDocumentLines - firstLine + 1, editor.PageBreakText};
+  LineReading reading{editor.FieldWidth, MaxDocumentLines - firstLine + 1};
   reading.mayGoOn = [] { return PollKey() != EscapeKey; };
   return reading;
 }
@@ -118,10 +122,10 @@ int LoadLinesInto(SharedState& shared, EditorState& editor, const std::string& n
   // A store that takes no more ends loading as low room does: the lines before stay.
   const StoredLines stored = StoreFileLines(shared, editor, firstLine, lines);
   TakeFileForm(editor, firstLine, lines);
-  editor.loadedFile = lines.identity;
+  if (firstLine == 1) editor.loadedFile = lines.identity;
   if (lines.stoppedForMemory || stored.storeFull) ShowLowMemory(colours);
   ShowStoppedEarly(colours, lines);
-  ShowReplaced(colours, lines);
+  ShowLeftOut(shared, stored, firstLine > 1);
 
   ClearPromptRow();
   if (reference) {
@@ -139,7 +143,7 @@ int AppendLinesInto(SharedState& shared, EditorState& editor, const std::string&
   TakeFileForm(editor, firstLine, lines);
   if (stored.storeFull) ShowLowMemory(shared.settings.colours);
   ShowStoppedEarly(shared.settings.colours, lines);
-  ShowReplaced(shared.settings.colours, lines);
+  ShowLeftOut(shared, stored, true);
   return stored.next;
 }
 

@@ -28,7 +28,7 @@ TEST(EditorFilesInTerminal, SaveClearLoadThroughTheBrowserAndPrintABlock) {
   ASSERT_TRUE(session.waitForText(1, 1, "Save Filename:"));
   session.send("DOC.TXT\r");
   ASSERT_TRUE(session.waitFor([&] {
-    return std::filesystem::exists("DOC.TXT") && ReadFile("DOC.TXT") == "alpha\r\nbeta\r\ngamma\r\n";
+    return std::filesystem::exists("DOC.TXT") && ReadFile("DOC.TXT") == "alpha\nbeta\ngamma\n";
   }));
 
   session.press(Keys().press(dos::F7));  // clear the document

@@ -90,7 +90,7 @@ TEST(KilledSaveInTerminal, TheOldBytesOfAFileCutShortAreKeptAndNamedAtTheNextSta
 
   // Killed between writing and cutting: the file holds the new bytes and the old tail, through both names.
   const std::string cut = ReadFile("BIG.TXT");
-  const std::string written = typed + "\r\n";
+  const std::string written = typed + "\n";  // a new document's line end
   EXPECT_EQ(cut, written + old.substr(written.size()));
   EXPECT_EQ(ReadFile("LINK.TXT"), cut);
   // The old bytes are in the recovery copy beside it.

@@ -213,16 +213,20 @@ TEST_F(DirectoryBrowserTest, ChosenFileIsAppendedOrLoadedInPlace) {
     const char* what;
     std::vector<std::string> document;
     std::vector<std::string> result;
+    std::string name;  // the document's name afterwards
   } cases[] = {
-      {"a two-line document gets the file after its last line", {"one", "two"}, {"one", "two", "alpha", "beta"}},
-      {"a one-line document is replaced", {"one"}, {"alpha", "beta"}},
+      // The document keeps its name: a save writes it, never the file added to it.
+      {"a two-line document gets the file after its last line", {"one", "two"}, {"one", "two", "alpha", "beta"},
+       "MINE.TXT"},
+      {"a one-line document is replaced", {"one"}, {"alpha", "beta"}, "docs/NOTE.TXT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Document(c.document);
+    editor.DocumentName = "MINE.TXT";
     editor.BrowserPath = "docs";  // a path without its separator gets one
     Run(Keys().press(dos::CtrlF1).press(dos::Down).type("\r"));
-    EXPECT_EQ(editor.DocumentName, "docs/NOTE.TXT");
+    EXPECT_EQ(editor.DocumentName, c.name);
     EXPECT_EQ(Lines(), c.result);
     EXPECT_EQ(editor.CurrentLine, 1);
     EXPECT_EQ(ShownText(3, 2, c.result[0].size()), c.result[0]);

@@ -20,8 +20,9 @@ TEST_F(EditorTest, TypingAndWordWrapAtTheRightMargin) {
        Keys().press(dos::End).type("abcdefghijk"), {A71, "abcdefghijk", "next"}, 2, 13},
       {"a space at the margin opens an empty line", {std::string(78, 'b'), "next"},
        Keys().press(dos::End).type(" "), {std::string(78, 'b'), "", "next"}, 2, 2},
-      {"a long word without a space goes on to the next line, nothing inserted", {std::string(78, 'c'), "xyz"},
-       Keys().press(dos::End).type("d"), {std::string(78, 'c') + "d", "xyz"}, 2, 5},
+      // Broken where it reaches the margin, it stays one line of the file.
+      {"a long word without a space goes on in the next line", {std::string(78, 'c'), "xyz"},
+       Keys().press(dos::End).type("d"), {std::string(78, 'c'), "d", "xyz"}, 2, 3},
       {"Enter on line 3 of 10 moves down without splitting and adds a line at the end", Numbered(10),
        Keys().press(dos::Down, 2).press(dos::Right).type("\r"), [] {
          auto lines = Numbered(10);
@@ -57,7 +58,7 @@ TEST_F(EditorTest, WordWrapRedrawsTheLinesBelow) {
 TEST_F(EditorTest, PageBreakReplacesTheLineAndMovesDown) {
   Document({"some text here", "next"});
   Run(Keys().type("\n"));
-  EXPECT_EQ(Lines()[0], editor.PageBreakText);
+  EXPECT_EQ(Lines()[0], "\f");  // a form feed, shown as the page-break line
   EXPECT_EQ(editor.PageBreakText, "\xCD\xCD\xCDPg Brk\xCD\xCD\xCD");
   EXPECT_EQ(ShownText(3, 1, 20), " " + editor.PageBreakText + std::string(7, ' '));
   EXPECT_EQ(editor.CurrentLine, 2);
@@ -152,15 +153,15 @@ TEST_F(EditorTest, ALineLongerThanTheFieldKeepsItsTail) {
   Document({longLine, "next"});
   EXPECT_EQ(ScreenHarness::Text(3, 2, 79), longLine.substr(0, 79));  // drawn to the screen's edge, no further
   EXPECT_EQ(ScreenHarness::Text(4, 1, 6), " next ");
-  Run(Keys().type("Z").press(dos::Down).press(dos::Up).press(dos::End).type("\t"));
-  EXPECT_EQ(Lines()[0], "Z" + longLine.substr(1) + "     ");
-  // Typing beyond the field breaks at the last space the field holds: the word typed goes to a new line and
-  // the rest follows on the line after it, so that typing goes on behind the word.
+  Run(Keys().type("Z").press(dos::Down).press(dos::Up));
+  EXPECT_EQ(Lines()[0], "Z" + longLine.substr(1));
+  // End on it holds it as pieces that fit the field, the cursor behind the last: still one line of the file.
+  Run(Keys().press(dos::End).type("\t"));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"Z" + std::string(59, 'x') + " ", std::string(39, 'y') + "     ", "next"}));
+  EXPECT_EQ(LinesOfFile(), (std::vector<std::string>{"Z" + longLine.substr(1) + "     ", "next"}));
+  EXPECT_EQ(ShownText(4, 1, 1), ContinuationMark);
   Run(Keys().press(dos::End).type("!?"));
-  EXPECT_EQ(Lines()[0], "Z" + std::string(59, 'x'));
-  EXPECT_EQ(Lines()[1], std::string(17, 'y') + "!?");
-  EXPECT_EQ(Lines()[2], std::string(22, 'y') + "     ");
-  EXPECT_EQ(Lines()[3], "next");
+  EXPECT_EQ(LinesOfFile(), (std::vector<std::string>{"Z" + longLine.substr(1) + "     !?", "next"}));
 }
 
 TEST_F(EditorTest, InsertionsAtTheLineLimitBeepAndInsertNothing) {

@@ -55,6 +55,16 @@ class EditorTest : public ::testing::Test {
     for (int n = 1; n < editor.EndLine; ++n) lines.push_back(LineText(shared, editor, n));
     return lines;
   }
+  // The document as lines of its file: lines held as several pieces joined.
+  std::vector<std::string> LinesOfFile() const {
+    std::vector<std::string> lines;
+    bool continues = false;
+    for (int n = 1; n < editor.EndLine; ++n) {
+      if (continues) lines.back() += LineText(shared, editor, n); else lines.push_back(LineText(shared, editor, n));
+      continues = ContinuesOnNextLine(editor, n);
+    }
+    return lines;
+  }
   // The screen when the last key (the closing Home) was read.
   const Screen& Shown() const { return harness.terminal.screensAtKeys.at(harness.terminal.screensAtKeys.size() - 1); }
   std::string ShownText(int row, int column, int length) const {

@@ -1,13 +1,15 @@
 // A seeded storm of keys through the editor on the in-memory terminal: before every key the line field waits
 // for, the screen must equal a fresh drawing of the editor's state. Documents of nearly 4000 lines whose lines
-// lie near the field's width, narrowed margins, blocks, every prompt of row 1 and the windows that come back
-// to the line field. SCROLLDESK_EDITOR_STORM_KEYS sets the number of keys of each storm for a longer run.
+// lie near the field's width (with tabs, wide characters and Greek now and then, and lines of the file held as
+// several rows), narrowed margins, blocks, lines split and joined, every prompt of row 1 and the windows that
+// come back to the line field. SCROLLDESK_EDITOR_STORM_KEYS sets the number of keys of each storm for a longer run.
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
 
 #include "editor/EditorFixture.h"
 #include "editor/FreshRedraw.h"
+#include "editor/LineText.h"
 
 namespace sd::test {
 namespace {
@@ -46,6 +48,9 @@ const std::vector<WeightedKeys>& StormKeys() {
   static const std::vector<WeightedKeys> keys = {
       {300, Characters("abcdefghijklmnopqrstuvwxzABCDEFGHIJKLMNOPQRSTUVWXZ0123456789.,;:-*?/")},
       {80, Characters(" ")},
+      // Characters of other scripts as the terminal types them, whole: two columns, a Greek letter, "~".
+      {12, {Key("\xE6\x97\xA5"), Key("\xCE\xB8"), Key("\xC3\xA9"), Key("~"), Key("\xF0\x9F\x98\x80")}},
+      {6, Extended({dos::AltK, dos::AltJ})},
       {25, Characters("\r\b\t")},
       {4, Characters("\n\x1b")},
       {120, Extended({dos::Left, dos::Right, dos::Up, dos::Down, dos::Home, dos::End, dos::Del, dos::Ins})},
@@ -73,16 +78,25 @@ class StormKeyDrawer {
     const WeightedKeys& group = StormKeys()[groups_(random_)];
     return group.keys[std::uniform_int_distribution<std::size_t>(0, group.keys.size() - 1)(random_)];
   }
-  // A line of words whose length lies near the field's width, now and then beyond it.
+  // A line of words whose length lies near the field's width, now and then beyond it or far beyond it, with a
+  // tab, a wide character or a Greek word now and then.
   std::string line(int width) {
-    const int length = std::uniform_int_distribution<int>(std::max(width - 12, 0), width + 6)(random_);
+    const bool longLine = std::uniform_int_distribution<int>(0, 19)(random_) == 0;
+    const int length = longLine ? 2 * width + 5
+                                : std::uniform_int_distribution<int>(std::max(width - 12, 0), width + 6)(random_);
     std::string text;
     while (static_cast<int>(text.size()) < length) {
       const int word = std::uniform_int_distribution<int>(1, 12)(random_);
-      text += std::string(static_cast<std::size_t>(word), static_cast<char>('a' + text.size() % 26));
-      text += ' ';
+      switch (std::uniform_int_distribution<int>(0, 29)(random_)) {
+        case 0: text += "\t"; break;
+        case 1: text += "\xE6\x97\xA5\xE6\x9C\xAC "; break;
+        case 2: text += "\xCE\xB8\xCE\xB5\xCF\x8C\xCF\x82 "; break;
+        default:
+          text += std::string(static_cast<std::size_t>(word), static_cast<char>('a' + text.size() % 26));
+          text += ' ';
+      }
     }
-    return text.substr(0, static_cast<std::size_t>(length));
+    return text.substr(0, FittingBytes(text, length, static_cast<std::size_t>(length)));
   }
   std::mt19937& random() { return random_; }
 
@@ -119,6 +133,12 @@ TEST_P(EditorStormTest, EveryScreenTheLineFieldWaitsOnIsAFreshDrawingOfTheState)
     editor.RightMargin = storm.rightMargin;
     editor.leftMarginText = std::to_string(storm.leftMargin);
     editor.rightMarginText = std::to_string(storm.rightMargin);
+    editor.FieldWidth = storm.rightMargin - storm.leftMargin;
+    // Lines far wider than the field are held as rows of it, as a load holds them.
+    for (int line = 1; line < editor.EndLine; ++line)
+      if (LineColumns(LineText(shared, editor, line)) > 2 * editor.FieldWidth)
+        line += BreakIntoPieces(shared, editor, line, editor.FieldWidth) - 1;
+    editor.unsavedChanges = false;
     RedrawPage(shared, editor, 1, DocumentRows);
   };
   enter();
@@ -138,7 +158,10 @@ TEST_P(EditorStormTest, EveryScreenTheLineFieldWaitsOnIsAFreshDrawingOfTheState)
                       ? "<" + std::to_string(ExtendedCode(sent[static_cast<std::size_t>(i)])) + ">"
                       : "[" + sent[static_cast<std::size_t>(i)] + "]";
         throw StormFailed("seed " + std::to_string(storm.seed) + ", after key " + std::to_string(read) +
-                          " (the last ones: " + last + "): " + *difference);
+                          " (the last ones: " + last + "): " + *difference + "\nline " +
+                          std::to_string(editor.CurrentLine) + " row " + std::to_string(editor.CursorRow) +
+                          " top " + std::to_string(editor.TopLine()) + " text of row 24: " +
+                          testing::PrintToString(LineText(shared, editor, editor.TopLine() + 21)));
       }
     }
     ++read;

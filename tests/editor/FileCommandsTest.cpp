@@ -68,19 +68,24 @@ class FileCommandsTest : public EditorTest {
                          return ScreenHarness::TextOf(screen, row, column, static_cast<int>(text.size())) == text;
                        });
   }
+  bool Presented(int row, int column, const std::string& text) const {
+    return std::any_of(harness.terminal.presentedScreens.begin(), harness.terminal.presentedScreens.end(),
+                       [&](const Screen& screen) {
+                         return ScreenHarness::TextOf(screen, row, column, static_cast<int>(text.size())) == text;
+                       });
+  }
   static Keys Save(const std::string& name) { return Keys().press(dos::F10).type(name + "\r"); }
 };
 
-TEST_F(FileCommandsTest, SaveWritesEachLineWithCrLfThePageBreakMarkerIncluded) {
+TEST_F(FileCommandsTest, ANewDocumentIsSavedWithLfLineEndsAPageBreakAsAFormFeed) {
   const struct {
     const char* what;
     std::vector<std::string> lines;
     std::string bytes;
   } cases[] = {
-      {"three lines keep their trailing spaces", {"one  ", "two", "three   "}, "one  \r\ntwo\r\nthree   \r\n"},
-      {"the page-break marker is written as the marker", {"before", PageBreakText, "after"},
-       "before\r\n" + PageBreakText + "\r\nafter\r\n"},
-      {"an empty line stays", {"", "x"}, "\r\nx\r\n"},
+      {"three lines keep their trailing spaces", {"one  ", "two", "three   "}, "one  \ntwo\nthree   \n"},
+      {"a page break is written as a form feed", {"before", "\f", "after"}, "before\n\f\nafter\n"},
+      {"an empty line stays", {"", "x"}, "\nx\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -93,15 +98,20 @@ TEST_F(FileCommandsTest, SaveWritesEachLineWithCrLfThePageBreakMarkerIncluded) {
   }
 }
 
-TEST_F(FileCommandsTest, ALoadedFormFeedIsSavedAsTheMarkerLine) {
+TEST_F(FileCommandsTest, ALoadedFormFeedShowsAsTheMarkerLineAndIsSavedAsAFormFeed) {
   const std::string bytes = "Chapter 1\r\n\f\r\nChapter 2\r\n";
-  WriteFile("BOOK.TXT", bytes);
+  WriteFile("CHAPTERS.TXT", bytes);
   Document({});
-  Run(Keys().press(dos::F8).type("BOOK.TXT\r"));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"Chapter 1", PageBreakText, "Chapter 2"}));
+  Run(Keys().press(dos::F8).type("CHAPTERS.TXT\r").press(dos::Down).press(dos::Down));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"Chapter 1", "\f", "Chapter 2"}));
+  EXPECT_EQ(ShownText(4, 2, static_cast<int>(PageBreakText.size())), PageBreakText);
   Run(Keys().press(dos::F10).type("\ry"));
-  // The marker's bytes are what files saved before hold: three double lines on each side of "Pg Brk".
-  EXPECT_EQ(ReadFile("BOOK.TXT"), "Chapter 1\r\n\xCD\xCD\xCDPg Brk\xCD\xCD\xCD\r\nChapter 2\r\n");
+  EXPECT_EQ(ReadFile("CHAPTERS.TXT"), bytes);
+  // A marker line a document saved before holds stays its text.
+  const std::string marker = "before\n\xE2\x95\x90\xE2\x95\x90\xE2\x95\x90Pg Brk\xE2\x95\x90\xE2\x95\x90\xE2\x95\x90\nafter\n";
+  WriteFile("OLD.TXT", marker);
+  Run(Keys().press(dos::F8).type("OLD.TXT\r").press(dos::Down).press(dos::Down).press(dos::F10).type("\ry"));
+  EXPECT_EQ(ReadFile("OLD.TXT"), marker);
 }
 
 TEST_F(FileCommandsTest, OverlayQuestionOnlyYesReplacesButTheNameChangesAnyway) {
@@ -113,10 +123,11 @@ TEST_F(FileCommandsTest, OverlayQuestionOnlyYesReplacesButTheNameChangesAnyway) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WriteFile("OLD.TXT", "old\r\n");
+    editor.DocumentName.clear();  // a new document each time, written in the new document's form
     Document({"new"});
     Run(Keys().press(dos::F10).type("OLD.TXT\r" + c.answer));
     EXPECT_TRUE(ShownAtAKey(9, 24, "Overlay existing file?  Y/N"));
-    EXPECT_EQ(ReadFile("OLD.TXT"), c.replaced ? "new\r\n" : "old\r\n");
+    EXPECT_EQ(ReadFile("OLD.TXT"), c.replaced ? "new\n" : "old\r\n");
     EXPECT_EQ(editor.DocumentName, "OLD.TXT");
     EXPECT_EQ(ShownText(9, 24, 27), std::string(27, ' '));  // the screen restored
     EXPECT_EQ(ShownText(1, 1, 4), "OLD.");                  // the prompt row cleared, the name on it again
@@ -154,14 +165,14 @@ TEST_F(FileCommandsTest, NamesLongerThanThirtyColumnsAreSavedWhole) {
     editor.DocumentName = name;
     Run(Keys().press(dos::F10).type("\r"));
     EXPECT_EQ(editor.DocumentName, name);
-    EXPECT_EQ(ReadFile(name), "kept whole\r\n");
+    EXPECT_EQ(ReadFile(name), "kept whole\n");
   }
   // End puts the cursor behind the name shown; what is typed then is added there, no letter of End stays.
   Document({"x"});
   editor.DocumentName = "NOTES";
   Run(Keys().press(dos::F10).press(dos::End).type(".TXT\r"));
   EXPECT_EQ(editor.DocumentName, "NOTES.TXT");
-  EXPECT_EQ(ReadFile("NOTES.TXT"), "x\r\n");
+  EXPECT_EQ(ReadFile("NOTES.TXT"), "x\n");
 }
 
 TEST_F(FileCommandsTest, LoadReplacesTheDocumentAndNamesIt) {
@@ -301,7 +312,7 @@ TEST_F(FileCommandsTest, AHardLinkedFileIsWrittenInPlace) {
   fs::create_hard_link("OLD.TXT", "LINK.TXT");
   Document({"new"});
   Run(Keys().press(dos::F10).type("OLD.TXT\ry"));
-  EXPECT_EQ(ReadFile("LINK.TXT"), "new\r\n");
+  EXPECT_EQ(ReadFile("LINK.TXT"), "new\n");
   EXPECT_EQ(NamesIn("."), (std::vector<std::string>{"LINK.TXT", "OLD.TXT"}));
 }
 
@@ -319,21 +330,27 @@ TEST_F(FileCommandsTest, AFileInAReadOnlyDirectoryIsWrittenInPlace) {
     Run(Keys().press(dos::F10).type("LOCKED/OLD.TXT\ry"));
     fs::permissions("LOCKED", fs::perms::owner_all);
   }
-  EXPECT_EQ(ReadFile("LOCKED/OLD.TXT"), "new\r\n");
+  EXPECT_EQ(ReadFile("LOCKED/OLD.TXT"), "new\n");
   EXPECT_EQ(NamesIn("LOCKED"), std::vector<std::string>{"OLD.TXT"});
 }
 
-TEST_F(FileCommandsTest, AFileOfMoreThan4000LinesLoadsAndSavesItsFirst4000) {
+TEST_F(FileCommandsTest, AFileOfMoreThan4000LinesLoadsItsFirst4000SaysSoAndSavesThemAll) {
   std::vector<std::string> lines;
   for (int n = 1; n <= 4100; ++n) lines.push_back("line " + std::to_string(n) + std::string(60, '.'));
   WriteFile("BIG.TXT", CrLf(lines));
   harness.terminal.recordScreensAtKeys = false;
   Document({});
+  harness.terminal.recordPresents = true;
   Run(Keys().press(dos::F8).type("BIG.TXT\r"));
+  EXPECT_TRUE(Presented(9, 9, "100 lines of the file were not loaded: the document has no room."));
   EXPECT_EQ(editor.EndLine, 4001);
-  Run(Keys().press(dos::F10).type("COPY.TXT\r"));
-  lines.resize(4000);
+  // The lines not loaded are written back behind the document, under its name or another.
+  Run(Keys().press(dos::Home).type("X").press(dos::F10).press(dos::Del, 10).type("COPY.TXT\r"));
+  lines[0] = "X" + lines[0].substr(1);
   EXPECT_EQ(ReadFile("COPY.TXT"), CrLf(lines));
+  // A merge says how many it could not take.
+  Run(Keys().press(dos::F9).type("BIG.TXT\r"));
+  EXPECT_TRUE(Presented(9, 9, "4100 lines of the file could not be merged:"));
 }
 
 }  // namespace

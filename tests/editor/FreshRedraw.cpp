@@ -73,6 +73,7 @@ Screen FreshEditorScreen(const SharedState& shared, const EditorState& editor, c
     WriteStatusRow(shared, editor);
   }
   DrawLiveField(field);
+  if (field.row >= FirstDocumentRow) ShowContinuationMark(shared, editor, field.row, top + (field.row - FirstDocumentRow));
   ShowFoundText(shared, editor.foundText);
   const int cursorColumn = field.column + field.index - 1 - field.firstShown;
   WriteAt(1, RulerColumn, RulerText(cursorColumn), field.foreground, field.background);

@@ -76,8 +76,9 @@ TEST_F(HelpWindowsTest, HelpIndexShowsTheBindingsInPairs) {
                       {18, 44, "Alt-F3=  Memory check"},
                       {19, 16, "Alt-F4= Miracle File"},
                       {19, 44, "Alt-F5= Parable File"},
+                      {20, 16, "Alt-K = Split Line"},
+                      {20, 44, "Alt-J = Join Next Line"},
                       {21, 32, "Press ESC to exit"}});
-  EXPECT_EQ(ScreenHarness::TextOf(shown, 20, 12, 58), std::string(58, ' '));
   const auto attr = [&](int row, int column) { return shown.attribute(row, column); };
   EXPECT_EQ(attr(6, 16), MakeAttribute(colours.Window1Fg, colours.Window1Bg));
   EXPECT_EQ(attr(19, 44), MakeAttribute(colours.Window1Fg, colours.Window1Bg));

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "console/Cp437.h"
-#include "console/FieldCharacters.h"
 #include "editor/LineField.h"
 #include "harness/Harness.h"
 #include "harness/Keys.h"
@@ -56,6 +55,7 @@ TEST_F(LineFieldTest, EditingKeysAndTheKeysItRefuses) {
     Keys keys;  // Enter is added at the end
     std::string text;
     int warnings;
+    std::string shown = "";  // the field's cells as code page bytes, when they are not the text's bytes
   } cases[] = {
       {"Right stops one past the text", "abc", 5, Keys().press(dos::Right, 4), "abc", 1},
       {"Left at the first column", "ab", 5, Keys().press(dos::Left), "ab", 1},
@@ -66,7 +66,6 @@ TEST_F(LineFieldTest, EditingKeysAndTheKeysItRefuses) {
       {"insert in the middle", "ac", 5, Keys().press(dos::Right).press(dos::Ins).type("b"), "abc", 0},
       {"insert fills the field exactly", "abde", 5, Keys().press(dos::Right, 2).press(dos::Ins).type("c"),
        "abcde", 0},
-      {"insert into a full field", "abcde", 5, Keys().press(dos::Ins).type("x"), "abcde", 1},
       {"insert past the text appends", "ab", 5, Keys().press(dos::Ins).press(dos::Right, 2).type("c"), "abc", 0},
       {"Backspace at the first column", "abc", 5, Keys().type("\b"), "abc", 1},
       {"Backspace past the text removes the last", "abc", 5, Keys().press(dos::Right, 3).type("\b"), "ab", 0},
@@ -75,9 +74,10 @@ TEST_F(LineFieldTest, EditingKeysAndTheKeysItRefuses) {
       {"Del on the last character", "abc", 5, Keys().press(dos::Right, 2).press(dos::Del), "ab", 0},
       {"Del in the middle", "abcd", 5, Keys().press(dos::Right).press(dos::Del), "acd", 0},
       {"Del past the text", "abc", 5, Keys().press(dos::Right, 3).press(dos::Del), "abc", 1},
-      {"tilde, DEL, line drawing and the no-break space", "", 5, Keys().type("~\x7f╚\u00a0}"), "}", 4},
-      {"the code page's letters and signs are typed", "", 5, Keys().type("Çñ¿¡ß"),
-       "\x80\xa4\xa8\xad\xe1", 0},  // the line holds their code page bytes
+      {"tilde, line drawing and the no-break space are typed; DEL is not", "", 5,
+       Keys().type("~\x7f\u2554\u00a0}"), "~\u2554\u00a0}", 1, "~\xc9\xff}"},
+      {"the code page's letters and signs are typed", "", 5, Keys().type("\u00c7\u00f1\u00bf\u00a1\u00df"),
+       "\u00c7\u00f1\u00bf\u00a1\u00df", 0, "\x80\xa4\xa8\xad\xe1"},  // Ç ñ ¿ ¡ ß, UTF-8 in the line
       {"control characters", "", 5, Keys().type("\x01\x07\x1f"), "", 3},
       {"space and } are typed", "", 5, Keys().type(" }"), " }", 0},
   };
@@ -92,22 +92,37 @@ TEST_F(LineFieldTest, EditingKeysAndTheKeysItRefuses) {
     EXPECT_EQ(Warnings(), c.warnings);
     EXPECT_EQ(harness.terminal.sounds.size(), static_cast<std::size_t>(c.warnings));
     // The field shows the text and blanks up to its width in its colours; the cells around it are untouched.
-    EXPECT_EQ(ScreenHarness::Text(Row, Column, c.width), c.text + std::string(c.width - c.text.size(), ' '));
+    const std::string shown = c.shown.empty() ? c.text : c.shown;
+    EXPECT_EQ(ScreenHarness::Text(Row, Column, c.width), shown + std::string(c.width - shown.size(), ' '));
     EXPECT_TRUE(ScreenHarness::Coloured(Row, Column, c.width, Fg, Bg));
     EXPECT_EQ(ScreenHarness::Text(Row, Column - 1, 1), "#");
     EXPECT_EQ(ScreenHarness::Text(Row, Column + c.width, 1), "#");
   }
 }
 
-// A document line takes as typing exactly the characters the dialogs' fields take: one rule for every field.
-TEST_F(LineFieldTest, TakesTheCharactersEveryFieldTakes) {
+TEST_F(LineFieldTest, CharactersOfAnyScriptAreTypedAndTakeTheirColumns) {
+  // θ Ж 日: the last two columns wide, the cursor behind it at the field's fifth column.
+  const Result result = Run("", 5, Keys().press(Key("\xCE\xB8")).press(Key("\xD0\x96")).press(Key("\xE6\x97\xA5"))
+                                       .press(dos::Left).press(dos::Right).type("\r"));
+  EXPECT_EQ(result.text, "\xCE\xB8\xD0\x96\xE6\x97\xA5");
+  EXPECT_EQ(ScreenHarness::Utf8Text(Row, Column, 5), "\xCE\xB8\xD0\x96\xE6\x97\xA5 ");
+  EXPECT_EQ(harness.terminal.screensAtKeys.back().cursor.column, Column + 4);
+  EXPECT_EQ(Warnings(), 0);
+  // The fifth column does not hold a second wide character: it wraps.
+  EXPECT_EQ(Run("\xCE\xB8\xD0\x96\xE6\x97\xA5", 5, Keys().press(dos::Right, 3).press(Key("\xE6\x97\xA5"))).key, WrapKey);
+}
+
+// A document line takes every printable character as typing, "~" and the code page's signs too; controls and
+// DEL are refused.
+TEST_F(LineFieldTest, TakesEveryPrintableCharacter) {
   constexpr char EditingOrEnding[] = {keychar::Backspace, keychar::Tab, keychar::CtrlEnter, keychar::Enter,
                                       keychar::Esc};
   for (int code = 0; code <= 255; ++code) {
     const char c = static_cast<char>(code);
     if (std::find(std::begin(EditingOrEnding), std::end(EditingOrEnding), c) != std::end(EditingOrEnding)) continue;
-    const Result result = Run("", 5, Keys().type(Utf8TextFromCp437(std::string(1, c)) + "\r"));
-    EXPECT_EQ(result.text == std::string(1, c), FieldTakesCharacter(static_cast<unsigned char>(c))) << code;
+    const std::string character = Utf8TextFromCp437(std::string(1, c));
+    const Result result = Run("", 5, Keys().type(character + "\r"));
+    EXPECT_EQ(result.text == character, code >= 0x20 && code != 0x7F) << code;
   }
 }
 
@@ -155,7 +170,7 @@ TEST_F(LineFieldTest, TheWarningSoundsAtTheTopOfTheNextTurnBeforeTheNextKey) {
     }
   } recorder{harness.clock};
   recorder.counts = &soundsAtKeys;
-  for (const char* key : {"\b", "a", "~", "\r"}) recorder.press(Key(key));
+  for (const char* key : {"\b", "a", "\x7f", "\r"}) recorder.press(Key(key));
   AttachConsole(&recorder, &harness.clock);
   std::string text;
   int key = EnterKey;
@@ -233,6 +248,14 @@ TEST_F(LineFieldTest, TypingBeyondAFullFieldWraps) {
     EXPECT_EQ(result.text, c.text);
     EXPECT_EQ(harness.terminal.screensAtKeys.back().cursor.column, Column + 5);
   }
+  // An insertion into a full field wraps too, and says where the character typed ends and that insert mode
+  // goes on in the next call.
+  const Result inserted = Run("abcde", 5, Keys().press(dos::Right, 2).press(dos::Ins).type("Z"));
+  EXPECT_EQ(inserted.key, WrapKey);
+  EXPECT_EQ(inserted.text, "abZcde");
+  EXPECT_EQ(state.typedEnd, 3u);
+  EXPECT_EQ(state.textBeforeTyped, "abcde");
+  EXPECT_TRUE(state.resumeInsert);
   // A field of no width wraps at the first character.
   EXPECT_EQ(Run("", 0, Keys().type("x")).key, WrapKey);
   EXPECT_EQ(Warnings(), 0);
@@ -270,8 +293,7 @@ TEST_F(LineFieldTest, AFixedFieldEditsTheStartOfALongerTextAndMovesTheRestAlong)
       {"Del pulls the rest left", Keys().press(dos::Del).type("\r"), "bcdefgh", EnterKey, 0},
       {"Del at the wrap position takes the first hidden character", Keys().press(dos::Right, 5).press(dos::Del)
        .type("\r"), "abcdegh", EnterKey, 0},
-      {"an insertion into the full field is refused", Keys().press(dos::Ins).type("Q\r"), "abcdefgh",
-       EnterKey, 1},
+      {"an insertion into the full field wraps", Keys().press(dos::Ins).type("Q"), "Qabcdefgh", WrapKey, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

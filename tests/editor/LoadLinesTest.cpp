@@ -13,6 +13,7 @@
 #include "console/KeyDecoder.h"
 #include "editor/EditorTexts.h"
 #include "editor/FileLines.h"
+#include "editor/EditorDocument.h"
 #include "editor/LoadLines.h"
 #include "harness/Harness.h"
 #include "services/Failure.h"
@@ -95,7 +96,7 @@ TEST_F(LoadLinesTest, LineEndsOfEveryKindEndALine) {
   for (const auto& c : cases) EXPECT_EQ(Load(c.content), c.lines) << testing::PrintToString(std::string(c.content));
 }
 
-TEST_F(LoadLinesTest, CtrlZEndsTheFileNulIsDroppedAndALoneFormFeedIsAPageBreak) {
+TEST_F(LoadLinesTest, CtrlZEndsTheTextNulAndFormFeedsStayAsTheyAre) {
   const struct {
     std::string_view content;
     std::vector<std::string> lines;
@@ -103,39 +104,30 @@ TEST_F(LoadLinesTest, CtrlZEndsTheFileNulIsDroppedAndALoneFormFeedIsAPageBreak) 
       {"one\r\ntwo\x1a three\r\nfour\r\n", {"one", "two"}},
       {"one\r\n\x1a", {"one"}},
       {"\x1aone\r\n", {}},
-      {std::string_view("o\0n\0e\r\n\0\r\ntwo", 13), {"one", "", "two"}},
-      {"one\r\n\f\r\ntwo\f\r\n\f\f\r\n\f", {"one", PageBreakText, "two\f", "\f\f", PageBreakText}},
-      {std::string_view("\f\0\n", 3), {PageBreakText}},
+      {std::string_view("o\0n\0e\r\n\0\r\ntwo", 13), {std::string("o\0n\0e", 5), std::string(1, '\0'), "two"}},
+      {"one\r\n\f\r\ntwo\f\r\n\f\f\r\n\f", {"one", "\f", "two\f", "\f\f", "\f"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Load(c.content), c.lines) << testing::PrintToString(std::string(c.content));
 }
 
-TEST_F(LoadLinesTest, LongLinesBreakAtTheLastSpaceFrom40ToTheFieldWidthElseAfter39) {
+TEST_F(LoadLinesTest, LongLinesAreHeldAsPiecesBrokenBehindASpaceOfTheirSecondHalfElseAtTheWidth) {
   const struct {
     std::string line;
     int fieldWidth;
     std::vector<int> lengths;
   } cases[] = {
-      // A line without a space is cut after position 39; with the default margins the rest then fits.
-      {Letters(100), 78, {39, 61}},
-      // Fields of 40 to 60 leave a rest of 61 that is cut once more: 39, 39, 22.
-      {Letters(100), 40, {39, 39, 22}},
-      {Letters(100), 60, {39, 39, 22}},
-      {Letters(100), 61, {39, 61}},
-      // The last space from the field width down to 40 ends the first piece.
+      {Letters(100), 78, {78, 22}},
+      {Letters(100), 40, {40, 40, 20}},
       {WithSpaces(90, {10, 50, 70}), 78, {70, 20}},
       {WithSpaces(90, {10, 50, 70, 78}), 78, {78, 12}},
       {WithSpaces(90, {10, 40}), 78, {40, 50}},
-      {WithSpaces(90, {10, 39}), 78, {39, 51}},
-      {WithSpaces(90, {79}), 78, {39, 51}},
-      // A field narrower than 40 cuts at its width whatever the spaces: margins 10 and 40.
-      {WithSpaces(65, {5, 20, 29, 31, 45}), 30, {30, 30, 5}},
+      {WithSpaces(90, {10, 38}), 78, {78, 12}},  // a space in the first half breaks nothing
       {Letters(78), 78, {78}},
-      {Letters(79), 78, {39, 40}},
+      {Letters(79), 78, {78, 1}},
       {Letters(3), 1, {1, 1, 1}},
-      // A field of no width keeps lines whole as far as the store holds them, and loses nothing beyond.
+      // A field of no width keeps lines whole as far as a line holds them: 255 bytes.
       {Letters(100), 0, {100}},
-      {Letters(300), 0, {39, 39, 222}},
+      {Letters(300), 0, {255, 45}},
   };
   for (const auto& c : cases) {
     const std::vector<std::string> lines = Load(c.line + "\r\n.\r\n", c.fieldWidth);
@@ -144,22 +136,9 @@ TEST_F(LoadLinesTest, LongLinesBreakAtTheLastSpaceFrom40ToTheFieldWidthElseAfter
     const std::vector<std::string> pieces(lines.begin(), lines.end() - 1);
     EXPECT_EQ(Lengths(pieces), c.lengths) << "width " << c.fieldWidth << ": " << c.line;
     EXPECT_EQ(Joined(pieces), c.line);
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) EXPECT_TRUE(ContinuesOnNextLine(editor, static_cast<int>(i) + 1));
+    EXPECT_FALSE(ContinuesOnNextLine(editor, static_cast<int>(pieces.size())));
   }
-}
-
-TEST_F(LoadLinesTest, ThePageBreakMarkerIsNeverBroken) {
-  EXPECT_EQ(Load("\f\r\n", 5), std::vector<std::string>{PageBreakText});
-  // As a saved document holds it; a line that only begins like it is broken as any other.
-  EXPECT_EQ(Load(PageBreakText + "\r\n", 5), std::vector<std::string>{PageBreakText});
-  EXPECT_EQ(Lengths(Load(PageBreakText.substr(0, 7) + "\r\n", 5)), (std::vector<int>{5, 2}));
-  EXPECT_EQ(Lengths(Load(PageBreakText + "x\r\n", 5)), (std::vector<int>{5, 5, 3}));
-}
-
-// Saved and loaded again, such a piece would come back as a page break: it is one from the start.
-TEST_F(LoadLinesTest, AFormFeedBrokenOffAloneIsAPageBreak) {
-  const std::string first = WithSpaces(40, {40});
-  EXPECT_EQ(Load(first + "\f\r\n", 40), (std::vector<std::string>{first, PageBreakText}));
-  EXPECT_EQ(Load("\fab\r\n", 1), (std::vector<std::string>{PageBreakText, "a", "b"}));
 }
 
 TEST_F(LoadLinesTest, ReadingStopsAtLine4000) {
@@ -179,9 +158,9 @@ TEST_F(LoadLinesTest, LoadingAfterTheLastLineKeepsTheLinesBeforeAndStopsAt4000) 
   EXPECT_EQ(Slots(1, endLine), (std::vector<std::string>{"one", "two", "three", "four"}));
   EXPECT_EQ(endLine, 5);
 
-  // A long line whose pieces would pass line 4000 keeps only what fits.
-  EXPECT_EQ(Load("x\r\n" + Letters(100) + "\r\nz\r\n", 40, 3999), (std::vector<std::string>{"x", Letters(39)}));
-  EXPECT_EQ(endLine, 4001);
+  // A long line whose pieces would pass line 4000 is left out whole, with the lines after it.
+  EXPECT_EQ(Load("x\r\n" + Letters(100) + "\r\nz\r\n", 40, 3999), (std::vector<std::string>{"x"}));
+  EXPECT_EQ(endLine, 4000);
   // Nothing fits beyond line 4000.
   EXPECT_EQ(Load("more\r\n", DefaultFieldWidth, 4001), std::vector<std::string>{});
   EXPECT_EQ(endLine, 4001);
@@ -256,7 +235,8 @@ TEST_F(LoadLinesTest, LowStoreRoomStopsReadingWithItsWindowAndKeepsTheLinesRead)
   for (int i = 0; i < 5; ++i) content += Letters(50) + "\r\n";
   EXPECT_EQ(Load(content, DefaultFieldWidth, 1, "BIG.TXT"), (std::vector<std::string>{Letters(50), Letters(50)}));
   EXPECT_EQ(endLine, 3);
-  EXPECT_EQ(harness.Beeps(), 1);
+  EXPECT_EQ(harness.Beeps(), 2);  // the low room's window, then the one that counts the lines left out
+  EXPECT_EQ(editor.leftOut.lines, 3);
   ASSERT_FALSE(harness.terminal.presentedScreens.empty());
   const Screen& shown = harness.terminal.presentedScreens.front();
   EXPECT_EQ(ScreenHarness::TextOf(shown, 9, 20, 37), "Not enough memory to load entire file");
@@ -269,7 +249,7 @@ TEST_F(LoadLinesTest, LowStoreRoomStopsReadingWithItsWindowAndKeepsTheLinesRead)
 
   // Merging does not watch the room.
   EXPECT_EQ(AppendLinesInto(shared, Target(), "BIG.TXT", endLine), 8);
-  EXPECT_EQ(harness.Beeps(), 1);
+  EXPECT_EQ(harness.Beeps(), 2);
 }
 
 TEST_F(LoadLinesTest, AStoreThatTakesNoFurtherLineEndsLoadingAndKeepsTheLinesBefore) {
@@ -283,10 +263,11 @@ TEST_F(LoadLinesTest, AStoreThatTakesNoFurtherLineEndsLoadingAndKeepsTheLinesBef
   const std::string content = "short\r\n" + Letters(200) + "\r\nlast\r\n";
   EXPECT_EQ(Load(content, 0), std::vector<std::string>{"short"});
   EXPECT_EQ(endLine, 2);
-  EXPECT_EQ(harness.Beeps(), 1);
+  EXPECT_EQ(harness.Beeps(), 2);
+  EXPECT_EQ(editor.leftOut.bytes, Letters(200) + "\r\nlast\r\n");
   EXPECT_EQ(AppendLinesInto(shared, Target(0), "DOC.TXT", endLine), 3);
   EXPECT_EQ(Slots(1, endLine), (std::vector<std::string>{"short", "short"}));
-  EXPECT_EQ(harness.Beeps(), 2);
+  EXPECT_EQ(harness.Beeps(), 4);
 }
 
 TEST_F(LoadLinesTest, AFileThatCannotBeOpenedRaisesItsFailureAndChangesNothing) {
@@ -319,8 +300,8 @@ TEST_F(LoadLinesTest, NamesAreFoundInAnyCase) {
 // Loading what is not a document: a file that goes on far beyond what 4000 lines can hold (NUL characters fill
 // no line) is read no further than 16 MB, and Esc stops a long load; both say so on row 1 and keep the lines
 // read. An ordinary document is read without a look at the keyboard.
-constexpr std::string_view TooLongText = "Loading stopped after 16 MB: not a document; the lines read are kept";
-constexpr std::string_view StoppedText = "Loading stopped by Esc; the lines read are kept";
+constexpr std::string_view TooLongText = "Loading stopped after 16 MB: the document is never saved over the file";
+constexpr std::string_view StoppedText = "Loading stopped by Esc: the document is never saved over the file";
 
 // `head`, then NUL bytes (a sparse file: nothing is written) up to `size`, then `tail`.
 void WriteWithNulsBetween(const std::string& name, std::string_view head, std::uintmax_t size, std::string_view tail) {
@@ -340,14 +321,16 @@ TEST_F(LoadLinesTest, AFileOfNulsStopsAfter16MBSaysSoAndKeepsTheLinesRead) {
   harness.terminal.recordPresents = true;
   WriteWithNulsBetween("NULS.TXT", "kept\r\n", MostFileBytesRead + (4 << 20), "beyond the limit\r\n");
   EXPECT_EQ(LoadLinesInto(shared, Target(), "NULS.TXT", 1), 2);
+  // The line of NULs is far wider than 4000 lines hold: it is left out, with the window saying so.
   EXPECT_EQ(Slots(1, endLine), std::vector<std::string>{"kept"});
   EXPECT_TRUE(ShownOnRow1(harness.terminal, TooLongText));
-  EXPECT_EQ(harness.Beeps(), 1);
+  EXPECT_FALSE(editor.leftOut.wholeFile);
+  EXPECT_EQ(harness.Beeps(), 2);
 
   // Merging it stops the same way.
   EXPECT_EQ(AppendLinesInto(shared, Target(), "NULS.TXT", endLine), 3);
   EXPECT_EQ(Slots(1, endLine), (std::vector<std::string>{"kept", "kept"}));
-  EXPECT_EQ(harness.Beeps(), 2);
+  EXPECT_EQ(harness.Beeps(), 4);
 }
 
 TEST_F(LoadLinesTest, AFileOfExactly16MBIsReadToItsEnd) {
@@ -355,24 +338,30 @@ TEST_F(LoadLinesTest, AFileOfExactly16MBIsReadToItsEnd) {
   WriteWithNulsBetween("FULL.TXT", "first\r\n", MostFileBytesRead - 6, "last\r\n");
   ASSERT_EQ(std::filesystem::file_size("FULL.TXT"), MostFileBytesRead);
   LoadLinesInto(shared, Target(), "FULL.TXT", 1);
-  EXPECT_EQ(Slots(1, endLine), (std::vector<std::string>{"first", "last"}));
+  // Read whole: what does not fit is kept to be written back.
+  EXPECT_EQ(Slots(1, endLine), (std::vector<std::string>{"first"}));
   EXPECT_FALSE(ShownOnRow1(harness.terminal, TooLongText));
-  EXPECT_EQ(harness.Beeps(), 0);
+  EXPECT_TRUE(editor.leftOut.wholeFile);
+  EXPECT_EQ(editor.leftOut.lines, 1);  // the NULs and "last" are one line
+  EXPECT_EQ(editor.leftOut.bytes.size(), MostFileBytesRead - 7);
 }
 
 TEST_F(LoadLinesTest, EscDuringALongLoadStopsItSaysSoAndKeepsTheLinesRead) {
   harness.terminal.recordPresents = true;
   WriteWithNulsBetween("LONG.TXT", "first\r\nbegun", 1 << 20, " late\r\n");
   harness.terminal.pressWhileBusy(EscapeKey);
-  EXPECT_EQ(LoadLinesInto(shared, Target(), "LONG.TXT", 1), 3);
-  EXPECT_EQ(Slots(1, endLine), (std::vector<std::string>{"first", "begun"}));
+  LoadLinesInto(shared, Target(), "LONG.TXT", 1);
+  EXPECT_EQ(LineText(shared, editor, 1), "first");
+  EXPECT_TRUE(LineText(shared, editor, 2).starts_with("begun"));
   EXPECT_TRUE(ShownOnRow1(harness.terminal, StoppedText));
+  EXPECT_FALSE(editor.leftOut.wholeFile);
   EXPECT_TRUE(harness.terminal.scriptEmpty());
 
-  // Another key typed meanwhile does not stop it.
+  // Another key typed meanwhile does not stop it: the file is read whole.
   harness.terminal.pressWhileBusy("a");
   LoadLinesInto(shared, Target(), "LONG.TXT", 1);
-  EXPECT_EQ(Slots(1, endLine), (std::vector<std::string>{"first", "begun late"}));
+  EXPECT_EQ(Slots(1, endLine), (std::vector<std::string>{"first"}));
+  EXPECT_TRUE(editor.leftOut.wholeFile);
   EXPECT_FALSE(ShownOnRow1(harness.terminal, TooLongText));
 }
 

@@ -1,10 +1,11 @@
 // A work file longer than the editor's 4000 lines, made by a real search ("LORD" over 1-66, case sensitive:
 // 5,621 verses in 15,198 lines, each fitting the field): it loads its first 4000 lines, pages from end to
-// end, finds its last line, and saves back as exactly the first 4000 lines of the file.
+// end, finds its last line, and saves back as exactly the file, the lines not loaded written back behind.
 #include <cstdio>
 #include <cstdlib>
 
 #include "editor/EditorFixture.h"
+#include "editor/LineField.h"
 #include "harness/RealText.h"
 #include "search/BatchRuns.h"
 #include "search/BatchSearch.h"
@@ -19,7 +20,7 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
   return lines;
 }
 
-TEST_F(EditorTest, AWorkFileOfMoreThan4000LinesLoadsPagesFindsAndSavesItsFirst4000) {
+TEST_F(EditorTest, AWorkFileOfMoreThan4000LinesLoadsPagesFindsAndSavesWhole) {
   if (!PutRealTextInto(harness.directory.path())) GTEST_SKIP() << "the real text is not available";
   const BatchArguments arguments = ParseBatchArguments({"1-66", "LORD", "--case", "1"});
   ASSERT_TRUE(arguments.request) << arguments.error;
@@ -49,10 +50,8 @@ TEST_F(EditorTest, AWorkFileOfMoreThan4000LinesLoadsPagesFindsAndSavesItsFirst40
   EXPECT_EQ(editor.CurrentLine, 4000);
   EXPECT_EQ(ShownText(3, 2, static_cast<int>(lines[3999].size())), lines[3999]);
 
-  Run(Keys().press(dos::F10).type("COPY.TXT\r"));
-  std::string first4000;
-  for (int n = 0; n < 4000; ++n) first4000 += lines[n] + "\r\n";
-  EXPECT_EQ(ReadFile("COPY.TXT"), first4000);
+  Run(Keys().press(dos::F10).press(ClearFieldKey).type("COPY.TXT\r"));
+  EXPECT_EQ(ReadFile("COPY.TXT"), workFile);
 }
 
 }  // namespace

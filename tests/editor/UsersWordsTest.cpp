@@ -49,7 +49,7 @@ TEST_F(UsersWordsTest, ALongNameIsEditedWholeInEveryNameField) {
     EXPECT_EQ(editor.DocumentName, c.documentName);
     EXPECT_EQ(Lines(), c.lines);
   }
-  EXPECT_EQ(ReadFile("NEW.TXT"), "kept\r\n");
+  EXPECT_EQ(ReadFile("NEW.TXT"), "kept\n");
   EXPECT_FALSE(fs::exists("NEW.TXTLONG_NAME_ABCDEFG.TXT"));
   // The browser's pattern: what is typed is the whole pattern.
   Document({"kept"});
@@ -71,12 +71,12 @@ TEST_F(UsersWordsTest, AnInsertionThatDoesNotFitChangesNothingAndNothingChangesO
     int lines;
     int leftMargin, rightMargin;
     std::string first;
-    std::vector<std::string> firstLines;  // the document's first lines afterwards
+    std::vector<std::string> firstLines;  // the document's first lines of the file afterwards
     int beeps;
   } cases[] = {
       {"a full line of a 4000-line document", MaxDocumentLines, 2, 80, full, {full, "line 2"}, 3},
-      {"margins 2 and 40 over a long line", 10, 2, 40, wide,
-       {"word " + std::string(30, 'w'), "abQRS", "cdefghij" + std::string(31, 'z'), "line 2"}, 0},
+      // End goes behind the whole line, held as pieces that fit the field, and typing goes on there.
+      {"margins 2 and 40 over a long line", 10, 2, 40, wide, {wide + "QRS", "line 2"}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -88,7 +88,7 @@ TEST_F(UsersWordsTest, AnInsertionThatDoesNotFitChangesNothingAndNothingChangesO
     const int beepsBefore = harness.Beeps();
     Run(Keys().press(dos::End).type("QRS"));
     EXPECT_EQ(harness.Beeps() - beepsBefore, c.beeps);
-    std::vector<std::string> after = Lines();
+    std::vector<std::string> after = LinesOfFile();
     after.resize(c.firstLines.size());
     EXPECT_EQ(after, c.firstLines);
   }

@@ -63,9 +63,9 @@ const std::vector<Case>& Cases() {
          t.press(dos::F10);
        },
        ".DOC.TXT.scroll-desk-unsaved-", "first line \xC3\xA9t\xC3\xA9\nnewond line\n"},
-      // A new document without a name: in the desk, in the program's own form.
+      // A new document without a name: in the desk, in a new document's form (UTF-8, LF).
       {"ADocumentWithoutAName", SIGHUP, [](MemoryTerminal& t) { t.type("2words"); },
-       ".UNNAMED.TXT.scroll-desk-unsaved-", "words\r\n"},
+       ".UNNAMED.TXT.scroll-desk-unsaved-", "words\n"},
       {"AnUnchangedDocument", SIGTERM, LoadTheDocument, nullptr, ""},
       {"TheTitleScreen", SIGHUP, [](MemoryTerminal&) {}, nullptr, ""},
   };
