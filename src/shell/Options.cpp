@@ -71,21 +71,22 @@ Next NextCaseMode(ProgramState& state) {
   return {Place::Menu, SearchMenu};
 }
 
-Next ToggleAccents(ProgramState& state) {
+namespace {
+
+// Turns one of the search options over, keeps it in its file and goes back to the Options menu.
+Next ToggleSearchOption(ProgramState& state, bool SearchMatching::*option) {
   Settings& settings = state.settings;
-  SaveSearchOption(settings, &SearchMatching::accentsIgnored, !settings.matching.accentsIgnored);
+  SaveSearchOption(settings, option, !(settings.matching.*option));
   ConfirmationBeep(settings);
   RestoreScreen(state.ScreenBuffer1);
   return {Place::Menu, OptionsMenu};
 }
 
-Next ToggleWholeWords(ProgramState& state) {
-  Settings& settings = state.settings;
-  SaveSearchOption(settings, &SearchMatching::wholeWords, !settings.matching.wholeWords);
-  ConfirmationBeep(settings);
-  RestoreScreen(state.ScreenBuffer1);
-  return {Place::Menu, OptionsMenu};
-}
+}  // namespace
+
+Next ToggleAccents(ProgramState& state) { return ToggleSearchOption(state, &SearchMatching::accentsIgnored); }
+
+Next ToggleWholeWords(ProgramState& state) { return ToggleSearchOption(state, &SearchMatching::wholeWords); }
 
 Next ToggleSound(ProgramState& state) {
   Settings& settings = state.settings;
