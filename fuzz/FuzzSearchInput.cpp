@@ -1,14 +1,15 @@
 // The book field and the search string, as the screen's prompts and the batch search's arguments read them:
-// a request that is taken names books within 1-66 in order and a string the search field takes (turned from
-// UTF-8 into the code page), prepared as the screen prepares it; a refusal shows no control character on the
-// terminal.
+// a request that is taken names books within 1-66 in order and a string of at most 40 characters of UTF-8 in
+// normal form C with no control character and no "~", prepared as the screen prepares it; a refusal shows no
+// control character on the terminal.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "FuzzChecks.h"
 #include "common/BookTable.h"
-#include "console/FieldCharacters.h"
+#include "common/CaseTable.h"
+#include "console/Utf8.h"
 #include "search/BatchSearch.h"
 #include "search/SearchInput.h"
 
@@ -64,9 +65,17 @@ int FuzzSearchInput(const std::uint8_t* data, std::size_t size) {
     FUZZ_EXPECT(parsed.error.empty());
     FUZZ_EXPECT(BooksInOrder(request.books));
     FUZZ_EXPECT(request.caseMode >= CaseSensitive && request.caseMode <= CaseMixed);
-    FUZZ_EXPECT(request.searchString.size() >= 1 && request.searchString.size() <= SearchStringMaxLength);
-    // The string is kept in the code page, every character one the search field takes.
-    for (const char c : request.searchString) FUZZ_EXPECT(FieldTakesCharacter(static_cast<unsigned char>(c)));
+    const int characters = CharacterCount(request.searchString);
+    FUZZ_EXPECT(characters >= 1 && characters <= SearchStringMaxLength);
+    // The string is UTF-8 as the book files hold their text, in normal form C, with nothing the field refuses.
+    FUZZ_EXPECT(NormalisedNfc(request.searchString) == request.searchString);
+    FUZZ_EXPECT(ShowsNoControl(request.searchString) && request.searchString.find('~') == std::string::npos);
+    for (std::string_view rest = request.searchString; !rest.empty();) {
+      const Utf8Character character = DecodeUtf8(rest);
+      FUZZ_EXPECT(character.status == Utf8Character::Status::Valid);
+      if (character.status != Utf8Character::Status::Valid) break;
+      rest.remove_prefix(character.length);
+    }
     FUZZ_EXPECT(SearchStringUsable(request.patterns, request.searchString));
     const SearchPatterns prepared = PreparePatterns(request.searchString, request.caseMode);
     FUZZ_EXPECT(prepared.pattern1 == request.patterns.pattern1 && prepared.pattern2 == request.patterns.pattern2);

@@ -146,6 +146,9 @@ std::vector<std::size_t> LinePieces(std::string_view text, int wrapWidth, int mo
     std::size_t fit = FittingBytes(text, wrapWidth, MostLineBytes);
     if (fit == text.size() || static_cast<int>(pieces.size()) >= mostPieces) break;
     if (fit == 0) fit = std::max<std::size_t>(LineCharacters(text.substr(0, 8)).front().length, 1);
+    // A last character wider than the field (a tab in a one-column field) is the last piece itself: no empty
+    // piece may follow it, which would save as a line of its own.
+    if (fit >= text.size()) break;
     // Behind the last space of the piece's second half: words stay whole where they can.
     const std::size_t space = text.substr(0, fit).rfind(' ');
     const std::size_t length = space != std::string_view::npos && space + 1 > fit / 2 ? space + 1 : fit;
