@@ -2,6 +2,7 @@
 // a request that is taken names books within 1-66 in order and a string of at most 40 characters of UTF-8 in
 // normal form C with no control character and no "~", prepared as the screen prepares it; a refusal shows no
 // control character on the terminal.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,11 @@ bool ShowsNoControl(std::string_view text) {
 void CheckPatterns(std::string_view searchString, int caseMode) {
   const SearchPatterns patterns = PreparePatterns(searchString, caseMode);
   const bool bar = searchString.find('|') != std::string_view::npos;
-  FUZZ_EXPECT(patterns.pattern1.size() + patterns.pattern2.size() + (bar ? 1 : 0) == searchString.size());
+  // A case change keeps the length of ASCII; beyond it a character's case may take more or fewer bytes.
+  const bool ascii = std::all_of(searchString.begin(), searchString.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii)
+    FUZZ_EXPECT(patterns.pattern1.size() + patterns.pattern2.size() + (bar ? 1 : 0) == searchString.size());
   (void)SearchStringUsable(patterns, searchString);
 }
 
