@@ -8,11 +8,16 @@
 #include <mutex>
 #include <numeric>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 #include <unicode/utf16.h>
 
 #include "console/Utf8.h"
+#include "services/Processor.h"
 
 namespace sd {
 
@@ -80,6 +85,15 @@ class FoldTable {
     if (!page) page = build(c / PageSize);
     return page[c % PageSize];
   }
+  // A two-byte character (U+0080-U+07FF, by its UTF-8 lead and trail byte with their marker bits dropped)
+  // folded as its two UTF-8 bytes, lead first; OtherLength where its folded form has another length.
+  // Filled from the pages as characters come, so the text's common letters cost one load each.
+  std::uint16_t twoByte(unsigned char lead, unsigned char trail) {
+    const std::size_t index = static_cast<std::size_t>(((lead & 0x1F) << 6) | (trail & 0x3F));
+    const std::uint16_t known = twoBytes_[index].load(std::memory_order_relaxed);
+    return known != Unfilled ? known : fillTwoByte(index);
+  }
+  static constexpr std::uint16_t Unfilled = 0, OtherLength = 1;
 
  private:
   const char32_t* build(std::size_t index) {
@@ -95,8 +109,18 @@ class FoldTable {
     pages_[index].store(page, std::memory_order_release);
     return page;
   }
+  std::uint16_t fillTwoByte(std::size_t index) {
+    const char32_t mapped = at(static_cast<char32_t>(index));
+    const std::uint16_t value = mapped < 0x80 || mapped >= 0x800 || mapped == Removed
+                                    ? OtherLength
+                                    : static_cast<std::uint16_t>(((0xC0 | (mapped >> 6)) << 8) | 0x80 | (mapped & 0x3F));
+    twoBytes_[index].store(value, std::memory_order_relaxed);
+    return value;
+  }
+  static constexpr std::size_t TwoByteCharacters = 0x800;
   TextFolding folding_;
   std::array<std::atomic<const char32_t*>, PageCount> pages_{};
+  std::array<std::atomic<std::uint16_t>, TwoByteCharacters> twoBytes_{};
   std::mutex building_;
   std::vector<std::unique_ptr<char32_t[]>> kept_;
 };
@@ -153,6 +177,130 @@ void WriteUtf8(char* at, char32_t c, std::size_t length) {
   at[0] = static_cast<char>(Lead[length] | c);
 }
 
+#if defined(__x86_64__)
+// The Latin-1 letters (lead C3: À-ÿ, most of the text of the Latin scripts beyond ASCII) are folded 32 bytes
+// at a time: their trail byte changes by a table of 64, read with byte shuffles, and the lead stays. A letter
+// whose fold changes its lead (ÿ to Ÿ) and the characters of other leads go one by one.
+struct LatinTrails {
+  // The folded trail of each trail byte (by its low six bits), in four shuffle tables of 16, each twice (the
+  // shuffle reads each half of a vector on its own); 0 where the fold changes the lead or the length.
+  alignas(32) unsigned char folded[4][32];
+};
+constexpr unsigned char LatinLead = 0xC3;
+
+LatinTrails LatinTrailsOf(FoldTable* table) {
+  LatinTrails trails{};
+  for (unsigned trail = 0x80; trail < 0xC0; ++trail) {
+    const std::uint16_t folded = table->twoByte(LatinLead, static_cast<unsigned char>(trail));
+    const bool sameLead = folded != FoldTable::OtherLength && (folded >> 8) == LatinLead;
+    const unsigned index = trail & 0x3F;
+    trails.folded[index / 16][index % 16] = trails.folded[index / 16][16 + index % 16] =
+        sameLead ? static_cast<unsigned char>(folded & 0xFF) : 0;
+  }
+  return trails;
+}
+
+// What the fold of a block of 32 bytes needs, in registers.
+struct LatinBlockFold {
+  __m256i first, letterSpan, caseBit, lowFour, topTwo, trailMark, zero, lead, table0, table1, table2, table3;
+};
+
+// The ASCII letters of a block folded.
+__attribute__((target("avx2"), always_inline)) inline __m256i AsciiFolded(const LatinBlockFold& k, __m256i bytes) {
+  const __m256i fromFirst = _mm256_sub_epi8(bytes, k.first);
+  const __m256i letters = _mm256_cmpeq_epi8(_mm256_min_epu8(fromFirst, k.letterSpan), fromFirst);
+  return _mm256_xor_si256(bytes, _mm256_and_si256(letters, k.caseBit));
+}
+
+// Folds the block at `text` (ASCII and Latin-1 letters) without a branch; the leads left to the character
+// fold, in the order of the text, as bits of the block from the byte before it on. `before` is the previous
+// block as read.
+__attribute__((target("avx2"), always_inline)) inline std::uint64_t FoldLatinBlock(const LatinBlockFold& k, char* text,
+                                                                                    __m256i& before) {
+  const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
+  const __m256i previous = _mm256_alignr_epi8(bytes, _mm256_permute2x128_si256(before, bytes, 0x21), 15);
+  before = bytes;
+  const __m256i top = _mm256_and_si256(bytes, k.topTwo);
+  const __m256i latin = _mm256_and_si256(_mm256_cmpeq_epi8(top, k.trailMark), _mm256_cmpeq_epi8(previous, k.lead));
+  // The trail's bits 4 and 5 choose the table (moved to the top bit of each byte for the blends).
+  const __m256i low = _mm256_and_si256(bytes, k.lowFour);
+  const __m256i bit4 = _mm256_slli_epi16(bytes, 3), bit5 = _mm256_slli_epi16(bytes, 2);
+  const __m256i foldedTrail = _mm256_blendv_epi8(
+      _mm256_blendv_epi8(_mm256_shuffle_epi8(k.table0, low), _mm256_shuffle_epi8(k.table1, low), bit4),
+      _mm256_blendv_epi8(_mm256_shuffle_epi8(k.table2, low), _mm256_shuffle_epi8(k.table3, low), bit4), bit5);
+  const __m256i unfoldable = _mm256_and_si256(latin, _mm256_cmpeq_epi8(foldedTrail, k.zero));
+  const __m256i out = _mm256_blendv_epi8(AsciiFolded(k, bytes), foldedTrail, _mm256_andnot_si256(unfoldable, latin));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(text), out);
+  const __m256i otherLead = _mm256_andnot_si256(_mm256_cmpeq_epi8(bytes, k.lead), _mm256_cmpeq_epi8(top, k.topTwo));
+  const std::uint64_t others = static_cast<std::uint32_t>(_mm256_movemask_epi8(otherLead));
+  const std::uint64_t unfolded = static_cast<std::uint32_t>(_mm256_movemask_epi8(unfoldable));
+  // Bit b stands for the byte b - 1 of the block, so an unfolded trail's lead (the byte before it) has the
+  // trail's bit, and the lead before the first byte comes first.
+  return (others << 1) | unfolded;
+}
+
+// Folds whole blocks of 32 bytes from `reached`, leaving `reached` behind them; the characters that are not
+// Latin-1 letters go to `foldCharacter`. Returns where a character of another length begins, or npos. Blocks
+// go in groups of eight: a group all ASCII (a whole English text) takes the short way, the rest of a text
+// beyond ASCII the whole way without a branch to mispredict.
+template <typename FoldCharacter>
+__attribute__((target("avx2"))) std::size_t FoldBlocksAvx2(char* text, std::size_t length, LetterCase letterCase,
+                                                             const LatinTrails& trails, std::size_t& reached,
+                                                             FoldCharacter foldCharacter) {
+  constexpr std::size_t Block = 32, Group = 8 * Block;
+  std::size_t at = reached;  // a local copy: the stores through `text` could otherwise alias it
+  const __m256i* tables = reinterpret_cast<const __m256i*>(trails.folded);
+  const LatinBlockFold k{_mm256_set1_epi8(letterCase == LetterCase::Lower ? 'A' : 'a'), _mm256_set1_epi8(25),
+                         _mm256_set1_epi8(0x20), _mm256_set1_epi8(0x0F), _mm256_set1_epi8(static_cast<char>(0xC0)),
+                         _mm256_set1_epi8(static_cast<char>(0x80)), _mm256_setzero_si256(),
+                         _mm256_set1_epi8(static_cast<char>(LatinLead)), _mm256_load_si256(tables),
+                         _mm256_load_si256(tables + 1), _mm256_load_si256(tables + 2), _mm256_load_si256(tables + 3)};
+  __m256i before = k.zero;
+  alignas(32) char read[Block];  // the block as read, while its leads are folded one by one
+  const auto leadsLeft = [&](std::size_t block, std::uint64_t leads) {
+    for (; leads != 0; leads &= leads - 1) {
+      const std::size_t where = block + static_cast<std::size_t>(__builtin_ctzll(leads)) - 1;
+      if (!foldCharacter(where)) {
+        // Nothing beyond ASCII is folded from there on: the block behind it gets its bytes back.
+        const std::size_t from = where + 1 - block;
+        std::memcpy(text + where + 1, read + from, Block - from);
+        return where;
+      }
+    }
+    return std::string_view::npos;
+  };
+  while (at + Block <= length) {
+    if (at + Group <= length) {
+      __m256i any = k.zero;
+      for (std::size_t b = 0; b < Group; b += Block)
+        any = _mm256_or_si256(any, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + at + b)));
+      if (_mm256_movemask_epi8(any) == 0) {
+        for (std::size_t b = 0; b < Group; b += Block) {
+          __m256i* place = reinterpret_cast<__m256i*>(text + at + b);
+          _mm256_storeu_si256(place, AsciiFolded(k, _mm256_loadu_si256(place)));
+        }
+        before = k.zero;  // ASCII: no lead for the next block
+        at += Group;
+        continue;
+      }
+    }
+    const std::size_t end = std::min(at + Group, length - (length - at) % Block);
+    for (; at < end; at += Block)
+      if (const std::uint64_t leads = FoldLatinBlock(k, text + at, before)) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(read), before);
+        if (const std::size_t stopped = leadsLeft(at, leads); stopped != std::string_view::npos) return stopped;
+      }
+  }
+  reached = at;
+  // A Latin-1 lead that ends the last block has its trail behind it, which the loops after this fold with it.
+  if (at > 0 && at < length && static_cast<unsigned char>(_mm256_extract_epi8(before, 31)) == LatinLead &&
+      !foldCharacter(at - 1))
+    return at - 1;
+  return std::string_view::npos;
+}
+
+#endif
+
 }  // namespace
 
 std::size_t FoldInPlace(char* text, std::size_t length, TextFolding folding) {
@@ -164,13 +312,12 @@ std::size_t FoldInPlace(char* text, std::size_t length, TextFolding folding) {
   // characters (Latin, Greek, Cyrillic, Armenian, Hebrew), the most of them, are read and written here.
   const auto foldCharacter = [&](std::size_t at) __attribute__((always_inline)) {
     const unsigned char lead = static_cast<unsigned char>(text[at]);
-    if (lead >= 0xC2 && lead <= 0xDF && at + 1 < length && (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80) {
-      const char32_t c = static_cast<char32_t>(((lead & 0x1F) << 6) | (static_cast<unsigned char>(text[at + 1]) & 0x3F));
-      const char32_t mapped = table->at(c);
-      if (mapped == c) return true;
-      if (mapped < 0x80 || mapped >= 0x800) return false;  // another length, or left out
-      text[at] = static_cast<char>(0xC0 | (mapped >> 6));
-      text[at + 1] = static_cast<char>(0x80 | (mapped & 0x3F));
+    const unsigned char trail = at + 1 < length ? static_cast<unsigned char>(text[at + 1]) : 0;
+    if (lead >= 0xC2 && lead <= 0xDF && (trail & 0xC0) == 0x80) {
+      const std::uint16_t folded = table->twoByte(lead, trail);
+      if (folded == FoldTable::OtherLength) return false;  // another length, or left out
+      text[at] = static_cast<char>(folded >> 8);
+      text[at + 1] = static_cast<char>(folded & 0xFF);
       return true;
     }
     const Utf8Character character = CharacterAt(text + at, length - at);
@@ -182,6 +329,12 @@ std::size_t FoldInPlace(char* text, std::size_t length, TextFolding folding) {
     return true;
   };
   std::size_t i = 0;
+#if defined(__x86_64__)
+  if (letterCase != LetterCase::AsTyped && !folding.accentsIgnored && ProcessorHasAvx2()) {
+    const std::size_t stopped = FoldBlocksAvx2(text, length, letterCase, LatinTrailsOf(table), i, foldCharacter);
+    if (stopped != std::string_view::npos) return stopped;
+  }
+#endif
   for (; i + 8 <= length; i += 8) {
     std::uint64_t word;
     std::memcpy(&word, text + i, 8);

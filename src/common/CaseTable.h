@@ -1,8 +1,9 @@
 // The one case table of the program, from the Unicode character data: simple case mapping and folding for
 // every script with case (Latin with all its accents, Greek with its final sigma, Cyrillic, Armenian, ...),
 // and the letters without their accents for a search that ignores them. Text is UTF-8; a byte that is no
-// UTF-8 is kept as it is. ASCII is turned eight bytes at a time; any other character through a table built
-// once from ICU on first use, never by a call into ICU per character.
+// UTF-8 is kept as it is. ASCII and the Latin-1 letters (À-ÿ) of a long text are turned 32 bytes at a time
+// where the processor has AVX2, ASCII eight bytes at a time elsewhere; any other character through a table
+// built once from ICU on first use, never by a call into ICU per character.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +26,7 @@ struct TextFolding {
 // Folds the text in place as far as every character keeps its length in UTF-8 (almost every text: ASCII, the
 // accented Latin letters, Greek, Cyrillic). Returns where the first character that would change its length
 // begins, with everything before it folded and nothing beyond ASCII from it on (ASCII letters of the same
-// eight bytes may be folded already, which folding again leaves as they are); npos when all was folded.
+// 32 bytes may be folded already, which folding again leaves as they are); npos when all was folded.
 std::size_t FoldInPlace(char* text, std::size_t length, TextFolding folding);
 
 // Appends the folded text to `out`. With `origins`, also appends for every byte appended the offset within

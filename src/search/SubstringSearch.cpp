@@ -5,6 +5,8 @@
 // one pass finds both. Without SSE2, and for the last positions of a text, memmem does the work.
 #include "search/SubstringSearch.h"
 
+#include "services/Processor.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -83,10 +85,7 @@ __attribute__((target("avx2"))) std::size_t BlocksAvx2(std::string_view text, st
                   _mm256_and_si256, _mm256_movemask_epi8)
 }
 
-bool UseAvx2() {
-  static const bool supported = __builtin_cpu_supports("avx2");
-  return supported;
-}
+bool UseAvx2() { return ProcessorHasAvx2(); }
 #else
 std::size_t BlocksAvx2(std::string_view text, std::string_view one, std::string_view other, std::size_t first,
                        std::size_t second, std::size_t& at) {

@@ -102,6 +102,39 @@ TEST(CaseTable, TheFastFoldOfWholeChunksIsTheFoldOfEachCharacter) {
   }
 }
 
+// Long texts are folded 32 bytes at a time, the Latin-1 letters by a table of their second bytes: every
+// Latin-1 character, before and across the boundaries of blocks and of the groups of ASCII blocks, other
+// leads, broken UTF-8 and letters whose other case is longer come out as the character-by-character fold has
+// them, and nothing beyond ASCII is folded from the first letter of another length on.
+TEST(CaseTable, TheFoldByBlocksIsTheFoldOfEachCharacter) {
+  std::vector<std::string> pieces = {"a", "Q", " ", ":", "\r\n", "µ", "¿", "¡", "ª", "σ", "Ж", "—", "神",
+                                     "\xC3", "\xC3" "a", "\xA9", "\xC2"};
+  for (unsigned trail = 0x80; trail < 0xC0; ++trail) pieces.push_back(std::string("\xC3") + static_cast<char>(trail));
+  const std::vector<std::string> otherLength = {"ı", "İ", "ſ", "K"};
+  std::mt19937 random(2026);
+  for (const TextFolding folding : {Upper, Lower}) {
+    for (int round = 0; round < 3000; ++round) {
+      // A run of ASCII of any length first, so the other characters fall at every place of a block.
+      std::string text(random() % 600, 'e');
+      const int count = static_cast<int>(random() % 300);
+      for (int i = 0; i < count; ++i) text += pieces[random() % pieces.size()];
+      if (round % 4 == 0) text.insert(random() % (text.size() + 1), otherLength[random() % otherLength.size()]);
+      std::string inPlace = text;
+      const std::size_t stopped = FoldInPlace(inPlace.data(), inPlace.size(), folding);
+      if (stopped == std::string::npos) {
+        ASSERT_EQ(inPlace, Folded(text, folding)) << round;
+        continue;
+      }
+      ASSERT_EQ(inPlace.substr(0, stopped), Folded(text.substr(0, stopped), folding)) << round;
+      for (std::size_t i = stopped; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) {
+          ASSERT_EQ(inPlace[i], text[i]) << round << " at " << i;
+        }
+      }
+    }
+  }
+}
+
 // Where the fold changes a text's length, each folded byte leads back to the character it comes from.
 TEST(CaseTable, AFoldIntoACopyKnowsWhereEachByteCameFrom) {
   std::string folded;
