@@ -1,6 +1,7 @@
 // The document's lines: the one place that changes the line table and EndLine. Lines are read and stored
 // through the text store; opening, removing and inserting lines move handles only, and no slot beyond line
-// 4000 is ever read or written.
+// 4000 is ever read or written. Every write of a slot goes through one function, which marks the document
+// changed, so whether it is changed follows from its lines.
 #pragma once
 
 #include <span>
@@ -32,7 +33,7 @@ void SetLineEnd(EditorState& editor, int line, LineEnd end);
 // typed on the line after the end.
 int LastLineInUse(const SharedState& shared, const EditorState& editor);
 
-// Stores the text under a fresh handle and puts it into line n's slot at once, so the store's compaction
+// Stores a text other than the line's under a fresh handle (the same text keeps its handle) and puts it into line n's slot at once, so the store's compaction
 // always sees it (n in 1 to 4000). Text stored on the line after the end makes that line part of the
 // document: what the screen shows there is what Save, Print, Find and the blocks work on.
 void StoreLine(SharedState& shared, EditorState& editor, int line, std::string_view text);
