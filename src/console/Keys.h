@@ -54,7 +54,7 @@ constexpr char Backspace = 8, Tab = 9, CtrlEnter = 10, Enter = 13, Esc = 27;
 
 // Extended codes of the two-byte keys.
 namespace dos {
-constexpr int ShiftTab = 15, AltP = 25, AltA = 30, AltS = 31, AltD = 32, AltJ = 36, AltK = 37, AltL = 38, AltZ = 44, AltX = 45, AltC = 46,
+constexpr int ShiftTab = 15, AltR = 19, AltU = 22, AltP = 25, AltA = 30, AltS = 31, AltD = 32, AltJ = 36, AltK = 37, AltL = 38, AltZ = 44, AltX = 45, AltC = 46,
               AltB = 48, AltN = 49, AltM = 50, F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
               F9 = 67, F10 = 68, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
               PgDn = 81, Ins = 82, Del = 83, ShiftF1 = 84, CtrlF1 = 94, AltF1 = 104, AltF2 = 105, AltF3 = 106,

@@ -94,6 +94,7 @@ StoredLines StoreFileLines(SharedState& shared, EditorState& editor, int firstLi
   }
   // A load from line 1 is the whole document: no line of an earlier one stays behind the new end.
   if (firstLine == 1) {
+    editor.history = {};
     for (int line = stored.next; line <= std::min(editor.EndLine, MaxDocumentLines); ++line) EmptySlot(editor, line);
     editor.leftOut = {leftOutBytes, stored.linesLeftOut, lines.readWhole()};
   }
@@ -152,10 +153,12 @@ void ClearLines(EditorState& editor) {
   editor.leftOut = {};
   editor.EndLine = 0;
   editor.unsavedChanges = false;
+  editor.history = {};  // another document: the steps were of the old one
 }
 
 SetAsideLines SetLinesAside(EditorState& editor) {
-  SetAsideLines aside{editor.LineTable, editor.LineEnds, editor.leftOut, editor.EndLine, editor.unsavedChanges};
+  SetAsideLines aside{editor.LineTable, editor.LineEnds, editor.leftOut, editor.EndLine, editor.unsavedChanges,
+                      std::move(editor.history)};
   ClearLines(editor);
   return aside;
 }
@@ -166,6 +169,7 @@ void PutLinesBack(EditorState& editor, const SetAsideLines& lines) {
   editor.leftOut = lines.leftOut;
   editor.EndLine = lines.endLine;
   editor.unsavedChanges = lines.unsavedChanges;
+  editor.history = lines.history;
 }
 
 void JoinNextLine(SharedState& shared, EditorState& editor, int line, std::string_view joined) {
@@ -202,6 +206,42 @@ void TakeInLine(EditorState& editor, int line) {
   if (line > editor.EndLine) editor.EndLine = std::min(line, MaxDocumentLines) + 1;
 }
 
-void MarkSaved(EditorState& editor) { editor.unsavedChanges = false; }
+bool ReplaceLines(SharedState& shared, EditorState& editor, int first, int count, std::span<const DocumentLine> lines,
+                  int endLine) {
+  const int added = static_cast<int>(lines.size()) - count;
+  long needed = 0;
+  for (const DocumentLine& line : lines)
+    if (!line.text.empty()) needed += static_cast<long>(line.text.size()) + FarStringStore::RecordOverhead;
+  int lastInUse = MaxDocumentLines;
+  while (lastInUse >= 1 && Slot(editor, lastInUse) == 0 && EndSlot(editor, lastInUse) == LineEnd::Own) --lastInUse;
+  if (!InTable(first) || needed > shared.store.BytesFree() || std::max(lastInUse, first + count - 1) + added > MaxDocumentLines)
+    return false;
+  if (added > 0) {
+    for (int line = lastInUse; line >= first + count; --line) MoveSlot(editor, line + added, line);
+  } else if (added < 0) {
+    for (int line = first + count; line <= MaxDocumentLines; ++line) MoveSlot(editor, line + added, line);
+    for (int line = MaxDocumentLines + added + 1; line <= MaxDocumentLines; ++line) EmptySlot(editor, line);
+  }
+  // The replaced lines are let go of first, so a compaction while the new ones are stored can take them back.
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) EmptySlot(editor, first + i);
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    const DocumentLine& line = lines[static_cast<std::size_t>(i)];
+    WriteSlot(editor, first + i, line.text.empty() ? Handle{0} : shared.store.StoreString(line.text), line.end);
+  }
+  WriteEndLine(editor, endLine);
+  return true;
+}
+
+void RestoreChanged(EditorState& editor, bool changed) { editor.unsavedChanges = changed; }
+
+void MarkSaved(EditorState& editor) {
+  editor.unsavedChanges = false;
+  // The state now in the document is the saved one; every other state the history can bring back differs.
+  UndoHistory& history = editor.history;
+  for (UndoStep& step : history.steps) step.changedBefore = step.changedAfter = true;
+  if (history.applied > 0) history.steps[history.applied - 1].changedAfter = false;
+  if (history.applied < history.steps.size()) history.steps[history.applied].changedBefore = false;
+  history.mark.changed = false;
+}
 
 }  // namespace sd

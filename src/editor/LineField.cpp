@@ -27,6 +27,8 @@ struct CodeRange {
   int first, last;
 };
 constexpr CodeRange EndingCodes[] = {
+    {dos::AltR, dos::AltR},         // redo
+    {dos::AltU, dos::AltU},         // undo
     {dos::AltP, dos::F10},          // Alt with letters from P on, digits or punctuation; F1 to F10
     {dos::Home, dos::PgUp},         // Home, Up, PgUp
     {dos::Down, dos::PgDn},         // Down, PgDn
