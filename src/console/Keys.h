@@ -47,6 +47,12 @@ inline std::vector<Key> KeysOfText(std::string_view text) {
   return keys;
 }
 
+// A bracketed paste: the pasted text whole as one key, so that none of it is read as keys or commands.
+inline constexpr char PasteMark = '\xFF';
+inline Key PasteKey(std::string_view text) { return Key{'\0', PasteMark} + std::string(text); }
+inline bool IsPaste(const Key& key) { return key.size() > 2 && key[0] == '\0' && key[1] == PasteMark; }
+inline std::string_view PastedText(const Key& key) { return IsPaste(key) ? std::string_view(key).substr(2) : std::string_view(); }
+
 // Character codes of the one-byte keys the fields and menus act on.
 namespace keychar {
 constexpr char Backspace = 8, Tab = 9, CtrlEnter = 10, Enter = 13, Esc = 27;
