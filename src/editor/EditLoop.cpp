@@ -50,6 +50,7 @@ constexpr KeyCommand KeyTable[] = {
     {dos::AltM, MarginSet},
     {dos::AltK, SplitLine},
     {dos::AltJ, JoinLines},
+    {PasteEndKey, InsertPaste},
     {dos::AltU, UndoChange},
     {dos::AltR, RedoChange},
     {dos::F1, ShowHelpIndex},
