@@ -228,7 +228,7 @@ bool ReplaceLines(SharedState& shared, EditorState& editor, int first, int count
     const DocumentLine& line = lines[static_cast<std::size_t>(i)];
     WriteSlot(editor, first + i, line.text.empty() ? Handle{0} : shared.store.StoreString(line.text), line.end);
   }
-  WriteEndLine(editor, endLine);
+  WriteEndLine(editor, std::min(endLine, MaxDocumentLines + 1));
   return true;
 }
 
