@@ -34,8 +34,9 @@ void SetLineEnd(EditorState& editor, int line, LineEnd end);
 int LastLineInUse(const SharedState& shared, const EditorState& editor);
 
 // Stores a text other than the line's under a fresh handle (the same text keeps its handle) and puts it into
-// line n's slot at once, so the store's compaction always sees it (n in 1 to 4000). Text stored on the line after the end makes that line part of the
-// document: what the screen shows there is what Save, Print, Find and the blocks work on.
+// line n's slot at once, so the store's compaction always sees it (n in 1 to 4000). Text stored on the line
+// after the end makes that line part of the document: what the screen shows there is what Save, Print, Find
+// and the blocks work on.
 void StoreLine(SharedState& shared, EditorState& editor, int line, std::string_view text);
 
 struct StoredLines {
