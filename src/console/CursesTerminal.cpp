@@ -495,6 +495,19 @@ void CursesTerminal::appendCharacter(int codePoint) {
 Key CursesTerminal::takePendingKey() {
   for (;;) {
     DecodedKey decoded = DecodeKeyBytes(pendingBytes_, true);
+    // A paste is read on to its end while its bytes keep coming, looking at the tail only: a long paste costs
+    // one pass over its bytes.
+    while (decoded.status == DecodeStatus::NeedMore && pendingBytes_.starts_with(PasteStart)) {
+      const Input input = readInput(FollowingBytesWaitMs);
+      if (input.kind != Input::Character) {
+        if (input.kind == Input::CursesKey) pendingCode_ = input.value;
+        if (input.kind == Input::Gone) throw TerminalHangUp{TakeGoneTerminal()};
+        decoded = DecodeKeyBytes(pendingBytes_, false);
+        break;
+      }
+      appendCharacter(input.value);
+      if (pendingBytes_.ends_with(PasteEnd)) decoded = DecodeKeyBytes(pendingBytes_, false);
+    }
     if (decoded.status == DecodeStatus::NeedMore) {
       // ncurses has waited its escape delay for the bytes after an ESC already: what belongs to the key is
       // there by now, so a short look suffices, and a lone Esc is answered after one delay, not two.

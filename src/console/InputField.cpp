@@ -150,6 +150,17 @@ void InputField(int row, int column, int width, int foreground, int background, 
     const Key key = WaitKey();
     const int length = field.length();
     int& i = field.index;
+    if (IsPaste(key)) {
+      // The paste's first line, typed: what the field would refuse of it is left out.
+      const std::string_view pasted = PastedText(key);
+      for (const Key& typed : KeysOfText(pasted.substr(0, pasted.find_first_of("\r\n")))) {
+        const char32_t c = KeyCharacter(typed);
+        if (!FieldTakesTypedCharacter(c) || (alsoTakes != nullptr && !alsoTakes(c))) continue;
+        const bool joins = JoinsCharacterBefore(c) && i > 1;
+        if (!(joins ? field.join(typed) : field.type(typed))) warn = true;
+      }
+      continue;
+    }
     if (!IsExtended(key)) {
       const char32_t c = KeyCharacter(key);
       if (c == keychar::Enter) {

@@ -313,6 +313,14 @@ DecodedKey DecodeKeyBytes(std::string_view bytes, bool moreMayCome) {
   if (At(bytes, 0) != 0x1B) return DecodeCharacter(bytes, moreMayCome);
   if (bytes.size() == 1) return moreMayCome ? Incomplete() : Found(Char(27), 1);
 
+  if (bytes.starts_with(PasteStart)) {
+    const std::string_view rest = bytes.substr(PasteStart.size());
+    const std::size_t end = rest.find(PasteEnd);
+    if (end == std::string_view::npos && moreMayCome) return Incomplete();
+    const std::string_view text = rest.substr(0, end);
+    const std::size_t consumed = end == std::string_view::npos ? bytes.size() : PasteStart.size() + end + PasteEnd.size();
+    return text.empty() ? Dropped(consumed) : Found(PasteKey(text), consumed);
+  }
   const unsigned char second = At(bytes, 1);
   if (second == '[' || second == 'O') return DecodeSequence(bytes, moreMayCome);
   if (second == 0x1B) {

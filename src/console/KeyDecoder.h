@@ -27,12 +27,16 @@ struct DecodedKey {
   std::size_t consumed = 0;  // at least 1 unless NeedMore (or the input was empty)
 };
 
+// The terminal's paste mode wraps what is pasted in these.
+inline constexpr std::string_view PasteStart = "\x1b[200~", PasteEnd = "\x1b[201~";
+
 // Decodes the key at the start of `bytes`. `moreMayCome` says the bytes came within the escape delay and a
 // sequence may still be completed by bytes not read yet; without it every incomplete sequence is settled at
 // once (a lone ESC is the Esc key, a cut-off sequence is dropped) and NeedMore is never returned.
 // Unknown escape sequences are swallowed whole, up to their final byte, so they never type letters.
 // UTF-8 text gives each printable character (IsTypedCharacter) as its key; controls beyond ASCII, unassigned
-// characters and bytes that are no UTF-8 are dropped.
+// characters and bytes that are no UTF-8 are dropped. A paste (PasteStart ... PasteEnd) is one PasteKey; cut
+// off, it is what came of it.
 DecodedKey DecodeKeyBytes(std::string_view bytes, bool moreMayCome);
 
 // The key as pressed together with Alt (what a key arriving right after a lone ESC means): Alt-letter,

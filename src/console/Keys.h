@@ -47,6 +47,12 @@ inline std::vector<Key> KeysOfText(std::string_view text) {
   return keys;
 }
 
+// A bracketed paste: the pasted text whole as one key, so that none of it is read as keys or commands.
+inline constexpr char PasteMark = '\xFF';
+inline Key PasteKey(std::string_view text) { return Key{'\0', PasteMark} + std::string(text); }
+inline bool IsPaste(const Key& key) { return key.size() > 2 && key[0] == '\0' && key[1] == PasteMark; }
+inline std::string_view PastedText(const Key& key) { return IsPaste(key) ? std::string_view(key).substr(2) : std::string_view(); }
+
 // Character codes of the one-byte keys the fields and menus act on.
 namespace keychar {
 constexpr char Backspace = 8, Tab = 9, CtrlEnter = 10, Enter = 13, Esc = 27;
@@ -54,7 +60,7 @@ constexpr char Backspace = 8, Tab = 9, CtrlEnter = 10, Enter = 13, Esc = 27;
 
 // Extended codes of the two-byte keys.
 namespace dos {
-constexpr int ShiftTab = 15, AltP = 25, AltA = 30, AltS = 31, AltD = 32, AltJ = 36, AltK = 37, AltL = 38, AltZ = 44, AltX = 45, AltC = 46,
+constexpr int ShiftTab = 15, AltR = 19, AltU = 22, AltP = 25, AltA = 30, AltS = 31, AltD = 32, AltJ = 36, AltK = 37, AltL = 38, AltZ = 44, AltX = 45, AltC = 46,
               AltB = 48, AltN = 49, AltM = 50, F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
               F9 = 67, F10 = 68, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
               PgDn = 81, Ins = 82, Del = 83, ShiftF1 = 84, CtrlF1 = 94, AltF1 = 104, AltF2 = 105, AltF3 = 106,

@@ -12,8 +12,9 @@ namespace sd {
 // Key reporting modes of xterm (and terminals that follow it), on while the program runs: Alt sends ESC
 // before the key, and modified keys that would otherwise be lost (Ctrl-Enter) are reported as
 // ESC[27;mods;code~. Terminals that do not know them ignore them.
-inline constexpr std::string_view KeyModesOn = "\x1b[?1036h\x1b[>4;1m";
-inline constexpr std::string_view KeyModesOff = "\x1b[>4m\x1b[?1036l";
+// Paste mode (?2004) brackets what is pasted, so that it is inserted as text and never read as keys.
+inline constexpr std::string_view KeyModesOn = "\x1b[?1036h\x1b[>4;1m\x1b[?2004h";
+inline constexpr std::string_view KeyModesOff = "\x1b[?2004l\x1b[>4m\x1b[?1036l";
 
 // Writes the bytes to standard output whole (async-signal-safe).
 void WriteToTerminal(std::string_view bytes);

@@ -10,6 +10,7 @@
 #include "console/TerminalHangUp.h"
 #include "editor/Blocks.h"
 #include "editor/DirectoryBrowser.h"
+#include "editor/DocumentHistory.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorScreen.h"
 #include "editor/FileCommands.h"
@@ -49,6 +50,9 @@ constexpr KeyCommand KeyTable[] = {
     {dos::AltM, MarginSet},
     {dos::AltK, SplitLine},
     {dos::AltJ, JoinLines},
+    {PasteEndKey, InsertPaste},
+    {dos::AltU, UndoChange},
+    {dos::AltR, RedoChange},
     {dos::F1, ShowHelpIndex},
     {dos::F2, FindInDocument},
     {dos::F3, InsertLine},
@@ -112,6 +116,7 @@ CommandResult EditPass(SharedState& shared, EditorState& editor) {
   editor.CurrentLine = std::clamp(editor.CurrentLine, 1, MaxDocumentLines);
   WriteStatusRow(shared, editor);
   TakeInLine(editor, editor.CurrentLine);
+  BeginStep(shared, editor);
 
   const std::string stored = LineText(shared, editor, editor.CurrentLine);
   // A page break is edited as the line it shows; left as it was, it stays a form feed.
@@ -145,7 +150,9 @@ CommandResult EditPass(SharedState& shared, EditorState& editor) {
   editor.currentText = LineText(shared, editor, editor.CurrentLine);
   SetColours(c.MenuFg, c.MenuBg);
   if (editor.LastKey == EndKey) EndOfLine(shared, editor);
-  return DispatchKey(shared, editor, editor.LastKey);
+  CommandResult next = DispatchKey(shared, editor, editor.LastKey);
+  EndStep(shared, editor);
+  return next;
 }
 
 Next EditLoop(SharedState& shared, EditorState& editor) {

@@ -38,6 +38,8 @@ CommandResult InsertDate(SharedState&, EditorState&);
 CommandResult DashLine(SharedState&, EditorState&);
 CommandResult CenterLine(SharedState&, EditorState&);
 CommandResult ClearDocument(SharedState&, EditorState&);
+// A paste (PasteCommand.cpp): its text put in at the cursor, each line break opening a new line.
+CommandResult InsertPaste(SharedState&, EditorState&);
 
 // The tab and margin prompts (PromptCommands.cpp).
 CommandResult TabSet(SharedState&, EditorState&);

@@ -1,6 +1,7 @@
 // The document's lines: the one place that changes the line table and EndLine. Lines are read and stored
 // through the text store; opening, removing and inserting lines move handles only, and no slot beyond line
-// 4000 is ever read or written.
+// 4000 is ever read or written. Every write of a slot goes through one function, which marks the document
+// changed, so whether it is changed follows from its lines.
 #pragma once
 
 #include <span>
@@ -32,9 +33,10 @@ void SetLineEnd(EditorState& editor, int line, LineEnd end);
 // typed on the line after the end.
 int LastLineInUse(const SharedState& shared, const EditorState& editor);
 
-// Stores the text under a fresh handle and puts it into line n's slot at once, so the store's compaction
-// always sees it (n in 1 to 4000). Text stored on the line after the end makes that line part of the
-// document: what the screen shows there is what Save, Print, Find and the blocks work on.
+// Stores a text other than the line's under a fresh handle (the same text keeps its handle) and puts it into
+// line n's slot at once, so the store's compaction always sees it (n in 1 to 4000). Text stored on the line
+// after the end makes that line part of the document: what the screen shows there is what Save, Print, Find
+// and the blocks work on.
 void StoreLine(SharedState& shared, EditorState& editor, int line, std::string_view text);
 
 struct StoredLines {
@@ -78,6 +80,7 @@ struct SetAsideLines {
   EditorState::LeftOut leftOut;
   int endLine;
   bool unsavedChanges;
+  UndoHistory history;
 };
 // Takes the lines out of the document, which is then empty and unchanged.
 SetAsideLines SetLinesAside(EditorState& editor);
@@ -96,6 +99,13 @@ int BreakIntoPieces(SharedState& shared, EditorState& editor, int line, int widt
 void AddLineAtEnd(EditorState& editor);
 // A line being edited beyond the line after the end becomes part of the document: EndLine moves behind it.
 void TakeInLine(EditorState& editor, int line);
+
+// Puts `lines` in place of the `count` lines from `first` on (the lines below move) and sets EndLine: how
+// undo and redo give a step's lines back. Refused (false, nothing changed) when the store has not the room.
+bool ReplaceLines(SharedState& shared, EditorState& editor, int first, int count, std::span<const DocumentLine> lines,
+                  int endLine);
+// Undo and redo bring back a state the history knows: whether it differs from the saved file is known too.
+void RestoreChanged(EditorState& editor, bool changed);
 
 // The document was written whole to its file: nothing is unsaved any more.
 void MarkSaved(EditorState& editor);

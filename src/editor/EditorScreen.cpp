@@ -39,7 +39,9 @@ void ShowContinuationMark(const SharedState& shared, const EditorState& editor, 
   if (editor.LeftMargin < 2) return;
   const ColourScheme& c = shared.settings.colours;
   const bool continued = line > 1 && ContinuesOnNextLine(editor, line - 1);
-  WriteAt(row, editor.LeftMargin - 1, continued ? ContinuationMark : std::string_view(" "), c.FirstLetterFg, c.MenuBg);
+  // No mark is a blank in the text's colour, as a cleared text area has it.
+  WriteAt(row, editor.LeftMargin - 1, continued ? ContinuationMark : std::string_view(" "),
+          continued ? c.FirstLetterFg : c.MenuFg, c.MenuBg);
 }
 
 void ShowLine(const SharedState& shared, const EditorState& editor, int row, int line) {

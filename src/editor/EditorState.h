@@ -9,6 +9,7 @@
 
 #include "editor/LineField.h"
 #include "editor/TextFileForm.h"
+#include "editor/UndoHistory.h"
 #include "services/FileIdentity.h"
 #include "services/StringStore.h"
 
@@ -16,6 +17,7 @@ namespace sd {
 
 constexpr int MaxDocumentLines = 4000;
 constexpr int MaxBlockLines = 1000;
+static_assert(HistoryLines == MaxDocumentLines);
 // The text area: rows 3 to 25 show the lines TopLine to TopLine + 22.
 constexpr int FirstDocumentRow = 3, LastDocumentRow = 25, DocumentRows = LastDocumentRow - FirstDocumentRow + 1;
 
@@ -74,6 +76,8 @@ struct EditorState {
   // The marked block: slots 1 to BlockCount hold copies of the marked lines.
   std::array<Handle, MaxBlockLines + 1> BlockTable{};
   int BlockCount = 0;
+  // Undo and redo; kept by editor/DocumentHistory.h, emptied when another document is loaded or cleared.
+  UndoHistory history;
 
   int TopLine() const { return CurrentLine - CursorRow + FirstDocumentRow; }
 };

@@ -39,6 +39,8 @@ const std::array<std::string_view, EditorHelpCount> EditorHelpTable{
     "Alt-F5= Parable File",
     "Alt-K = Split Line",
     "Alt-J = Join Next Line",
+    "Alt-U = Undo",
+    "Alt-R = Redo",
 };
 
 const std::string EditorHeaderText =

@@ -8,7 +8,7 @@
 
 namespace sd {
 
-constexpr int EditorHelpCount = 30;
+constexpr int EditorHelpCount = 32;
 // The key bindings of the help index, shown in pairs (entries 1 and 2 on its first row, and so on).
 extern const std::array<std::string_view, EditorHelpCount> EditorHelpTable;
 

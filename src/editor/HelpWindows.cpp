@@ -11,10 +11,10 @@ namespace sd {
 
 namespace {
 
-// Help index: interior columns 12-69, rows 5-21; the pairs of entries on rows 6-19.
-constexpr int HelpLeft = 12, HelpTop = 5, HelpRight = 69, HelpBottom = 21;
+// Help index: interior columns 12-69, rows 5-22; the pairs of entries on rows 6-21.
+constexpr int HelpLeft = 12, HelpTop = 5, HelpRight = 69, HelpBottom = 22;
 constexpr int HelpFirstRow = 6, HelpLeftColumn = 16, HelpRightColumn = 44;
-constexpr int HelpExitRow = 21, HelpExitColumn = 32;
+constexpr int HelpExitRow = 22, HelpExitColumn = 32;
 
 // Both list windows: interior columns 4-77, rows 4-23, white text on black.
 constexpr int ListLeft = 4, ListTop = 4, ListRight = 77, ListBottom = 23;

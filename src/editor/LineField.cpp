@@ -27,6 +27,8 @@ struct CodeRange {
   int first, last;
 };
 constexpr CodeRange EndingCodes[] = {
+    {dos::AltR, dos::AltR},         // redo
+    {dos::AltU, dos::AltU},         // undo
     {dos::AltP, dos::F10},          // Alt with letters from P on, digits or punctuation; F1 to F10
     {dos::Home, dos::PgUp},         // Home, Up, PgUp
     {dos::Down, dos::PgDn},         // Down, PgDn
@@ -370,6 +372,22 @@ void LineField(EditorFieldState& state, int row, int column, int width, int fore
       const int before = field.length();
       field.text.clear();
       field.rewrite(1, before);
+    } else if (IsPaste(pressed) && view == FieldView::Fixed) {
+      // A document line hands the paste on whole: it may open lines.
+      state.pasted = PastedText(pressed);
+      state.pasteAt = field.cursorByte(false);
+      key = PasteEndKey;
+      done = true;
+    } else if (IsPaste(pressed)) {
+      // A name or a pattern takes the paste's first line as if it were typed.
+      if (replaceOffered) {
+        field.text.clear();
+        field.index = 1;
+        field.firstShown = 0;
+      }
+      const std::string_view pasted = PastedText(pressed);
+      for (const Key& typed : KeysOfText(pasted.substr(0, pasted.find_first_of("\r\n"))))
+        if (IsTypedCharacter(KeyCharacter(typed))) TypedEnds(field, typed, key);
     } else if (IsExtended(pressed)) {
       done = ExtendedKeyEnds(field, ExtendedCode(pressed), key);
     } else if (IsTypedCharacter(KeyCharacter(pressed))) {

@@ -16,6 +16,7 @@ enum LineFieldEnd : int {
   TabKey = keychar::Tab,
   CtrlEnterKey = keychar::CtrlEnter,
   EscKey = keychar::Esc,
+  PasteEndKey = 997,  // a paste into a document line: the field's state holds its text and where it goes
   EndKey = 998,   // End: the text comes back with one place-holder character at its end
   WrapKey = 999,  // a character was typed beyond the field and added to the text
 };
@@ -51,6 +52,9 @@ struct EditorFieldState {
   std::size_t typedEnd = 0;
   std::string textBeforeTyped;  // the text before that character, for a wrap that cannot be done
   bool resumeInsert = false;
+  // PasteEndKey: the text pasted and the byte of the line it goes in at.
+  std::string pasted;
+  std::size_t pasteAt = 0;
   LiveField live;
 };
 

@@ -25,6 +25,7 @@ Handle RecordHandle(const std::uint8_t* record) { return static_cast<Handle>(rec
 }  // namespace
 
 void FarStringStore::ResetStringStore() {
+  ++compactions_;  // handles are issued afresh
   blocks_.clear();
   index_.clear();
   freeHandles_.clear();
@@ -33,6 +34,7 @@ void FarStringStore::ResetStringStore() {
 
 void FarStringStore::ReleaseStringStore() {
   // Giving the memory back, not just forgetting it: the vectors' capacity goes too.
+  ++compactions_;
   std::vector<Block>().swap(blocks_);
   std::vector<std::uint32_t>().swap(index_);
   std::vector<Handle>().swap(freeHandles_);
@@ -150,6 +152,7 @@ void FarStringStore::CompactStore() {
 }
 
 void FarStringStore::CompactStore(const LiveHandles& live) {
+  ++compactions_;
   // One pass over the records in block order with a write position that never passes the read position: a
   // record moves to an earlier block or further forward in its own, so nothing is overwritten before it is
   // read.

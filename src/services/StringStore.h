@@ -74,6 +74,8 @@ class FarStringStore {
   void CompactStore();
   void CompactStore(const LiveHandles& live);
 
+  // How many compactions have run: a handle let go of before one may since name another text.
+  std::uint64_t Compactions() const { return compactions_; }
   int BlocksInUse() const { return static_cast<int>(blocks_.size()); }
   // The highest handle issued since the last reset (lowered by a compaction to the highest live one).
   Handle LastHandle() const { return lastHandle_; }
@@ -97,6 +99,7 @@ class FarStringStore {
   // Where each handle's record lies (block index, offset), so fetching does not walk the blocks.
   std::vector<std::uint32_t> index_;
   LiveHandleMarker marker_;
+  std::uint64_t compactions_ = 0;
 };
 
 }  // namespace sd

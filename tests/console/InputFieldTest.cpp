@@ -132,6 +132,13 @@ TEST_F(InputFieldTest, ExitKeysReturnTheirCodeAndTheEditedText) {
   }
 }
 
+// A paste types its first line; its line breaks and the rest never end the field or type.
+TEST_F(InputFieldTest, APasteTypesItsFirstLine) {
+  const Result result = Run("", 20, Keys().press(PasteKey("love\rhope\nfaith")).type("\r"));
+  EXPECT_EQ(result.text, "love");
+  EXPECT_EQ(result.exitCode, 0);
+}
+
 TEST_F(InputFieldTest, CursorStartsOnTheFirstCellAndChangesShapeWithInsertMode) {
   Run("abc", 5, Keys().press(Ins).press(Right).press(Ins).type("\r"));
   const Cursor& start = AtKey(0).cursor;

@@ -261,6 +261,38 @@ TEST(KeyDecoder, IncompleteSequencesWaitForMoreAndSettleWhenNoneCame) {
   }
 }
 
+TEST(KeyDecoder, APasteIsOneKeyOfItsTextWithNothingInsideReadAsKeys) {
+  const std::string start(PasteStart), end(PasteEnd);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool moreMayCome;
+    DecodeStatus status;
+    std::string text;
+    std::size_t consumed;
+  } cases[] = {
+      {"lines with every line end", start + "one\rtwo\nthree\r\nfour" + end + "x", true, DecodeStatus::Key,
+       "one\rtwo\nthree\r\nfour", start.size() + 19 + end.size()},
+      {"escape sequences and Alt keys inside stay text", start + "\x1b[A\x1bq\t" + end, true, DecodeStatus::Key,
+       "\x1b[A\x1bq\t", start.size() + 6 + end.size()},
+      {"still arriving", start + "half", true, DecodeStatus::NeedMore, "", 0},
+      {"its start still arriving", "\x1b[200", true, DecodeStatus::NeedMore, "", 0},
+      {"cut off: what came of it", start + "half", false, DecodeStatus::Key, "half", start.size() + 4},
+      {"empty", start + end, true, DecodeStatus::Ignored, "", start.size() + end.size()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DecodedKey decoded = DecodeKeyBytes(c.bytes, c.moreMayCome);
+    EXPECT_EQ(decoded.status, c.status);
+    EXPECT_EQ(decoded.consumed, c.consumed);
+    if (c.status == DecodeStatus::Key) {
+      EXPECT_TRUE(IsPaste(decoded.key));
+      EXPECT_EQ(PastedText(decoded.key), c.text);
+      EXPECT_EQ(ExtendedCode(decoded.key), 0);  // no command
+    }
+  }
+}
+
 TEST(KeyDecoder, AltFormsOfKeys) {
   EXPECT_EQ(WithAlt(Ext(59)), Ext(104));
   EXPECT_EQ(WithAlt(Ext(63)), Ext(108));

@@ -24,6 +24,25 @@ class EditorInTerminal : public ::testing::Test {
   ScratchDirectory directory;
 };
 
+// The terminal's paste mode is on while the program runs: a paste arrives bracketed and goes in as text,
+// its line ends opening lines and its Alt-key bytes typed; Alt-U takes it back whole.
+TEST_F(EditorInTerminal, ABracketedPasteGoesInAsTextAndAltUTakesItBack) {
+  PtySession session(Binary, {}, directory.path().string());
+  session.send("2");
+  ASSERT_TRUE(session.waitForText(2, 31, " Scroll-Desk Editor "));
+  EXPECT_NE(session.output().find("\x1b[?2004h"), std::string::npos);
+  session.send("kept");
+  ASSERT_TRUE(session.waitForText(3, 2, "kept"));
+  session.press(Keys().press(dos::Home));
+  session.send("\x1b[200~alpha\nbeta\r\n\x1bqgamma\x1b[201~");
+  ASSERT_TRUE(session.waitForText(5, 2, "qgammakept")) << session.rowText(3) << "\n" << session.rowText(5);
+  EXPECT_EQ(session.text(3, 2, 6), "alpha ");
+  EXPECT_EQ(session.text(4, 2, 5), "beta ");
+  session.press(Keys().press(dos::AltU));
+  ASSERT_TRUE(session.waitForText(3, 2, "kept ")) << session.rowText(3);
+  EXPECT_EQ(session.text(4, 2, 10), std::string(10, ' '));
+}
+
 TEST_F(EditorInTerminal, TypingWrapsMovingAndTheHelpIndex) {
   PtySession session(Binary, {}, directory.path().string());
   session.send("2");  // the title screen's program menu: the editor

@@ -105,6 +105,7 @@ TEST_P(SignalFromOutside, GivesTheTerminalBackAndEndsTheProgramAsTheSignalWould)
   const std::string restore = session.output().substr(before);
   EXPECT_NE(restore.find("\x1b[?25h"), std::string::npos) << "the cursor is not shown again";
   EXPECT_NE(restore.find("\x1b[?1036l"), std::string::npos) << "Alt still sends Esc";
+  EXPECT_NE(restore.find("\x1b[?2004l"), std::string::npos) << "pastes still come bracketed";
   EXPECT_EQ(ReadFile("stderr").find("Sanitizer"), std::string::npos) << ReadFile("stderr");
 }
 

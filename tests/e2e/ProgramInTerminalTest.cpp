@@ -54,8 +54,9 @@ TEST(ProgramInTerminal, FirstRunShowsTheMainScreenAndQuitsCleanly) {
   ASSERT_TRUE(session.waitForText(9, 27, "Do you want to quit? (Y/N)"));
   session.send("y");
   EXPECT_EQ(session.waitForExit(), 0);
-  // The terminal is handed back: alternate screen left, Alt-sends-Esc mode reset.
+  // The terminal is handed back: alternate screen left, Alt-sends-Esc and paste modes reset.
   EXPECT_NE(session.output().rfind("\x1b[?1036l"), std::string::npos);
+  EXPECT_NE(session.output().rfind("\x1b[?2004l"), std::string::npos);
 }
 
 // Colours changed in the colour menu in this order made ncurses lose entries of its colour-pair table, and the

@@ -2,7 +2,7 @@
 // for, the screen must equal a fresh drawing of the editor's state. Documents of nearly 4000 lines whose lines
 // lie near the field's width (with tabs, wide characters and Greek now and then, and lines of the file held as
 // several rows), narrowed margins, blocks, lines split and joined, every prompt of row 1 and the windows that
-// come back to the line field. SCROLLDESK_EDITOR_STORM_KEYS sets the number of keys of each storm for a longer run.
+// come back to the line field, undo, redo and pastes. SCROLLDESK_EDITOR_STORM_KEYS sets the number of keys of each storm for a longer run.
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
@@ -58,6 +58,10 @@ const std::vector<WeightedKeys>& StormKeys() {
       {3, Extended({dos::CtrlPgUp, dos::CtrlPgDn})},
       {12, Extended({dos::F3, dos::F4, dos::AltL, dos::AltX, dos::AltC, dos::AltZ})},
       {10, Extended({dos::AltB, dos::AltN})},
+      {15, Extended({dos::AltU, dos::AltU, dos::AltR})},
+      // Pastes of a word, of lines with each kind of line end, and of keys that must stay text.
+      {3, {PasteKey("pasted"), PasteKey("one\ntwo\r\nthree\rfour"), PasteKey("\x1b[A\tx\n"),
+           PasteKey(std::string(300, 'p') + "\n")}},
       {6, Extended({dos::AltM, dos::AltA, dos::F2, dos::F9})},
       {3, Extended({dos::F1, dos::F6, dos::AltD, dos::CtrlF1, dos::AltF3})},
       {1, Extended({dos::F10})},

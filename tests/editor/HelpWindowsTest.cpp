@@ -78,17 +78,19 @@ TEST_F(HelpWindowsTest, HelpIndexShowsTheBindingsInPairs) {
                       {19, 44, "Alt-F5= Parable File"},
                       {20, 16, "Alt-K = Split Line"},
                       {20, 44, "Alt-J = Join Next Line"},
-                      {21, 32, "Press ESC to exit"}});
+                      {21, 16, "Alt-U = Undo"},
+                      {21, 44, "Alt-R = Redo"},
+                      {22, 32, "Press ESC to exit"}});
   const auto attr = [&](int row, int column) { return shown.attribute(row, column); };
   EXPECT_EQ(attr(6, 16), MakeAttribute(colours.Window1Fg, colours.Window1Bg));
   EXPECT_EQ(attr(19, 44), MakeAttribute(colours.Window1Fg, colours.Window1Bg));
   EXPECT_EQ(attr(6, 15), MakeAttribute(colours.Window2Fg, colours.Window2Bg));
-  EXPECT_EQ(attr(21, 32), MakeAttribute(colours.Window2Fg, colours.Window2Bg));
+  EXPECT_EQ(attr(22, 32), MakeAttribute(colours.Window2Fg, colours.Window2Bg));
   EXPECT_EQ(attr(4, 11), MakeAttribute(colours.Window2Fg, colours.Window2Bg));
   // The shadow: two columns left of the window from its first interior row, and the row below it.
   EXPECT_EQ(ScreenHarness::TextOf(shown, 5, 9, 2), "  ");
   EXPECT_EQ(ScreenHarness::TextOf(shown, 4, 9, 2), "..");
-  EXPECT_EQ(ScreenHarness::TextOf(shown, 23, 9, 60), std::string(60, ' '));
+  EXPECT_EQ(ScreenHarness::TextOf(shown, 24, 9, 60), std::string(60, ' '));
   EXPECT_EQ(std::pair(shown.foreground, shown.background), std::pair(colours.MenuFg, colours.MenuBg));
 }
 

@@ -93,6 +93,9 @@ TEST_F(UnsavedChangesTest, WhatCountsAsAChange) {
       {"a line typed", Keys().type("x"), true},
       {"a line inserted", Keys().press(dos::F3), true},
       {"a line deleted", Keys().press(dos::F4), true},
+      {"a block marked and kept", Keys().press(dos::AltB).type("\x1b"), false},
+      {"a block deleted", Keys().press(dos::AltB).press(dos::Del), true},
+      {"a block inserted", Keys().press(dos::AltB).type("\x1b").press(dos::AltN), true},
       {"a file merged", Keys().press(dos::F9).type("OTHER.TXT\r"), true},
       {"typed, then saved", Keys().type("x").press(dos::F10).type("\ry"), false},
       {"typed, then cleared", Keys().type("x").press(dos::F7).type("y"), false},
@@ -103,6 +106,28 @@ TEST_F(UnsavedChangesTest, WhatCountsAsAChange) {
     Run(c.keys);
     EXPECT_EQ(editor.unsavedChanges, c.changed);
   }
+}
+
+// A block put in behind the document's end moves no line: the document still counts as changed.
+TEST_F(UnsavedChangesTest, ABlockInsertedBehindTheEndIsAChange) {
+  Document({"one", "two"});
+  Run(Keys().press(dos::AltB).type("\x1b"));
+  Run(Keys().press(dos::Down).type("\r"));  // Enter on the last line: the line after the end
+  ASSERT_EQ(editor.CurrentLine, 3);
+  ASSERT_FALSE(editor.unsavedChanges);
+  Run(Keys().press(dos::AltN));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "two", "one", ""}));
+  EXPECT_TRUE(editor.unsavedChanges);
+}
+
+// A line longer than the field, held as pieces when End reaches it, is still the same bytes: no change.
+TEST_F(UnsavedChangesTest, ALongLineLaidIntoPiecesIsNoChange) {
+  const std::string longLine = std::string(60, 'a') + " " + std::string(60, 'b');
+  Document({longLine, "after"});
+  Run(Keys().press(dos::End));
+  ASSERT_GT(Lines().size(), 2u);  // it was laid into pieces
+  EXPECT_EQ(LinesOfFile(), (std::vector<std::string>{longLine, "after"}));
+  EXPECT_FALSE(editor.unsavedChanges);
 }
 
 }  // namespace
