@@ -23,15 +23,16 @@ void Drain(std::string& pending, bool final, std::vector<Key>& keys) {
     const DecodedKey decoded = DecodeKeyBytes(pending, !final);
     if (decoded.status == DecodeStatus::NeedMore) {
       FUZZ_EXPECT(!final);
-      FUZZ_EXPECT(pending.size() <= MaxPendingBytes);
+      // Only a paste, whose end has not come yet, waits with more.
+      FUZZ_EXPECT(pending.size() <= MaxPendingBytes || pending.starts_with("\x1b[200~"));
       return;
     }
     FUZZ_EXPECT(decoded.consumed >= 1 && decoded.consumed <= pending.size());
     if (decoded.status == DecodeStatus::Key) {
-      // A key is an ASCII code, 0 and an extended code, or one printable character in UTF-8.
+      // A key is an ASCII code, 0 and an extended code, one printable character in UTF-8, or a paste.
       const bool character = !IsExtended(decoded.key) && KeyCharacter(decoded.key) != 0 &&
                              CharacterKey(KeyCharacter(decoded.key)) == decoded.key;
-      FUZZ_EXPECT(IsExtended(decoded.key) || decoded.key.size() == 1 ||
+      FUZZ_EXPECT(IsExtended(decoded.key) || decoded.key.size() == 1 || IsPaste(decoded.key) ||
                   (character && IsTypedCharacter(KeyCharacter(decoded.key))));
       keys.push_back(decoded.key);
     }
