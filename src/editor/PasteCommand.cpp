@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "common/MessageWindow.h"
 #include "console/Console.h"
+#include "console/SavedScreen.h"
 #include "editor/EditorCommands.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorScreen.h"
@@ -43,6 +45,19 @@ void AddAsPieces(std::vector<DocumentLine>& lines, std::string_view text, LineEn
   lines.push_back({std::string(text), end});
 }
 
+constexpr MessageWindow RefusedWindow{{6, 8, 75, 10}, WindowOptions::Shadowed, 9, 8};
+constexpr int RefusedSeconds = 3;
+
+// A paste the document has no room for is refused whole, and says so: nothing of it went in.
+void ShowPasteRefused(const SharedState& shared, std::size_t pastedLines) {
+  const ColourScheme& c = shared.settings.colours;
+  const SavedScreen covered;
+  DrawMessage(RefusedWindow,
+              "The paste of " + std::to_string(pastedLines) + " lines does not fit in the document: nothing pasted",
+              c.MenuBg, c.MenuFg);
+  WaitSeconds(RefusedSeconds);
+}
+
 }  // namespace
 
 CommandResult InsertPaste(SharedState& shared, EditorState& editor) {
@@ -61,7 +76,7 @@ CommandResult InsertPaste(SharedState& shared, EditorState& editor) {
   const int added = static_cast<int>(lines.size()) - 1;
   const std::size_t tailColumns = LineColumns(std::string_view(text).substr(at));
   if (!ReplaceLines(shared, editor, line, 1, lines, std::max(editor.EndLine, line + 1) + added)) {
-    Beep();
+    ShowPasteRefused(shared, pasted.size());
     return std::nullopt;
   }
   // The cursor goes behind the pasted text.

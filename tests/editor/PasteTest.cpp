@@ -1,5 +1,6 @@
 // A paste through the edit loop: its text goes in at the cursor, each line break opening a line, in either
 // mode, as one undo step; the fields of names and patterns take its first line as typed.
+#include <algorithm>
 #include <chrono>
 
 #include "editor/EditorFixture.h"
@@ -59,9 +60,17 @@ TEST_F(PasteTest, ThousandsOfLinesGoInAndAPasteTheDocumentCannotHoldIsRefusedWho
   Run(Keys().press(PasteKey(pasted)));
   EXPECT_EQ(editor.EndLine, 3002);
   EXPECT_EQ(LineText(shared, editor, 3000), "pasted line 2999");
-  // More than the document can hold: nothing goes in.
+  // More than the document can hold: nothing goes in, and a window says so; then the screen is as it was.
+  harness.terminal.recordPresents = true;
   Run(Keys().press(PasteKey(pasted)));
   EXPECT_EQ(editor.EndLine, 3002);
+  const std::string refusal = "The paste of 3001 lines does not fit in the document: nothing pasted";
+  EXPECT_TRUE(std::any_of(harness.terminal.presentedScreens.begin(), harness.terminal.presentedScreens.end(),
+                          [&](const Screen& screen) {
+                            return ScreenHarness::TextOf(screen, 9, 8, static_cast<int>(refusal.size())) == refusal;
+                          }));
+  const std::optional<std::string> difference = RedrawDifference(shared, editor, Shown());
+  EXPECT_FALSE(difference) << *difference;
 }
 
 TEST_F(PasteTest, TheFindPromptTakesThePastesFirstLineAsTyped) {
