@@ -21,6 +21,7 @@
 #include "console/Keys.h"
 #include "console/TerminalRestore.h"
 #include "harness/Harness.h"
+#include "e2e/TerminalSteps.h"
 #include "harness/PtySession.h"
 #include "services/RecoveryCopies.h"
 
@@ -82,12 +83,7 @@ bool TitleScreenShown(const PtySession& session) { return session.text(6, 19, 11
 // holds the change.
 void ChangeTheDocument(PtySession& session) {
   ASSERT_TRUE(session.waitFor([&] { return TitleScreenShown(session); })) << session.rowText(1);
-  session.send("2");
-  ASSERT_TRUE(session.waitForText(2, 31, " Scroll-Desk Editor "));
-  session.press(Keys().press(dos::F8));
-  ASSERT_TRUE(session.waitForText(1, 1, "Load Filename:"));
-  session.send("DOC.TXT\r");
-  ASSERT_TRUE(session.waitForText(3, 2, "first line"));
+  ASSERT_TRUE(LoadInTheEditor(session, "DOC.TXT", "first line")) << session.rowText(1);
   session.send(std::string(Typed));
   ASSERT_TRUE(session.waitForText(3, 2, "XYZst line"));
 }

@@ -21,6 +21,17 @@ inline bool StartWordSearch(PtySession& session, const std::string& books, const
   return true;
 }
 
+// From the title screen: "2" into the editor, then F8 and the file's name; true once its first line shows
+// `firstText` at row 3.
+inline bool LoadInTheEditor(PtySession& session, const std::string& name, const std::string& firstText) {
+  session.send("2");
+  if (!session.waitForText(2, 31, " Scroll-Desk Editor ")) return false;
+  session.press(Keys().press(dos::F8));
+  if (!session.waitForText(1, 1, "Load Filename:")) return false;
+  session.send(name + "\r");
+  return session.waitForText(3, 2, firstText);
+}
+
 // From an open Search menu: Esc, then y at the quit question; the program ends with status 0.
 inline void QuitFromTheSearchMenu(PtySession& session) {
   session.send("\x1b");

@@ -20,15 +20,6 @@ Settings QuietSettings() {
   return settings;
 }
 
-// From the title screen into the editor, DOC2.TXT loaded.
-void LoadInTheEditor(PtySession& session) {
-  session.send("2");
-  ASSERT_TRUE(session.waitForText(2, 31, " Scroll-Desk Editor "));
-  session.press(Keys().press(dos::F8));
-  ASSERT_TRUE(session.waitForText(1, 1, "Load Filename:"));
-  session.send("DOC2.TXT\r");
-  ASSERT_TRUE(session.waitForText(3, 2, "base"));
-}
 
 // Appends the letter to line 1 and opens the save prompt with the document's name, accepted.
 void ChangeAndStartSaving(PtySession& session, char letter) {
@@ -49,8 +40,8 @@ TEST(TwoInstancesInTerminal, TheSecondSaveOfOneDocumentAsksBeforeOverwritingTheF
   WriteFile("DOC2.TXT", "base\r\n");
   PtySession a(Binary, {}, directory.path().string());
   PtySession b(Binary, {}, directory.path().string());
-  LoadInTheEditor(a);
-  LoadInTheEditor(b);
+  ASSERT_TRUE(LoadInTheEditor(a, "DOC2.TXT", "base")) << a.rowText(1);
+  ASSERT_TRUE(LoadInTheEditor(b, "DOC2.TXT", "base")) << b.rowText(1);
 
   ChangeAndStartSaving(a, 'A');
   ASSERT_TRUE(a.waitForText(9, 24, "Overlay existing file?  Y/N"));  // its own file, unchanged since loaded

@@ -87,14 +87,17 @@ class ScriptSearchTest : public ::testing::Test {
 
 using References = std::vector<std::string>;
 
+// A search of a table: the book, the string as typed, the case mode, and the verses it finds.
+struct SearchCase {
+  int book;
+  const char* string;
+  int caseMode;
+  References found;
+};
+
 TEST_F(ScriptSearchTest, EachCaseModeFindsTheVersesOfItsRuleInEveryScript) {
   const References jesus = {"01:29", "01:36"}, angel = {"01:51", "05:03"};
-  const struct {
-    int book;
-    const char* string;
-    int caseMode;
-    References found;
-  } cases[] = {
+  const SearchCase cases[] = {
       // Mixed Case: the string in small letters and with its first letter raised, whatever was typed.
       {John, "jesús", CaseMixed, jesus},
       {John, "Jesús", CaseMixed, jesus},
@@ -142,12 +145,7 @@ TEST_F(ScriptSearchTest, EachCaseModeFindsTheVersesOfItsRuleInEveryScript) {
 }
 
 TEST_F(ScriptSearchTest, AccentsIgnoredFindEveryAccentOfTheWordAndShowTheVersesAsWritten) {
-  const struct {
-    int book;
-    const char* string;
-    int caseMode;
-    References found;
-  } cases[] = {
+  const SearchCase cases[] = {
       {John, "jesus", CaseMixed, {"01:29", "01:36", "05:03"}},
       {John, "jesús", CaseMixed, {"01:29", "01:36", "05:03"}},
       {John, "jesus", CaseLower, {"01:29", "01:36", "05:01", "05:03"}},
